@@ -1,0 +1,64 @@
+#include "directives/modules.h"
+
+#include "engine/fichiers.h"
+#include "engine/journal.h"
+#include "output/listing.h"
+#include "statements/etiquettes.h"
+#include "statements/processeur.h"
+#include "statements/scanner.h"
+
+namespace korv {
+
+namespace {
+std::string NomAvecExtension(EtatLigne& e, const char* extension) {
+  std::string nom = VersUtf8(LitNom(e));
+  if (nom.find('.') == std::string::npos) nom += extension;
+  return nom;
+}
+}  // namespace
+
+void DeclarePublic(EtatLigne& e) {
+  if (!e.EtiqLigne.empty()) Erreur(e, "Étiquette ignorée avant PUBLIC");
+  do {
+    int avant = e.PosLigne;
+    std::string nom = MajAscii(LitIdentificateur(e));
+    if (NomValide(nom)) {
+      int i = ChercheEtiq(e.Ctx, nom);
+      if (i < 0)
+        AjouteEtiq(e.Ctx, nom, GenreConstante, 0, 0, 1, 0);
+      else if (e.Ctx.Etiq[i].Rec.Genre != GenreConstante)
+        Erreur(e, "Étiquette PUBLIC " + nom + " redéfinie");
+    } else {
+      Erreur(e, "Étiquette PUBLIC " + nom + " invalide");
+    }
+    SauteVirgules(e);
+    // An item that no reader takes is stepped over, so the list always ends.
+    if (e.PosLigne == avant && !e.FinLigne() && !EstDebutCommentaire(e.Car())) ++e.PosLigne;
+    e.ModePublic = true;
+  } while (!e.FinLigne() && !EstDebutCommentaire(e.Car()));
+}
+
+void UtiliseModule(EtatLigne& e) {
+  if (!e.EtiqLigne.empty()) Erreur(e, "Étiquette ignorée avant USE");
+  std::string nom = NomAvecExtension(e, ".asm");
+  std::string chemin = ChercheFichier(nom, e.Ctx.Proprietaire.CheminSources());
+  if (chemin.empty()) return Erreur(e, "Directive USE : module " + nom + " non trouvé");
+  AjouteMessage(e.Ctx, "Fichier ajouté : " + chemin);
+  e.Ctx.ListeSrcProj.push_back(chemin);
+}
+
+void InclutFichier(EtatLigne& e) {
+  if (!e.EtiqLigne.empty()) Erreur(e, "Étiquette ignorée avant INCLUDE");
+  if (e.Passe == 2) {
+    ListeSansAdresse(e, e.LigneListe);
+    e.LigneListe = {};
+  }
+  std::string nom = NomAvecExtension(e, ".inc");
+  std::string chemin = ChercheFichier(nom, e.Ctx.Proprietaire.CheminInclus());
+  if (chemin.empty()) return Erreur(e, "Directive INCLUDE : fichier " + nom + " non trouvé");
+  if (!EntreImbrication(e)) return;
+  ListeLignes lignes = LitFichierTexte(chemin);
+  AssembleFichier(e.Ctx, lignes, chemin, "", e.Passe, e.ModePublic, true);
+}
+
+}  // namespace korv

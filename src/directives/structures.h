@@ -1,0 +1,13 @@
+// Structure declarations and instances.
+#pragma once
+
+#include "statements/etat_ligne.h"
+
+namespace korv {
+
+int ChercheStruct(TContexteAsm& ctx, const std::string& module, const std::string& mot);
+void DefinitStruct(EtatLigne& e);    // STRUCT, pass 1
+void ListeStruct(EtatLigne& e);      // STRUCT, pass 2
+void InstanceStruct(EtatLigne& e);   // a structure instance, both passes
+
+}  // namespace korv

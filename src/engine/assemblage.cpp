@@ -1,0 +1,151 @@
+#include "engine/assemblage.h"
+
+#include <cstdio>
+
+#include "engine/fichiers.h"
+#include "engine/journal.h"
+#include "output/binaire.h"
+#include "output/listing.h"
+#include "statements/processeur.h"
+
+namespace korv {
+
+namespace {
+
+bool Verifications(TContexteAsm& ctx) {
+  if (ctx.ListeSrcProj.empty()) {
+    ErreurAsm(ctx, 0, "", 0, "Aucun fichier source à assembler");
+    return false;
+  }
+  for (const auto& chemin : ctx.ListeSrcProj) {
+    if (!FichierExiste(chemin)) {
+      ErreurAsm(ctx, 0, "", 0, "Fichier source absent " + chemin);
+      return false;
+    }
+    if (ctx.Proprietaire.Destination().empty()) {
+      ErreurAsm(ctx, 0, "", 0, "Aucun fichier destination");
+      return false;
+    }
+  }
+  return true;
+}
+
+void Reinitialise(TContexteAsm& ctx) {
+  ctx.LibereEtiq();
+  ctx.Listing.clear();
+  ctx.LibereMacros();
+  ctx.LibereMacDev();
+  ctx.LibereStructs();
+  ctx.LibereEtiMod();
+  ctx.PileIf.clear();
+  ctx.ProfMacro = ctx.IndCode = ctx.IndDebCode = ctx.AdrOrg = 0;
+  ctx.CptErr = ctx.CptLig = ctx.IndMacDev = 0;
+  ctx.Radix = U'N';
+  ctx.Fatal = false;
+  ctx.Profondeur = 0;
+  ctx.AdressesPasse1.clear();
+  ctx.IndAdresse = 0;
+  ctx.ErreurPhaseVue = false;
+}
+
+void RepartAZero(TContexteAsm& ctx) {
+  ctx.IndCode = ctx.IndDebCode = ctx.AdrOrg = ctx.IndMacDev = 0;
+  ctx.Radix = U'N';
+}
+
+void Passe1(TContexteAsm& ctx, ListeLignes& lignes) {
+  for (std::size_t i = 0; !ctx.Fatal && i < ctx.ListeSrcProj.size(); ++i) {
+    std::string chemin = ctx.ListeSrcProj[i];
+    lignes = LitFichierTexte(chemin);
+    ctx.ListeEtiMod.push_back(std::make_unique<ListeEtiquettes>());
+    ctx.EtiqModule = ctx.ListeEtiMod.back().get();
+    AssembleFichier(ctx, lignes, NomSansRepertoire(chemin), "", 1, false);
+  }
+}
+
+// The pseudo-module that defines _END_ and _ORG_ from the end of pass 1.
+ListeLignes ModuleOrgEnd(const TContexteAsm& ctx) {
+  char hexa[16];
+  std::snprintf(hexa, sizeof hexa, "%.4X", static_cast<unsigned>(ctx.AdrOrg) & 0xFFFF);
+  std::string org = std::string(hexa[0] > '9' ? "0" : "") + hexa + "H";
+  return {U"_END_ EQU $", U"_ORG_ EQU " + std::u32string(org.begin(), org.end())};
+}
+
+void Passe2(TContexteAsm& ctx, ListeLignes& lignes) {
+  for (std::size_t i = 0; !ctx.Fatal && i < ctx.ListeSrcProj.size(); ++i) {
+    std::string chemin = ctx.ListeSrcProj[i];
+    std::string nom = NomSansRepertoire(chemin);
+    lignes = LitFichierTexte(chemin);
+    if (ctx.GenListing) EnteteModule(ctx, nom);
+    AssembleFichier(ctx, lignes, nom, "", 2, false);
+    if (!ctx.ListeEtiMod.empty()) {
+      ctx.EtiqModule = ctx.ListeEtiMod.front().get();
+      SymbolesModule(ctx, nom);
+      ctx.ListeEtiMod.erase(ctx.ListeEtiMod.begin());
+    }
+    ctx.EtiqModule = nullptr;
+  }
+}
+
+void Sorties(TContexteAsm& ctx) {
+  const std::string dest = ctx.Proprietaire.Destination();
+  ctx.Etiq.Trie([](const ListeEtiquettes::Entree& a, const ListeEtiquettes::Entree& b) {
+    return CompareEtiq(a.Nom, b.Nom);
+  });
+  if (ctx.GenListing && !ctx.Fatal) SymbolesProjet(ctx);
+  if (ctx.GenSymEmu) EcritSymEmu(ctx);
+  if (ctx.GenListing && !ctx.Fatal) {
+    InfosProjet(ctx);
+    EcritFichierTexte(NomSortie(dest, ".lst"), ctx.Listing);
+  }
+  if (!ctx.Fatal) {
+    if (ctx.GenEprom) ComplementEprom(ctx);
+    if (ctx.GenCompKorv) ComplementKorv(ctx);
+    EcritBinaire(ctx);
+  }
+  if (ctx.GenHex) EcritHex(ctx);
+}
+
+void Resume(TContexteAsm& ctx) {
+  AjouteMessage(ctx, "Lignes assemblées : " + std::to_string(ctx.CptLig));
+  AjouteMessage(ctx, "Taille du binaire : " + std::to_string(ctx.IndCode) + " octets");
+  AjouteMessage(ctx, "Erreurs : " + std::to_string(ctx.CptErr));
+  ctx.FinAsm = ctx.Horloge.Ticks();
+  AjouteMessage(ctx, "Temps écoulé : " + std::to_string(ctx.FinAsm - ctx.DebutAsm) + " ms");
+  AjouteMessage(ctx, "Fin d'assemblage");
+}
+
+}  // namespace
+
+void EcritBinaire(TContexteAsm& ctx) {
+  std::string_view octets(reinterpret_cast<const char*>(ctx.Code.data()),
+                          static_cast<std::size_t>(ctx.IndCode));
+  if (!EcritFichierOctets(ctx.Proprietaire.Destination(), octets)) {
+    ctx.EchecEcriture = true;
+    ErreurAsm(ctx, 0, "", 0, "Échec de l'écriture du fichier binaire");
+  }
+}
+
+void AssembleProjet(TContexteAsm& ctx) {
+  ctx.DebutAsm = ctx.Horloge.Ticks();
+  ctx.ListeSrcProj = ctx.Proprietaire.Sources();
+  ctx.ArretVerifications = false;
+  ctx.EchecEcriture = false;
+  if (!Verifications(ctx)) {
+    ctx.ArretVerifications = true;
+    return;
+  }
+  ListeLignes lignes;
+  Reinitialise(ctx);
+  Passe1(ctx, lignes);
+  lignes = ModuleOrgEnd(ctx);
+  AssembleFichier(ctx, lignes, "_orgend_.asm", "", 1, false);
+  RepartAZero(ctx);
+  Passe2(ctx, lignes);
+  Sorties(ctx);
+  lignes.clear();
+  Resume(ctx);
+  if (ctx.EnregMsg) EnregistreMessages(ctx);
+}
+
+}  // namespace korv

@@ -1,0 +1,140 @@
+// The assembler context: every piece of engine state shared by a run.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/proprietaire.h"
+#include "statements/symboles.h"
+
+namespace korv {
+
+using Ligne = std::u32string;
+using ListeLignes = std::vector<Ligne>;
+
+constexpr int TailleImage = 65536;
+
+// Statement classes: positions in MotsCles, then the classes without a word.
+enum IndMots : int {
+  MotPUSH = 0, MotPOP = 1, MotLXI = 2, MotMOV = 18, MotMVI = 19, MotRST = 20,
+  MotIF = 80, MotELSE = 81, MotELSEIF = 82, MotENDIF = 83,
+  MotEQU = 84, MotORG = 85, MotDATA = 86, MotIND = 87,
+  MotDB = 88, MotDW = 89, MotDF = 90, MotRES = 91, MotDS = 92,
+  MotPUBLIC = 93, MotUSE = 94, MotMACRO = 95, MotENDM = 96, MotEND = 97,
+  MotINCLUDE = 98, MotSTRUCT = 99, MotENDS = 100,
+  MotSYSDATE = 101, MotSYSTIME = 102, MotRADIX = 103,
+  MotAppelMacro = 104, MotInstance = 105, SansMot = 106, MotInconnu = -1,
+};
+constexpr int NbMnemoniques = 80;
+constexpr int NbMotsCles = 104;
+
+// The keyword table; a word is found ignoring case, -1 when absent.
+class TableMotsCles {
+ public:
+  TableMotsCles();
+  int Cherche(std::u32string_view mot) const;
+  const std::string& Mot(int i) const { return mots_[static_cast<size_t>(i)]; }
+  int Nombre() const { return static_cast<int>(mots_.size()); }
+
+ private:
+  std::vector<std::string> mots_;
+};
+
+struct TUneMacro {
+  std::string Nom;
+  std::vector<std::string> Params;
+  ListeLignes Code;
+};
+
+struct TUneStruct {
+  std::string Nom;
+  std::int32_t Taille = 0;
+  std::vector<std::pair<Ligne, std::int32_t>> Code;
+};
+
+struct EntreeMessage {
+  std::string Texte;
+  bool Erreur = false;
+};
+
+struct TContexteAsm {
+  explicit TContexteAsm(IProprietaire& proprietaire, IHorloge* horloge = nullptr);
+
+ private:
+  std::unique_ptr<IHorloge> horlogePropre_;  // the system clock when none is given
+
+ public:
+  IProprietaire& Proprietaire;
+  IHorloge& Horloge;
+
+  std::array<std::uint8_t, TailleImage> Code{};
+  TableMotsCles MotsCles;
+  std::int32_t IndCode = 0;
+  std::int32_t IndDebCode = 0;
+  std::int32_t AdrOrg = 0;
+  std::string Module;
+  ListeEtiquettes Etiq;
+  std::vector<std::string> Listing;
+  std::vector<TUneMacro> ListeStrMac;
+  std::vector<TUneStruct> ListeStrStr;
+  std::int32_t IndMacDev = 0;
+  std::vector<ListeLignes> ListeMacDev;
+  std::vector<std::unique_ptr<ListeEtiquettes>> ListeEtiMod;
+  ListeEtiquettes* EtiqModule = nullptr;
+  std::int32_t ProfMacro = 0;
+  std::vector<std::uint8_t> PileIf;
+  std::string AsmErrMsg;
+  bool Fatal = false;
+  std::int32_t CptErr = 0;
+  std::int32_t CptLig = 0;
+  std::uint32_t DebutAsm = 0;
+  std::uint32_t FinAsm = 0;
+  std::vector<std::string> ListeSrcProj;
+
+  bool GenListing = false;
+  bool GenCompKorv = false;
+  bool GenSymEmu = false;
+  bool EnregMsg = false;
+  bool SyntaxeKorv = false;
+  bool GenEprom = false;
+  bool GenHex = false;
+
+  std::vector<std::string> ListeHex;
+  std::int32_t IndHex = 0;
+  std::string LigneHex;
+  std::int32_t LgrHex = 0;
+  std::int32_t AdrHex = 0;
+  std::uint8_t SommeHex = 0;
+
+  char32_t Radix = U'N';
+
+  // The message list of every run since the owner last cleared it.
+  std::vector<EntreeMessage> Messages;
+
+  // Nesting depth of AssembleFichier calls in progress.
+  int Profondeur = 0;
+  // Label addresses of pass 1, in definition order, to check pass 2 against.
+  std::vector<std::int32_t> AdressesPasse1;
+  std::size_t IndAdresse = 0;
+  bool ErreurPhaseVue = false;
+  // The last run ended at its input checks.
+  bool ArretVerifications = false;
+  // The binary file of the last run could not be written.
+  bool EchecEcriture = false;
+
+  void LibereEtiq();
+  void LibereMacros();
+  void LibereMacDev();
+  void LibereStructs();
+  void LibereEtiMod();
+};
+
+// Writes one byte of the image; nothing is ever written past its end.
+inline void EcritCode(TContexteAsm& ctx, std::int64_t index, std::uint8_t octet) {
+  if (index >= 0 && index < TailleImage) ctx.Code[static_cast<size_t>(index)] = octet;
+}
+
+}  // namespace korv

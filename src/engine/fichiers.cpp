@@ -1,0 +1,264 @@
+#include "engine/fichiers.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace korv {
+
+namespace {
+
+// Windows-1252 code points of bytes 80H to 9FH (0 where the byte is unused).
+constexpr char32_t Cp1252Haut[32] = {
+    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
+    0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+
+char32_t DepuisCp1252(unsigned char c) {
+  if (c >= 0x80 && c < 0xA0) return Cp1252Haut[c - 0x80] ? Cp1252Haut[c - 0x80] : c;
+  return c;
+}
+
+char VersOctetCp1252(char32_t c) {
+  if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) return static_cast<char>(c);
+  for (int i = 0; i < 32; ++i)
+    if (Cp1252Haut[i] == c) return static_cast<char>(0x80 + i);
+  if (c >= 0x80 && c < 0xA0) return static_cast<char>(c);
+  return '?';
+}
+
+// Decodes one UTF-8 sequence at i; returns false when it is not valid.
+bool LitUtf8(std::string_view s, std::size_t& i, char32_t& c) {
+  auto o = static_cast<unsigned char>(s[i]);
+  int n;
+  if (o < 0x80) { c = o; ++i; return true; }
+  if (o >= 0xC2 && o <= 0xDF) { c = o & 0x1F; n = 1; }
+  else if (o >= 0xE0 && o <= 0xEF) { c = o & 0x0F; n = 2; }
+  else if (o >= 0xF0 && o <= 0xF4) { c = o & 0x07; n = 3; }
+  else return false;
+  for (int k = 1; k <= n; ++k) {
+    if (i + static_cast<std::size_t>(k) >= s.size()) return false;
+    auto t = static_cast<unsigned char>(s[i + static_cast<std::size_t>(k)]);
+    if ((t & 0xC0) != 0x80) return false;
+    c = (c << 6) | (t & 0x3F);
+  }
+  if ((n == 2 && c < 0x800) || (n == 3 && (c < 0x10000 || c > 0x10FFFF)) ||
+      (c >= 0xD800 && c <= 0xDFFF))
+    return false;
+  i += static_cast<std::size_t>(n) + 1;
+  return true;
+}
+
+std::u32string DecodeUtf16(std::string_view s, bool grandBoutiste) {
+  std::u32string r;
+  r.reserve(s.size() / 2);
+  auto unite = [&](std::size_t i) -> char32_t {
+    auto a = static_cast<unsigned char>(s[i]), b = static_cast<unsigned char>(s[i + 1]);
+    return grandBoutiste ? (a << 8 | b) : (b << 8 | a);
+  };
+  for (std::size_t i = 0; i + 1 < s.size(); i += 2) {
+    char32_t u = unite(i);
+    if (u >= 0xD800 && u <= 0xDBFF && i + 3 < s.size()) {
+      char32_t v = unite(i + 2);
+      if (v >= 0xDC00 && v <= 0xDFFF) {
+        r.push_back(0x10000 + ((u - 0xD800) << 10) + (v - 0xDC00));
+        i += 2;
+        continue;
+      }
+    }
+    r.push_back(u);
+  }
+  return r;
+}
+
+std::string Raison() { return std::strerror(errno); }
+
+// Writes bytes through a temporary file in the same folder, renamed over the
+// destination once complete.
+bool EcritAtomique(const std::string& chemin, std::string_view octets, std::string& raison) {
+  std::string temp = chemin + ".tmp" + std::to_string(::getpid());
+  std::FILE* f = std::fopen(temp.c_str(), "wb");
+  if (!f) { raison = Raison(); return false; }
+  bool ok = std::fwrite(octets.data(), 1, octets.size(), f) == octets.size();
+  if (!ok) raison = Raison();
+  if (std::fclose(f) != 0 && ok) { ok = false; raison = Raison(); }
+  if (ok && std::rename(temp.c_str(), chemin.c_str()) != 0) { ok = false; raison = Raison(); }
+  if (!ok) std::remove(temp.c_str());
+  return ok;
+}
+
+}  // namespace
+
+std::string VersUtf8(std::u32string_view texte) {
+  std::string r;
+  r.reserve(texte.size());
+  for (char32_t c : texte) {
+    if (c < 0x80) r.push_back(static_cast<char>(c));
+    else if (c < 0x800) {
+      r.push_back(static_cast<char>(0xC0 | (c >> 6)));
+      r.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    } else if (c < 0x10000) {
+      r.push_back(static_cast<char>(0xE0 | (c >> 12)));
+      r.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+      r.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    } else {
+      r.push_back(static_cast<char>(0xF0 | (c >> 18)));
+      r.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
+      r.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+      r.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    }
+  }
+  return r;
+}
+
+std::u32string DepuisUtf8(std::string_view texte) {
+  std::u32string r;
+  r.reserve(texte.size());
+  std::size_t i = 0;
+  while (i < texte.size()) {
+    char32_t c;
+    if (LitUtf8(texte, i, c)) r.push_back(c);
+    else r.push_back(DepuisCp1252(static_cast<unsigned char>(texte[i++])));
+  }
+  return r;
+}
+
+bool Utf8Valide(std::string_view octets) {
+  std::size_t i = 0;
+  char32_t c;
+  while (i < octets.size())
+    if (!LitUtf8(octets, i, c)) return false;
+  return true;
+}
+
+std::string VersCp1252(std::string_view utf8) {
+  std::string r;
+  r.reserve(utf8.size());
+  std::size_t i = 0;
+  while (i < utf8.size()) {
+    char32_t c;
+    if (LitUtf8(utf8, i, c)) r.push_back(VersOctetCp1252(c));
+    else r.push_back(utf8[i++]);
+  }
+  return r;
+}
+
+ListeLignes DecoupeLignes(std::u32string_view texte) {
+  ListeLignes lignes;
+  std::size_t debut = 0, i = 0;
+  while (i < texte.size()) {
+    char32_t c = texte[i];
+    if (c == U'\r' || c == U'\n') {
+      lignes.emplace_back(texte.substr(debut, i - debut));
+      if (c == U'\r' && i + 1 < texte.size() && texte[i + 1] == U'\n') ++i;
+      debut = ++i;
+    } else {
+      ++i;
+    }
+  }
+  if (debut < texte.size()) lignes.emplace_back(texte.substr(debut));
+  return lignes;
+}
+
+std::u32string DecodeTexte(std::string_view o) {
+  auto commence = [&](std::string_view bom) { return o.substr(0, bom.size()) == bom; };
+  if (commence("\xEF\xBB\xBF")) return DepuisUtf8(o.substr(3));
+  if (commence("\xFF\xFE")) return DecodeUtf16(o.substr(2), false);
+  if (commence("\xFE\xFF")) return DecodeUtf16(o.substr(2), true);
+  bool ascii = true;
+  for (char c : o)
+    if (static_cast<unsigned char>(c) >= 0x80) { ascii = false; break; }
+  if (ascii) return std::u32string(o.begin(), o.end());
+  if (Utf8Valide(o)) return DepuisUtf8(o);
+  std::u32string r;
+  r.reserve(o.size());
+  for (char c : o) r.push_back(DepuisCp1252(static_cast<unsigned char>(c)));
+  return r;
+}
+
+std::string LitFichierOctets(const std::string& chemin) {
+  std::FILE* f = std::fopen(chemin.c_str(), "rb");
+  if (!f) throw ErreurFichier("Impossible de lire le fichier " + chemin + " : " + Raison());
+  std::string octets;
+  char tampon[65536];
+  std::size_t n;
+  while ((n = std::fread(tampon, 1, sizeof tampon, f)) > 0) octets.append(tampon, n);
+  bool erreur = std::ferror(f);
+  std::string raison = Raison();
+  std::fclose(f);
+  if (erreur) throw ErreurFichier("Impossible de lire le fichier " + chemin + " : " + raison);
+  return octets;
+}
+
+ListeLignes LitFichierTexte(const std::string& chemin) {
+  return DecoupeLignes(DecodeTexte(LitFichierOctets(chemin)));
+}
+
+void EcritFichierTexte(const std::string& chemin, const std::vector<std::string>& lignes) {
+  std::string octets;
+  for (const auto& l : lignes) {
+    octets += VersCp1252(l);
+    octets += "\r\n";
+  }
+  std::string raison;
+  if (!EcritAtomique(chemin, octets, raison))
+    throw ErreurFichier("Impossible d'écrire le fichier " + chemin + " : " + raison);
+}
+
+bool EcritFichierOctets(const std::string& chemin, std::string_view octets) {
+  std::string raison;
+  return EcritAtomique(chemin, octets, raison);
+}
+
+bool FichierExiste(const std::string& chemin) {
+  struct stat st;
+  return !chemin.empty() && ::stat(chemin.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
+}
+
+namespace {
+std::size_t DebutDernierComposant(const std::string& chemin) {
+  auto p = chemin.find_last_of("/\\");
+  return p == std::string::npos ? 0 : p + 1;
+}
+}  // namespace
+
+std::string NomSortie(const std::string& destination, const std::string& fin) {
+  std::size_t debut = DebutDernierComposant(destination);
+  auto point = destination.rfind('.');
+  if (point == std::string::npos || point < debut) return destination + fin;
+  return destination.substr(0, point) + fin;
+}
+
+std::string NomSansRepertoire(const std::string& chemin) {
+  return chemin.substr(DebutDernierComposant(chemin));
+}
+
+std::string NomDeBase(const std::string& chemin) {
+  std::string nom = NomSansRepertoire(chemin);
+  auto point = nom.rfind('.');
+  return point == std::string::npos ? nom : nom.substr(0, point);
+}
+
+std::string ChercheFichier(const std::string& nom, const std::string& chemins) {
+  if (nom.empty()) return {};
+  if (FichierExiste(nom)) return nom;
+  std::size_t debut = 0;
+  while (debut <= chemins.size()) {
+    std::size_t fin = chemins.find(';', debut);
+    if (fin == std::string::npos) fin = chemins.size();
+    std::string rep = chemins.substr(debut, fin - debut);
+    if (!rep.empty()) {
+      char der = rep.back();
+      std::string candidat = rep + (der == '/' || der == '\\' || der == ':' ? "" : "/") + nom;
+      if (FichierExiste(candidat)) return candidat;
+    }
+    debut = fin + 1;
+  }
+  return {};
+}
+
+}  // namespace korv

@@ -1,0 +1,57 @@
+// File services: reading source text with its character set, writing text
+// files in Windows-1252 with CR LF, output names, file search.
+#pragma once
+
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/contexte.h"
+
+namespace korv {
+
+// A file that cannot be read or written: ends the run; what() names the file
+// and the reason, in French.
+class ErreurFichier : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+std::string VersUtf8(std::u32string_view texte);
+std::u32string DepuisUtf8(std::string_view texte);
+std::string VersCp1252(std::string_view utf8);
+bool Utf8Valide(std::string_view octets);
+
+// Splits decoded text into lines: CR LF, LF or CR end a line; a last line
+// without an end is a line; an end at the very end adds no empty line.
+ListeLignes DecoupeLignes(std::u32string_view texte);
+// Decodes a file's bytes: UTF-8 or UTF-16 after a byte-order mark; without
+// one, UTF-8 when valid, otherwise Windows-1252.
+std::u32string DecodeTexte(std::string_view octets);
+
+ListeLignes LitFichierTexte(const std::string& chemin);  // throws ErreurFichier
+std::string LitFichierOctets(const std::string& chemin);  // throws ErreurFichier
+
+// Writes lines (UTF-8 text) as Windows-1252 with CR LF after every line,
+// through a temporary file renamed over the old one. Throws ErreurFichier.
+void EcritFichierTexte(const std::string& chemin, const std::vector<std::string>& lignes);
+// Same for raw bytes; false when the file could not be written.
+bool EcritFichierOctets(const std::string& chemin, std::string_view octets);
+
+bool FichierExiste(const std::string& chemin);
+
+// The destination with the extension of its last path component replaced
+// (or the ending appended when it has none).
+std::string NomSortie(const std::string& destination, const std::string& fin);
+// The last path component ("/" and "\" both separate directories).
+std::string NomSansRepertoire(const std::string& chemin);
+// The last path component without its extension.
+std::string NomDeBase(const std::string& chemin);
+
+// The first existing file among the name itself and the name in each
+// directory of a ";"-separated list; empty when none exists.
+std::string ChercheFichier(const std::string& nom, const std::string& chemins);
+
+}  // namespace korv

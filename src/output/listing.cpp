@@ -1,0 +1,224 @@
+#include "output/listing.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "engine/fichiers.h"
+
+namespace korv {
+
+const char* const LigneEtoiles = "************************************************************";
+const char* const PrefixeBlanc = "                    ";
+
+namespace {
+
+std::string Hexa4(std::int32_t v) {
+  char tampon[16];
+  std::snprintf(tampon, sizeof tampon, "%.4XH", static_cast<unsigned>(v));
+  return tampon;
+}
+
+std::size_t Longueur(const std::string& s) {
+  std::size_t n = 0;
+  for (char c : s)
+    if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++n;
+  return n;
+}
+
+std::string Complete(std::string s, std::size_t largeur) {
+  std::size_t n = Longueur(s);
+  if (n < largeur) s.append(largeur - n, ' ');
+  return s;
+}
+
+bool EstBlanche(std::u32string_view s) {
+  return std::all_of(s.begin(), s.end(), [](char32_t c) { return c <= 32; });
+}
+
+int Rang(unsigned char c) {
+  if (c == '.') return 1;
+  if (c == '_') return 2;
+  if (c >= '0' && c <= '9') return 3 + (c - '0');
+  if (c >= 'a' && c <= 'z') c = static_cast<unsigned char>(c - 32);
+  if (c >= 'A' && c <= 'Z') return 13 + (c - 'A');
+  return 100 + c;
+}
+
+void Entete(TContexteAsm& ctx, const std::string& titre) {
+  ctx.Listing.emplace_back();
+  ctx.Listing.emplace_back(LigneEtoiles);
+  ctx.Listing.push_back(DateHeureTexte(ctx.Horloge.Maintenant()) + titre);
+  ctx.Listing.emplace_back(LigneEtoiles);
+  ctx.Listing.emplace_back();
+}
+
+// Lays out symbol entries by columns: count per line from the formula, one
+// per line when the formula gives none.
+template <class Nom>
+void ColonnesSymboles(TContexteAsm& ctx, const std::vector<ListeEtiquettes::Entree>& entrees,
+                      int marge, const char* apres, Nom nom) {
+  std::size_t l = 0;
+  for (const auto& x : entrees) l = std::max(l, Longueur(nom(x)));
+  std::size_t n = std::max<std::size_t>(1, 60 / (l + static_cast<std::size_t>(marge)));
+  std::string ligne;
+  std::size_t k = 0;
+  for (const auto& x : entrees) {
+    ligne += Hexa4(x.Rec.Valeur) + " " + MarqueEtiq(x.Rec.Genre, x.Rec.Publique, x.Rec.Utilisee) +
+             " " + Complete(nom(x), l + 4) + apres;
+    if (++k % n == 0) {
+      ctx.Listing.push_back(std::move(ligne));
+      ligne.clear();
+    }
+  }
+  if (k % n != 0) ctx.Listing.push_back(std::move(ligne));
+}
+
+}  // namespace
+
+std::string DateHeureTexte(const DateHeure& d) {
+  char tampon[64];
+  std::snprintf(tampon, sizeof tampon, "%02d/%02d/%04d %02d:%02d:%02d", d.Jour, d.Mois, d.Annee,
+                d.Heure, d.Minute, d.Seconde);
+  return tampon;
+}
+
+std::string MarqueEtiq(std::uint8_t genre, std::uint8_t publique, std::uint8_t utilisee) {
+  static const char* const Lettres[] = {"L", "M", "S", "C"};
+  bool special = genre >= GenreLocale && genre <= GenreChamp;
+  if (publique && utilisee) return special ? std::string("P") + Lettres[genre - 4] : " P";
+  if (!special || (!publique && !utilisee)) return "  ";
+  std::string lettre = Lettres[genre - 4];
+  if (!publique) lettre[0] = static_cast<char>(lettre[0] + 32);
+  return " " + lettre;
+}
+
+std::string NomCourt(const std::string& nom) {
+  std::string r = nom;
+  for (auto p = r.find(':'); p != std::string::npos; p = r.find(':')) r = r.substr(p + 1, 255);
+  return r;
+}
+
+bool CompareEtiq(const std::string& nom1, const std::string& nom2) {
+  auto cle = [](const std::string& n) {
+    auto p = n.find(':');
+    return std::string_view(n).substr(p == std::string::npos ? 0 : p + 1, 255);
+  };
+  return cle(nom1) < cle(nom2);
+}
+
+bool CompareNomsModule(const std::string& a, const std::string& b) {
+  std::size_t n = std::min(a.size(), b.size());
+  for (std::size_t i = 0; i < n; ++i) {
+    int ra = Rang(static_cast<unsigned char>(a[i])), rb = Rang(static_cast<unsigned char>(b[i]));
+    if (ra != rb) return ra < rb;
+  }
+  return a.size() < b.size();
+}
+
+void EnteteModule(TContexteAsm& ctx, const std::string& nomFichier) {
+  ctx.Listing.emplace_back(LigneEtoiles);
+  ctx.Listing.push_back(DateHeureTexte(ctx.Horloge.Maintenant()) + " - Assemblage du module " +
+                        nomFichier);
+  ctx.Listing.emplace_back(LigneEtoiles);
+  ctx.Listing.emplace_back();
+}
+
+void AjouteLigneListing(EtatLigne& e, const std::string& texte) {
+  if (!e.Ctx.GenListing) return;
+  if (e.Contexte.empty())
+    e.Ctx.Listing.push_back(texte);
+  else if (e.Contexte == "#")
+    e.Ctx.Listing.push_back("> " + texte);
+  else
+    e.Ctx.Listing.push_back(std::string(static_cast<std::size_t>(std::max(0, e.Ctx.ProfMacro)), '+') +
+                            " " + texte);
+}
+
+void ListeSansAdresse(EtatLigne& e, std::u32string_view ligne) {
+  AjouteLigneListing(e, PrefixeBlanc + VersUtf8(ligne));
+}
+
+namespace {
+
+void ListeOctets(EtatLigne& e) {
+  auto& ctx = e.Ctx;
+  if (e.IndMot == MotRES || e.IndMot == MotDS) {
+    AjouteLigneListing(e, Complete(Hexa4(ctx.AdrOrg + ctx.IndDebCode) + "  ", 20) +
+                              VersUtf8(e.LigneListe));
+    ctx.IndDebCode = ctx.IndCode;
+    return;
+  }
+  while (ctx.IndDebCode < ctx.IndCode) {
+    std::string ligne = Hexa4(ctx.AdrOrg + ctx.IndDebCode) + "  ";
+    for (int k = 0; k < 4 && ctx.IndDebCode < ctx.IndCode; ++k, ++ctx.IndDebCode) {
+      char octet[8];
+      std::snprintf(octet, sizeof octet, "%.2X ",
+                    ctx.IndDebCode < TailleImage ? ctx.Code[static_cast<size_t>(ctx.IndDebCode)] : 0);
+      ligne += octet;
+    }
+    AjouteLigneListing(e, Complete(std::move(ligne), 20) + VersUtf8(e.LigneListe));
+    e.LigneListe = {};
+  }
+}
+
+void ListeSansOctets(EtatLigne& e) {
+  auto& ctx = e.Ctx;
+  auto valeur = [&](std::int32_t v) {
+    AjouteLigneListing(e, Hexa4(v) + "               " + VersUtf8(e.LigneListe));
+  };
+  switch (e.IndMot) {
+    case MotIF: case MotELSE: case MotELSEIF: case MotENDIF:
+    case MotENDM: case MotINCLUDE: case MotENDS:
+      break;
+    case MotEQU: valeur(e.ValEqu); break;
+    case MotORG: valeur(ctx.AdrOrg + ctx.IndCode); break;
+    case SansMot:
+      if (!EstBlanche(e.LigneListe)) valeur(ctx.AdrOrg + ctx.IndCode);
+      break;
+    default:
+      ListeSansAdresse(e, e.LigneListe);
+      break;
+  }
+}
+
+}  // namespace
+
+void ListeInstruction(EtatLigne& e) {
+  auto& ctx = e.Ctx;
+  if (ctx.IndCode != ctx.IndDebCode)
+    ListeOctets(e);
+  else
+    ListeSansOctets(e);
+  if (!ctx.AsmErrMsg.empty()) {
+    ctx.Listing.push_back(ctx.AsmErrMsg);
+    ctx.AsmErrMsg.clear();
+  }
+}
+
+void SymbolesModule(TContexteAsm& ctx, const std::string& nomFichier) {
+  if (!ctx.GenListing || !ctx.EtiqModule) return;
+  Entete(ctx, " - Symboles du module " + nomFichier);
+  auto& liste = *ctx.EtiqModule;
+  liste.RenommeTout(NomCourt);
+  liste.Trie([](const ListeEtiquettes::Entree& a, const ListeEtiquettes::Entree& b) {
+    return CompareNomsModule(a.Nom, b.Nom);
+  });
+  ColonnesSymboles(ctx, liste.Entrees(), 12, "  ",
+                   [](const ListeEtiquettes::Entree& x) -> const std::string& { return x.Nom; });
+  ctx.Listing.emplace_back();
+}
+
+void SymbolesProjet(TContexteAsm& ctx) {
+  Entete(ctx, " - Symboles du projet");
+  ColonnesSymboles(ctx, ctx.Etiq.Entrees(), 16, "    ",
+                   [](const ListeEtiquettes::Entree& x) { return NomCourt(x.Nom); });
+}
+
+void InfosProjet(TContexteAsm& ctx) {
+  Entete(ctx, " - Informations générales du projet");
+  ctx.Listing.push_back("Lignes assemblées : " + std::to_string(ctx.CptLig));
+  ctx.Listing.push_back("Octets générés : " + std::to_string(ctx.IndCode));
+  ctx.Listing.push_back("Erreurs : " + std::to_string(ctx.CptErr));
+}
+
+}  // namespace korv

@@ -1,0 +1,33 @@
+// The listing: module headers, statement lines, symbol sections and the
+// general information, built in TContexteAsm::Listing during a run.
+#pragma once
+
+#include <string>
+
+#include "statements/etat_ligne.h"
+
+namespace korv {
+
+extern const char* const LigneEtoiles;
+extern const char* const PrefixeBlanc;  // 20 spaces
+
+std::string DateHeureTexte(const DateHeure& d);
+std::string MarqueEtiq(std::uint8_t genre, std::uint8_t publique, std::uint8_t utilisee);
+std::string NomCourt(const std::string& nom);
+bool CompareEtiq(const std::string& nom1, const std::string& nom2);
+// Module-section order: case ignored, "." before "_" before digits before
+// letters, a name before every longer name that begins with it.
+bool CompareNomsModule(const std::string& nom1, const std::string& nom2);
+
+void EnteteModule(TContexteAsm& ctx, const std::string& nomFichier);
+// Adds a line with the prefix of the call in progress (macro "+", instance "> ").
+void AjouteLigneListing(EtatLigne& e, const std::string& texte);
+// Adds the blank prefix and the text of a line without address.
+void ListeSansAdresse(EtatLigne& e, std::u32string_view ligne);
+// Lists the statement just assembled, then the error it left.
+void ListeInstruction(EtatLigne& e);
+void SymbolesModule(TContexteAsm& ctx, const std::string& nomFichier);
+void SymbolesProjet(TContexteAsm& ctx);
+void InfosProjet(TContexteAsm& ctx);
+
+}  // namespace korv

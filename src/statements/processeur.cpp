@@ -1,0 +1,203 @@
+#include "statements/processeur.h"
+
+#include <memory>
+
+#include "directives/conditions.h"
+#include "directives/constantes.h"
+#include "directives/donnees.h"
+#include "directives/macros.h"
+#include "directives/modules.h"
+#include "directives/structures.h"
+#include "engine/fichiers.h"
+#include "engine/journal.h"
+#include "output/listing.h"
+#include "statements/encodeur.h"
+#include "statements/etat_ligne.h"
+#include "statements/etiquettes.h"
+#include "statements/scanner.h"
+
+namespace korv {
+
+namespace {
+
+using Generateur = std::int32_t (*)(EtatLigne&, bool);
+
+Generateur GenerateurDe(int indMot) {
+  switch (indMot) {
+    case MotDATA: return GenereData;
+    case MotIND: return GenereInd;
+    case MotDB: return GenereOctets;
+    case MotDW: return GenereMots;
+    case MotDF: return GenereFlottant;
+    case MotRES: case MotDS: return ReserveZone;
+    case MotSYSDATE: return GenereDate;
+    case MotSYSTIME: return GenereHeure;
+    default: return nullptr;
+  }
+}
+
+bool KorvelSeulement(int indMot) {
+  return indMot == MotDATA || indMot == MotIND || indMot == MotRES;
+}
+
+// Data statements: measured in pass 1 (with the label's size), written in pass 2.
+void Donnees(EtatLigne& e) {
+  if (KorvelSeulement(e.IndMot) && !e.Ctx.SyntaxeKorv) return Erreur(e, "Instruction inconnue");
+  Generateur genere = GenerateurDe(e.IndMot);
+  if (e.Passe == 1) {
+    std::int32_t n = genere(e, false);
+    e.ValExpr = n;
+    e.Ctx.IndCode += n;
+    if (!e.EtiqLigne.empty()) FixeTailleEtiq(e, e.EtiqLigne, n);
+  } else {
+    e.Ctx.IndCode += genere(e, true);
+  }
+}
+
+void Instruction(EtatLigne& e) {
+  if (e.Passe == 1)
+    TailleInstruction(e);
+  else
+    EncodeInstruction(e);
+}
+
+void Dispatch(EtatLigne& e) {
+  const bool p1 = e.Passe == 1;
+  switch (e.IndMot) {
+    case MotIF: case MotELSE: case MotELSEIF: case MotENDIF: break;  // done by TraiteIf
+    case MotEQU: TraiteEqu(e); break;
+    case MotORG: TraiteOrg(e); break;
+    case MotDATA: case MotIND: case MotRES:
+    case MotDB: case MotDW: case MotDF: case MotDS:
+    case MotSYSDATE: case MotSYSTIME: Donnees(e); break;
+    case MotPUBLIC: if (p1) DeclarePublic(e); break;
+    case MotUSE: if (p1) UtiliseModule(e); break;
+    case MotMACRO: if (p1) DefinitMacro(e); else ListeMacro(e); break;
+    case MotENDM: if (p1) ErreurFatale(e, "Directive ENDM mal placée"); break;
+    case MotEND: TraiteEnd(e); break;
+    case MotINCLUDE: InclutFichier(e); break;
+    case MotSTRUCT: if (p1) DefinitStruct(e); else ListeStruct(e); break;
+    case MotENDS: if (p1) ErreurFatale(e, "Directive ENDS mal placée"); break;
+    case MotRADIX: TraiteRadix(e); break;
+    case MotAppelMacro: AppelMacro(e); break;
+    case MotInstance: InstanceStruct(e); break;
+    case SansMot: break;
+    case MotInconnu: Erreur(e, "Instruction inconnue"); break;
+    default: Instruction(e); break;  // the 80 mnemonics
+  }
+}
+
+// Statements whose label the general label step leaves alone.
+bool IgnoreEtiquette(int indMot) {
+  switch (indMot) {
+    case MotEQU: case MotIF: case MotELSE: case MotELSEIF: case MotENDIF:
+    case MotORG: case MotRADIX: case MotPUBLIC: case MotUSE: case MotINCLUDE:
+      return true;
+    default:
+      return false;
+  }
+}
+
+int ClasseMot(EtatLigne& e, std::u32string_view mot) {
+  if (mot.empty()) return SansMot;
+  int i = e.Ctx.MotsCles.Cherche(mot);
+  if (i >= 0) return i;
+  e.IndMacro = ChercheMacro(e.Ctx, e.Ctx.Module, e.MotLigne);
+  if (e.IndMacro >= 0) return MotAppelMacro;
+  e.IndStruct = ChercheStruct(e.Ctx, e.Ctx.Module, e.MotLigne);
+  if (e.IndStruct >= 0) return MotInstance;
+  return MotInconnu;
+}
+
+// Pass 2 reaches every label at the address pass 1 gave it, unless the two
+// passes laid the program out differently; the first such label is reported.
+void VerifiePhase(EtatLigne& e) {
+  auto& ctx = e.Ctx;
+  if (ctx.IndAdresse >= ctx.AdressesPasse1.size()) return;
+  std::int32_t adr = ctx.AdressesPasse1[ctx.IndAdresse++];
+  if (adr != e.Adresse() && !ctx.ErreurPhaseVue) {
+    ctx.ErreurPhaseVue = true;
+    Erreur(e, "Erreur de phase : l'étiquette " + e.EtiqLigne +
+                  " n'a pas la même adresse dans les deux passes");
+  }
+}
+
+void Etiquette(EtatLigne& e) {
+  if (e.EtiqLigne.empty() || IgnoreEtiquette(e.IndMot)) return;
+  if (e.Passe == 1) {
+    e.Ctx.AdressesPasse1.push_back(e.Adresse());
+    DefinitEtiquette(e);
+  } else {
+    VerifiePhase(e);
+  }
+}
+
+void VerifieDebordement(EtatLigne& e) {
+  if (e.Ctx.IndCode <= TailleImage) return;
+  e.Ctx.IndCode = TailleImage;
+  ErreurFatale(e, "Erreur fatale : code généré supérieur à 65536 octets");
+}
+
+// One line of the loop.
+void AssembleLigne(EtatLigne& e) {
+  auto& ctx = e.Ctx;
+  const bool p2 = e.Passe == 2;
+  if (p2) ++ctx.CptLig;
+  ctx.IndDebCode = ctx.IndCode;
+  e.Ligne = (*e.Lignes)[static_cast<std::size_t>(e.NumLigne++)];
+  e.LigneListe = p2 && ctx.GenListing ? e.Ligne : std::u32string_view();
+  e.PosLigne = 1;
+  e.EtiqLigne.clear();
+  e.EtiqPublique = false;
+  e.ValEqu = 0;
+  if (!e.Ligne.empty() && EstDebutIdent(e.Ligne[0])) e.EtiqLigne = MajAscii(LitIdentificateur(e));
+  if (e.Ligne.empty() || EstDebutCommentaire(e.Ligne[0])) {
+    if (p2) ListeSansAdresse(e, e.Ligne);
+    return;
+  }
+  e.IndMacro = -1;
+  e.IndStruct = -1;
+  std::u32string mot = LitMot(e);
+  e.MotLigne = MajAscii(mot);
+  e.IndMot = ClasseMot(e, mot);
+  if (e.IndMot >= MotIF && e.IndMot <= MotENDIF) {
+    if (!p2 && !e.EtiqLigne.empty()) Erreur(e, "Étiquette ignorée avant IF, ELSE, ELSEIF ou ENDIF");
+    if (p2) ListeSansAdresse(e, e.Ligne);
+  }
+  TraiteIf(e);
+  if (!(e.EtatIf & IfActif)) return;
+  Etiquette(e);
+  Dispatch(e);
+  VerifieDebordement(e);
+  if (p2 && ctx.GenListing) ListeInstruction(e);
+}
+
+}  // namespace
+
+bool EntreImbrication(EtatLigne& e) {
+  if (e.Ctx.Profondeur < ProfondeurMax) return true;
+  ErreurFatale(e, "Erreur fatale : imbrication trop profonde");
+  return false;
+}
+
+void AssembleFichier(TContexteAsm& ctx, const ListeLignes& lignes, const std::string& nomFichier,
+                     const std::string& contexte, int passe, bool modePublic, bool inclus) {
+  // Kept on the heap so that deep nesting costs little stack.
+  auto e = std::make_unique<EtatLigne>(ctx, lignes, nomFichier, contexte, passe, modePublic);
+  if (contexte.empty() && !inclus) ctx.Module = Majuscules(NomDeBase(nomFichier));
+  ctx.AsmErrMsg.clear();
+  e->BasePileIf = ctx.PileIf.size();
+  if (contexte.empty())
+    AjouteMessage(ctx, "Assemblage du fichier " + NomSansRepertoire(nomFichier) + " Passe " +
+                           std::to_string(passe));
+  ++ctx.Profondeur;
+  while (!ctx.Fatal && e->NumLigne < static_cast<int>(lignes.size())) AssembleLigne(*e);
+  --ctx.Profondeur;
+  if (IfOuvert(*e)) {
+    ErreurAsm(ctx, passe, nomFichier, 0, "Erreur fatale : déséquilibre IF / ELSE / ELSEIF / ENDIF");
+    ctx.Fatal = true;
+    ctx.PileIf.resize(e->BasePileIf);
+  }
+}
+
+}  // namespace korv

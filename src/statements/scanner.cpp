@@ -1,0 +1,96 @@
+#include "statements/scanner.h"
+
+namespace korv {
+
+std::string MajAscii(std::u32string_view texte) {
+  std::string r;
+  r.reserve(texte.size());
+  for (char32_t c : texte) {
+    if (c >= U'a' && c <= U'z') c -= 32;
+    r.push_back(c < 128 ? static_cast<char>(c) : '?');
+  }
+  return r;
+}
+
+void SauteBlancs(EtatLigne& e) {
+  while (!e.FinLigne() && EstBlanc(e.Car())) ++e.PosLigne;
+}
+
+void SauteVirgules(EtatLigne& e) {
+  SauteBlancs(e);
+  while (!e.FinLigne() && e.Car() == U',') ++e.PosLigne;
+  SauteBlancs(e);
+}
+
+namespace {
+template <class Classe>
+std::u32string LitSuite(EtatLigne& e, Classe classe) {
+  int debut = e.PosLigne;
+  while (!e.FinLigne() && classe(e.Car())) ++e.PosLigne;
+  return std::u32string(e.Ligne.substr(static_cast<size_t>(debut - 1),
+                                       static_cast<size_t>(e.PosLigne - debut)));
+}
+}  // namespace
+
+std::u32string LitMot(EtatLigne& e) {
+  SauteBlancs(e);
+  return LitSuite(e, EstCarMot);
+}
+
+std::u32string LitIdentificateur(EtatLigne& e) {
+  SauteBlancs(e);
+  if (e.FinLigne() || !EstDebutIdent(e.Car())) return {};
+  return LitSuite(e, EstCarNom);
+}
+
+std::u32string LitNom(EtatLigne& e) {
+  SauteBlancs(e);
+  return LitSuite(e, EstCarNom);
+}
+
+std::u32string LitParametre(EtatLigne& e) {
+  std::u32string r = LitSuite(e, [](char32_t c) { return c != U','; });
+  std::size_t d = 0, f = r.size();
+  while (d < f && r[d] <= 32) ++d;
+  while (f > d && r[f - 1] <= 32) --f;
+  return r.substr(d, f - d);
+}
+
+std::u32string LitChaine(EtatLigne& e) {
+  if (e.FinLigne()) return {};
+  char32_t delim = e.Car();
+  ++e.PosLigne;
+  std::u32string r;
+  bool close = false;
+  while (!e.FinLigne() && !close) {
+    char32_t c = e.Car();
+    if (c != delim) {
+      r.push_back(c);
+    } else if (static_cast<size_t>(e.PosLigne) < e.Ligne.size() &&
+               e.Ligne[static_cast<size_t>(e.PosLigne)] == delim) {
+      r.push_back(delim);
+      ++e.PosLigne;
+    } else {
+      close = true;
+    }
+    ++e.PosLigne;
+  }
+  return close ? r : std::u32string();
+}
+
+void VerifieFinLigne(EtatLigne& e) {
+  SauteBlancs(e);
+  if (!e.FinLigne() && !EstDebutCommentaire(e.Car())) Erreur(e, "Ligne mal terminée");
+}
+
+bool NomValide(std::string_view nom) {
+  auto debut = [](char c) { return (c >= 'A' && c <= 'Z') || c == '_'; };
+  if (nom.empty() || !debut(nom[0])) return false;
+  for (std::size_t i = 1; i < nom.size(); ++i) {
+    char c = nom[i];
+    if (!(debut(c) || c == '.' || (c >= '0' && c <= '9'))) return false;
+  }
+  return true;
+}
+
+}  // namespace korv

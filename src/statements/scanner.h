@@ -1,0 +1,33 @@
+// Lexical readers of the current line: each starts at PosLigne and leaves it
+// on the first character it did not consume.
+#pragma once
+
+#include <string>
+
+#include "statements/etat_ligne.h"
+
+namespace korv {
+
+inline bool EstBlanc(char32_t c) { return c == U' ' || c == U'\t'; }
+inline bool EstChiffre(char32_t c) { return c >= U'0' && c <= U'9'; }
+inline bool EstDebutIdent(char32_t c) {
+  return (c >= U'A' && c <= U'Z') || (c >= U'a' && c <= U'z') || c == U'_';
+}
+inline bool EstCarMot(char32_t c) { return EstDebutIdent(c) || EstChiffre(c); }
+inline bool EstCarNom(char32_t c) { return EstCarMot(c) || c == U'.'; }
+inline bool EstDebutCommentaire(char32_t c) { return c == U'.' || c == U';'; }
+
+// ASCII text of a run of word or name characters, upper-cased.
+std::string MajAscii(std::u32string_view texte);
+
+void SauteBlancs(EtatLigne& e);
+void SauteVirgules(EtatLigne& e);
+std::u32string LitMot(EtatLigne& e);
+std::u32string LitIdentificateur(EtatLigne& e);
+std::u32string LitNom(EtatLigne& e);
+std::u32string LitParametre(EtatLigne& e);
+std::u32string LitChaine(EtatLigne& e);
+void VerifieFinLigne(EtatLigne& e);
+bool NomValide(std::string_view nom);
+
+}  // namespace korv

@@ -1,0 +1,71 @@
+// Symbol records and the ordered symbol lists.
+#pragma once
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace korv {
+
+enum Genre : std::uint8_t {
+  GenreEtiquette = 2,
+  GenreConstante = 3,
+  GenreLocale = 4,
+  GenreMacro = 5,
+  GenreStructure = 6,
+  GenreChamp = 7,
+};
+
+struct TUneEtiquette {
+  std::uint8_t Publique = 0;
+  std::uint8_t Utilisee = 0;
+  std::uint8_t Genre = GenreEtiquette;
+  std::int32_t Valeur = 0;
+  std::int32_t Taille = 0;
+};
+
+// ASCII-only upper-casing: a-z become A-Z, every other character stays.
+std::string Majuscules(std::string_view texte);
+
+// A list of named symbols in insertion order. Duplicates are accepted; a
+// lookup ignores case and finds the first entry of that name. The hash index
+// beside the list keeps lookups constant-time without changing that meaning.
+class ListeEtiquettes {
+ public:
+  struct Entree {
+    std::string Nom;
+    TUneEtiquette Rec;
+  };
+
+  int Cherche(std::string_view nom) const;  // index or -1
+  int Ajoute(std::string nom, const TUneEtiquette& rec);
+  void Vide();
+  // Reorders the entries (output only); lookups keep the first-match rule
+  // in the new order.
+  template <class Moins>
+  void Trie(Moins moins);
+  void RenommeTout(std::string (*renomme)(const std::string&));
+
+  int Nombre() const { return static_cast<int>(entrees_.size()); }
+  bool Vide_() const { return entrees_.empty(); }
+  Entree& operator[](int i) { return entrees_[static_cast<size_t>(i)]; }
+  const Entree& operator[](int i) const { return entrees_[static_cast<size_t>(i)]; }
+  std::vector<Entree>& Entrees() { return entrees_; }
+  const std::vector<Entree>& Entrees() const { return entrees_; }
+
+ private:
+  void Reindexe();
+  std::vector<Entree> entrees_;
+  std::unordered_map<std::string, int> index_;  // upper-cased name -> first index
+};
+
+template <class Moins>
+void ListeEtiquettes::Trie(Moins moins) {
+  std::stable_sort(entrees_.begin(), entrees_.end(), moins);
+  Reindexe();
+}
+
+}  // namespace korv
