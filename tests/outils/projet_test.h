@@ -1,0 +1,90 @@
+// Test support: a temporary folder of source files, an owner that records
+// messages, a fixed clock, and a run of the engine over them.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/assemblage.h"
+#include "engine/contexte.h"
+
+namespace korv::test {
+
+class HorlogeFixe : public IHorloge {
+ public:
+  std::uint32_t ticks = 1000;
+  std::uint32_t pas = 0;  // added at every reading
+  DateHeure date{5, 3, 2025, 9, 7, 3};
+  std::uint32_t Ticks() override { return ticks += pas; }
+  DateHeure Maintenant() override { return date; }
+};
+
+class ProprietaireTest : public IProprietaire {
+ public:
+  std::string destination;
+  std::vector<std::string> sources;
+  std::string cheminSources, cheminInclus;
+  std::vector<EntreeMessage> messages;
+  int statut = -1;
+
+  std::string Destination() override { return destination; }
+  std::vector<std::string> Sources() override { return sources; }
+  std::string CheminSources() override { return cheminSources; }
+  std::string CheminInclus() override { return cheminInclus; }
+  void MessageAjoute(const std::string& texte, bool erreur) override {
+    messages.push_back({texte, erreur});
+  }
+  void RafraichitStatut(int cptErr) override { statut = cptErr; }
+};
+
+// A scratch folder removed at the end of the test.
+class DossierTemp {
+ public:
+  DossierTemp();
+  ~DossierTemp();
+  const std::filesystem::path& Chemin() const { return chemin_; }
+  std::string operator/(const std::string& nom) const { return (chemin_ / nom).string(); }
+  // Writes text as bytes (UTF-8 as given), creating folders.
+  void Ecrit(const std::string& nom, const std::string& contenu) const;
+  std::string Lit(const std::string& nom) const;  // empty when absent
+  bool Existe(const std::string& nom) const;
+
+ private:
+  std::filesystem::path chemin_;
+};
+
+// A whole run over sources written in a scratch folder.
+class Assemblage {
+ public:
+  Assemblage();
+  DossierTemp dossier;
+  HorlogeFixe horloge;
+  ProprietaireTest proprietaire;
+  TContexteAsm ctx;
+
+  // Adds a source file to the project (written into the folder).
+  Assemblage& Source(const std::string& nom, const std::string& texte);
+  // Runs the project; the destination defaults to prog.bin in the folder.
+  Assemblage& Lance();
+  // The binary file written, as bytes.
+  std::vector<std::uint8_t> Binaire() const;
+  // The image generated (bytes 0 to IndCode - 1), whether written or not.
+  std::vector<std::uint8_t> Image() const;
+  // Message texts of the last run (the summary's elapsed-time line removed).
+  std::vector<std::string> Messages() const;
+  std::vector<std::string> Erreurs() const;  // red entries only
+  // Lines of an output file next to the destination ("\r\n" split).
+  std::vector<std::string> LignesSortie(const std::string& fin) const;
+  std::int32_t Valeur(const std::string& symbole) const;  // value in Etiq, or -1000000
+
+ private:
+  std::size_t debutMessages_ = 0;
+};
+
+// Bytes written as "3E 41 D3": a readable form for comparisons.
+std::string Hexa(const std::vector<std::uint8_t>& octets);
+
+}  // namespace korv::test
