@@ -89,9 +89,13 @@ void Passe2(TContexteAsm& ctx, ListeLignes& lignes) {
 
 void Sorties(TContexteAsm& ctx) {
   const std::string dest = ctx.Proprietaire.Destination();
-  ctx.Etiq.Trie([](const ListeEtiquettes::Entree& a, const ListeEtiquettes::Entree& b) {
-    return CompareEtiq(a.Nom, b.Nom);
-  });
+  // The order of CompareEtiq, by a key computed once per symbol; only the
+  // listing and the symbol file show it.
+  if (ctx.GenListing || ctx.GenSymEmu)
+    ctx.Etiq.TrieParCle([](const std::string& nom) {
+      auto p = nom.find(':');
+      return std::string_view(nom).substr(p == std::string::npos ? 0 : p + 1, 255);
+    });
   if (ctx.GenListing && !ctx.Fatal) SymbolesProjet(ctx);
   if (ctx.GenSymEmu) EcritSymEmu(ctx);
   if (ctx.GenListing && !ctx.Fatal) {

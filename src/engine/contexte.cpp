@@ -29,6 +29,15 @@ std::uint64_t CleMot(std::u32string_view mot) {
 
 }  // namespace
 
+namespace {
+// Open-addressing table of the packed keywords: a lookup is one hash and a
+// probe or two.
+constexpr std::size_t TailleTable = 512;
+std::size_t Case(std::uint64_t cle) {
+  return static_cast<std::size_t>((cle * 0x9E3779B97F4A7C15ull) >> 55) & (TailleTable - 1);
+}
+}  // namespace
+
 TableMotsCles::TableMotsCles() {
   std::string mot;
   for (const char* p = TexteMotsCles;; ++p) {
@@ -40,22 +49,23 @@ TableMotsCles::TableMotsCles() {
       mot.push_back(*p);
     }
   }
+  table_.assign(TailleTable, {0, -1});
+  for (int i = 0; i < Nombre(); ++i) {
+    const std::string& m = mots_[static_cast<size_t>(i)];
+    std::uint64_t cle = CleMot(std::u32string(m.begin(), m.end()));
+    std::size_t k = Case(cle);
+    while (table_[k].first != 0) k = (k + 1) & (TailleTable - 1);
+    table_[k] = {cle, i};
+  }
 }
 
 int TableMotsCles::Cherche(std::u32string_view mot) const {
-  static const auto index = [this] {
-    std::vector<std::pair<std::uint64_t, int>> cles;
-    for (int i = 0; i < Nombre(); ++i) {
-      std::u32string m(mots_[static_cast<size_t>(i)].begin(), mots_[static_cast<size_t>(i)].end());
-      cles.emplace_back(CleMot(m), i);
-    }
-    std::sort(cles.begin(), cles.end());
-    return cles;
-  }();
   std::uint64_t cle = CleMot(mot);
   if (cle == 0) return -1;
-  auto it = std::lower_bound(index.begin(), index.end(), std::make_pair(cle, -1));
-  return it != index.end() && it->first == cle ? it->second : -1;
+  for (std::size_t i = Case(cle);; i = (i + 1) & (TailleTable - 1)) {
+    if (table_[i].first == cle) return table_[i].second;
+    if (table_[i].first == 0) return -1;
+  }
 }
 
 TContexteAsm::TContexteAsm(IProprietaire& proprietaire, IHorloge* horloge)
@@ -64,9 +74,15 @@ TContexteAsm::TContexteAsm(IProprietaire& proprietaire, IHorloge* horloge)
       Horloge(horloge ? *horloge : *horlogePropre_) {}
 
 void TContexteAsm::LibereEtiq() { Etiq.Vide(); }
-void TContexteAsm::LibereMacros() { ListeStrMac.clear(); }
+void TContexteAsm::LibereMacros() {
+  ListeStrMac.clear();
+  IndexMacros = {};
+}
 void TContexteAsm::LibereMacDev() { ListeMacDev.clear(); }
-void TContexteAsm::LibereStructs() { ListeStrStr.clear(); }
+void TContexteAsm::LibereStructs() {
+  ListeStrStr.clear();
+  IndexStructs = {};
+}
 void TContexteAsm::LibereEtiMod() {
   ListeEtiMod.clear();
   EtiqModule = nullptr;

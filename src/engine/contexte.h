@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/proprietaire.h"
@@ -41,6 +42,7 @@ class TableMotsCles {
 
  private:
   std::vector<std::string> mots_;
+  std::vector<std::pair<std::uint64_t, int>> table_;
 };
 
 struct TUneMacro {
@@ -53,6 +55,13 @@ struct TUneStruct {
   std::string Nom;
   std::int32_t Taille = 0;
   std::vector<std::pair<Ligne, std::int32_t>> Code;
+};
+
+// First index of each name of a definition list (macros, structures), kept
+// beside the list by its lookup; Nombre entries of the list are indexed.
+struct TIndexNoms {
+  std::unordered_map<std::string, int> Premier;
+  std::size_t Nombre = 0;
 };
 
 struct EntreeMessage {
@@ -80,6 +89,8 @@ struct TContexteAsm {
   std::vector<std::string> Listing;
   std::vector<TUneMacro> ListeStrMac;
   std::vector<TUneStruct> ListeStrStr;
+  TIndexNoms IndexMacros;   // over ListeStrMac
+  TIndexNoms IndexStructs;  // over ListeStrStr
   std::int32_t IndMacDev = 0;
   std::vector<ListeLignes> ListeMacDev;
   std::vector<std::unique_ptr<ListeEtiquettes>> ListeEtiMod;

@@ -184,6 +184,11 @@ std::string LitFichierOctets(const std::string& chemin) {
   std::FILE* f = std::fopen(chemin.c_str(), "rb");
   if (!f) throw ErreurFichier("Impossible de lire le fichier " + chemin + " : " + Raison());
   std::string octets;
+  if (std::fseek(f, 0, SEEK_END) == 0) {
+    long taille = std::ftell(f);
+    if (taille > 0) octets.reserve(static_cast<std::size_t>(taille));
+    std::rewind(f);
+  }
   char tampon[65536];
   std::size_t n;
   while ((n = std::fread(tampon, 1, sizeof tampon, f)) > 0) octets.append(tampon, n);
@@ -194,8 +199,35 @@ std::string LitFichierOctets(const std::string& chemin) {
   return octets;
 }
 
+namespace {
+// Splits ASCII bytes straight into lines, without an intermediate text.
+ListeLignes DecoupeAscii(std::string_view o) {
+  ListeLignes lignes;
+  lignes.reserve(o.size() / 24 + 1);
+  auto p = reinterpret_cast<const unsigned char*>(o.data());
+  const auto fin = p + o.size();
+  while (p < fin) {
+    auto q = p;
+    while (q < fin && *q != '\n' && *q != '\r') ++q;
+    Ligne& l = lignes.emplace_back(static_cast<std::size_t>(q - p), U'\0');
+    std::copy(p, q, l.begin());
+    if (q + 1 < fin && q[0] == '\r' && q[1] == '\n') ++q;
+    p = q + 1;
+  }
+  return lignes;
+}
+
+bool EstAscii(std::string_view o) {
+  for (char c : o)
+    if (static_cast<unsigned char>(c) >= 0x80) return false;
+  return true;
+}
+}  // namespace
+
 ListeLignes LitFichierTexte(const std::string& chemin) {
-  return DecoupeLignes(DecodeTexte(LitFichierOctets(chemin)));
+  std::string octets = LitFichierOctets(chemin);
+  if (EstAscii(octets)) return DecoupeAscii(octets);
+  return DecoupeLignes(DecodeTexte(octets));
 }
 
 void EcritFichierTexte(const std::string& chemin, const std::vector<std::string>& lignes) {

@@ -30,6 +30,7 @@ bool EstOperateurProduit(std::int32_t l) {
 }
 
 std::int32_t CodeMotOperateur(std::u32string_view mot) {
+  if (mot.size() < 2 || mot.size() > 4) return LexNom;
   static constexpr std::u32string_view Mots[] = {U"MOD", U"SHR", U"SHL", U"NOT", U"AND",
                                                  U"XOR", U"OR",  U"HIGH", U"LOW", U"SIZE"};
   for (int i = 0; i < 10; ++i)
@@ -52,16 +53,16 @@ bool EstCarNombre(char32_t c) {
 void LitNombre(EtatLigne& e) {
   int debut = e.PosLigne;
   while (!e.FinLigne() && EstCarNombre(e.Car())) ++e.PosLigne;
-  std::u32string run(e.Ligne.substr(static_cast<size_t>(debut - 1),
-                                    static_cast<size_t>(e.PosLigne - debut)));
+  std::u32string_view run = e.Ligne.substr(static_cast<size_t>(debut - 1),
+                                           static_cast<size_t>(e.PosLigne - debut));
   char32_t radix = e.Ctx.Radix;
   char32_t der = run.back();
   if (der >= U'a' && der <= U'z') der -= 32;
   if (der == U'H' || der == U'N' || der == U'Q' || der == U'X') {
     radix = der;
-    run.pop_back();
+    run.remove_suffix(1);
   }
-  e.TexteLexeme = std::move(run);
+  e.TexteLexeme.assign(run);
   e.Lexeme = radix == U'X' ? LexBinaire : radix == U'H' ? LexHexa : radix == U'Q' ? LexOctal
                                                                                    : LexDecimal;
 }
@@ -341,10 +342,10 @@ void LexemeSuivant(EtatLigne& e) {
   if (EstDebutIdent(c)) {
     int debut = e.PosLigne;
     while (!e.FinLigne() && EstCarNom(e.Car())) ++e.PosLigne;
-    for (int p = debut; p < e.PosLigne; ++p) {
-      char32_t x = e.Ligne[static_cast<size_t>(p - 1)];
-      e.TexteLexeme.push_back(x >= U'a' && x <= U'z' ? x - 32 : x);
-    }
+    e.TexteLexeme.assign(e.Ligne.substr(static_cast<size_t>(debut - 1),
+                                        static_cast<size_t>(e.PosLigne - debut)));
+    for (char32_t& x : e.TexteLexeme)
+      if (x >= U'a' && x <= U'z') x -= 32;
     e.Lexeme = CodeMotOperateur(e.TexteLexeme);
   } else if (c == U'<' || c == U'=' || c == U'>') {
     while (!e.FinLigne() && (e.Car() == U'<' || e.Car() == U'=' || e.Car() == U'>'))

@@ -44,7 +44,7 @@ Forme FormeDe(int ind) {
   return Seul;
 }
 
-std::string LitRegistre(EtatLigne& e) { return MajAscii(LitMot(e)); }
+std::string LitRegistre(EtatLigne& e) { return MajAscii(LitMotVue(e)); }
 
 void Octet(EtatLigne& e, int decalage, std::int32_t v) {
   EcritCode(e.Ctx, static_cast<std::int64_t>(e.Ctx.IndCode) + decalage,
@@ -169,7 +169,7 @@ void TailleInstruction(EtatLigne& e) {
   switch (FormeDe(e.IndMot)) {
     case Lxi:
     case Mvi:
-      LitMot(e);
+      LitMotVue(e);
       SauteVirgules(e);
       AnalyseExpression(e);
       e.Ctx.IndCode += e.IndMot == MotLXI ? 3 : 2;

@@ -17,7 +17,7 @@ void AjouteEtiqModule(TContexteAsm& ctx, std::string nom, std::uint8_t genre,
 }
 
 void FixeTailleEtiq(EtatLigne& e, const std::string& nom, std::int32_t taille) {
-  int i = ChercheEtiq(e.Ctx, e.Ctx.Module + ":" + nom);
+  int i = e.Ctx.Etiq.APrefixe(e.Ctx.Module) ? ChercheEtiq(e.Ctx, e.Ctx.Module + ":" + nom) : -1;
   if (i < 0) i = ChercheEtiq(e.Ctx, nom);
   if (i < 0) return;
   e.Ctx.Etiq[i].Rec.Taille = taille;
@@ -141,8 +141,10 @@ void DefinitConstante(EtatLigne& e, std::int32_t valeur) {
 int ChercheSymbole(EtatLigne& e, const std::string& nom, bool pourSize) {
   auto& ctx = e.Ctx;
   int i = -1;
-  if (!pourSize && !e.Contexte.empty()) i = ChercheEtiq(ctx, e.Contexte + ":" + nom);
-  if (i < 0) i = ChercheEtiq(ctx, ctx.Module + ":" + nom);
+  // A qualified form is only built when some name carries that qualifier.
+  if (!pourSize && !e.Contexte.empty() && ctx.Etiq.APrefixe(e.Contexte))
+    i = ChercheEtiq(ctx, e.Contexte + ":" + nom);
+  if (i < 0 && ctx.Etiq.APrefixe(ctx.Module)) i = ChercheEtiq(ctx, ctx.Module + ":" + nom);
   if (i < 0) i = ChercheEtiq(ctx, nom);
   if (i >= 0) ctx.Etiq[i].Rec.Utilisee = 1;
   return i;

@@ -150,15 +150,15 @@ void AssembleLigne(EtatLigne& e) {
   e.EtiqLigne.clear();
   e.EtiqPublique = false;
   e.ValEqu = 0;
-  if (!e.Ligne.empty() && EstDebutIdent(e.Ligne[0])) e.EtiqLigne = MajAscii(LitIdentificateur(e));
+  if (!e.Ligne.empty() && EstDebutIdent(e.Ligne[0])) MajAsciiDans(LitIdentificateurVue(e), e.EtiqLigne);
   if (e.Ligne.empty() || EstDebutCommentaire(e.Ligne[0])) {
     if (p2) ListeSansAdresse(e, e.Ligne);
     return;
   }
   e.IndMacro = -1;
   e.IndStruct = -1;
-  std::u32string mot = LitMot(e);
-  e.MotLigne = MajAscii(mot);
+  std::u32string_view mot = LitMotVue(e);
+  MajAsciiDans(mot, e.MotLigne);
   e.IndMot = ClasseMot(e, mot);
   if (e.IndMot >= MotIF && e.IndMot <= MotENDIF) {
     if (!p2 && !e.EtiqLigne.empty()) Erreur(e, "Étiquette ignorée avant IF, ELSE, ELSEIF ou ENDIF");

@@ -2,13 +2,18 @@
 
 namespace korv {
 
+void MajAsciiDans(std::u32string_view texte, std::string& r) {
+  r.resize(texte.size());
+  for (std::size_t i = 0; i < texte.size(); ++i) {
+    char32_t c = texte[i];
+    if (c >= U'a' && c <= U'z') c -= 32;
+    r[i] = c < 128 ? static_cast<char>(c) : '?';
+  }
+}
+
 std::string MajAscii(std::u32string_view texte) {
   std::string r;
-  r.reserve(texte.size());
-  for (char32_t c : texte) {
-    if (c >= U'a' && c <= U'z') c -= 32;
-    r.push_back(c < 128 ? static_cast<char>(c) : '?');
-  }
+  MajAsciiDans(texte, r);
   return r;
 }
 
@@ -24,32 +29,37 @@ void SauteVirgules(EtatLigne& e) {
 
 namespace {
 template <class Classe>
-std::u32string LitSuite(EtatLigne& e, Classe classe) {
+std::u32string_view LitSuite(EtatLigne& e, Classe classe) {
   int debut = e.PosLigne;
   while (!e.FinLigne() && classe(e.Car())) ++e.PosLigne;
-  return std::u32string(e.Ligne.substr(static_cast<size_t>(debut - 1),
-                                       static_cast<size_t>(e.PosLigne - debut)));
+  return e.Ligne.substr(static_cast<size_t>(debut - 1), static_cast<size_t>(e.PosLigne - debut));
 }
 }  // namespace
 
-std::u32string LitMot(EtatLigne& e) {
+std::u32string_view LitMotVue(EtatLigne& e) {
   SauteBlancs(e);
   return LitSuite(e, EstCarMot);
 }
 
-std::u32string LitIdentificateur(EtatLigne& e) {
+std::u32string_view LitIdentificateurVue(EtatLigne& e) {
   SauteBlancs(e);
   if (e.FinLigne() || !EstDebutIdent(e.Car())) return {};
   return LitSuite(e, EstCarNom);
 }
 
+std::u32string LitMot(EtatLigne& e) { return std::u32string(LitMotVue(e)); }
+
+std::u32string LitIdentificateur(EtatLigne& e) {
+  return std::u32string(LitIdentificateurVue(e));
+}
+
 std::u32string LitNom(EtatLigne& e) {
   SauteBlancs(e);
-  return LitSuite(e, EstCarNom);
+  return std::u32string(LitSuite(e, EstCarNom));
 }
 
 std::u32string LitParametre(EtatLigne& e) {
-  std::u32string r = LitSuite(e, [](char32_t c) { return c != U','; });
+  std::u32string r(LitSuite(e, [](char32_t c) { return c != U','; }));
   std::size_t d = 0, f = r.size();
   while (d < f && r[d] <= 32) ++d;
   while (f > d && r[f - 1] <= 32) --f;

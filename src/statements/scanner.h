@@ -19,11 +19,15 @@ inline bool EstDebutCommentaire(char32_t c) { return c == U'.' || c == U';'; }
 
 // ASCII text of a run of word or name characters, upper-cased.
 std::string MajAscii(std::u32string_view texte);
+void MajAsciiDans(std::u32string_view texte, std::string& resultat);
 
 void SauteBlancs(EtatLigne& e);
 void SauteVirgules(EtatLigne& e);
 std::u32string LitMot(EtatLigne& e);
 std::u32string LitIdentificateur(EtatLigne& e);
+// The same readers, returning a view into the line (no copy).
+std::u32string_view LitMotVue(EtatLigne& e);
+std::u32string_view LitIdentificateurVue(EtatLigne& e);
 std::u32string LitNom(EtatLigne& e);
 std::u32string LitParametre(EtatLigne& e);
 std::u32string LitChaine(EtatLigne& e);

@@ -1,5 +1,7 @@
 #include "statements/symboles.h"
 
+#include <numeric>
+
 namespace korv {
 
 std::string Majuscules(std::string_view texte) {
@@ -17,14 +19,30 @@ bool AMinuscule(std::string_view s) {
 }
 }  // namespace
 
+const ListeEtiquettes::Index& ListeEtiquettes::IndexAJour() const {
+  if (indexPerime_) {
+    index_.clear();
+    for (int i = 0; i < Nombre(); ++i)
+      index_.try_emplace(Majuscules(entrees_[static_cast<size_t>(i)].Nom), i);
+    indexPerime_ = false;
+  }
+  return index_;
+}
+
 int ListeEtiquettes::Cherche(std::string_view nom) const {
-  auto it = AMinuscule(nom) ? index_.find(Majuscules(nom)) : index_.find(std::string(nom));
-  return it == index_.end() ? -1 : it->second;
+  const Index& index = IndexAJour();
+  auto it = AMinuscule(nom) ? index.find(Majuscules(nom)) : index.find(nom);
+  return it == index.end() ? -1 : it->second;
 }
 
 int ListeEtiquettes::Ajoute(std::string nom, const TUneEtiquette& rec) {
   int i = Nombre();
-  index_.try_emplace(Majuscules(nom), i);
+  if (!indexPerime_) index_.try_emplace(Majuscules(nom), i);
+  auto deuxPoints = nom.rfind(':');
+  if (deuxPoints != std::string::npos) {
+    std::string_view prefixe(nom.data(), deuxPoints);
+    if (prefixes_.find(prefixe) == prefixes_.end()) prefixes_.emplace(Majuscules(prefixe));
+  }
   entrees_.push_back({std::move(nom), rec});
   return i;
 }
@@ -32,17 +50,26 @@ int ListeEtiquettes::Ajoute(std::string nom, const TUneEtiquette& rec) {
 void ListeEtiquettes::Vide() {
   entrees_.clear();
   index_.clear();
+  prefixes_.clear();
+  indexPerime_ = false;
 }
 
 void ListeEtiquettes::RenommeTout(std::string (*renomme)(const std::string&)) {
   for (auto& e : entrees_) e.Nom = renomme(e.Nom);
-  Reindexe();
+  Perime();
 }
 
-void ListeEtiquettes::Reindexe() {
-  index_.clear();
-  for (int i = 0; i < Nombre(); ++i) index_.try_emplace(Majuscules(entrees_[static_cast<size_t>(i)].Nom), i);
+void ListeEtiquettes::TrieParCle(std::string_view (*cle)(const std::string&)) {
+  std::vector<std::pair<std::string_view, std::size_t>> cles;
+  cles.reserve(entrees_.size());
+  for (std::size_t i = 0; i < entrees_.size(); ++i) cles.emplace_back(cle(entrees_[i].Nom), i);
+  std::stable_sort(cles.begin(), cles.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::vector<Entree> triees;
+  triees.reserve(entrees_.size());
+  for (const auto& c : cles) triees.push_back(std::move(entrees_[c.second]));
+  entrees_ = std::move(triees);
+  Perime();
 }
 
 }  // namespace korv
-

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace korv {
@@ -43,10 +44,14 @@ class ListeEtiquettes {
   int Cherche(std::string_view nom) const;  // index or -1
   int Ajoute(std::string nom, const TUneEtiquette& rec);
   void Vide();
+  // True when some name is written prefix + ":" + a name.
+  bool APrefixe(std::string_view prefixe) const { return prefixes_.find(prefixe) != prefixes_.end(); }
   // Reorders the entries (output only); lookups keep the first-match rule
   // in the new order.
   template <class Moins>
   void Trie(Moins moins);
+  // Stable sort by a key computed once per entry.
+  void TrieParCle(std::string_view (*cle)(const std::string&));
   void RenommeTout(std::string (*renomme)(const std::string&));
 
   int Nombre() const { return static_cast<int>(entrees_.size()); }
@@ -57,15 +62,24 @@ class ListeEtiquettes {
   const std::vector<Entree>& Entrees() const { return entrees_; }
 
  private:
-  void Reindexe();
+  struct Hachage {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+  };
+  using Index = std::unordered_map<std::string, int, Hachage, std::equal_to<>>;
+  const Index& IndexAJour() const;
+  void Perime() { indexPerime_ = true; }
+
   std::vector<Entree> entrees_;
-  std::unordered_map<std::string, int> index_;  // upper-cased name -> first index
+  mutable Index index_;  // upper-cased name -> first index
+  mutable bool indexPerime_ = false;
+  std::unordered_set<std::string, Hachage, std::equal_to<>> prefixes_;
 };
 
 template <class Moins>
 void ListeEtiquettes::Trie(Moins moins) {
   std::stable_sort(entrees_.begin(), entrees_.end(), moins);
-  Reindexe();
+  Perime();
 }
 
 }  // namespace korv
