@@ -1,10 +1,13 @@
 // Structure declarations and instances.
 #pragma once
 
+#include <string>
+
 #include "statements/etat_ligne.h"
 
 namespace korv {
 
+// Index in ListeStrStr of the first structure named mot or module:mot, or -1.
 int ChercheStruct(TContexteAsm& ctx, const std::string& module, const std::string& mot);
 void DefinitStruct(EtatLigne& e);    // STRUCT, pass 1
 void ListeStruct(EtatLigne& e);      // STRUCT, pass 2
