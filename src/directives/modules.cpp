@@ -20,6 +20,7 @@ std::string NomAvecExtension(EtatLigne& e, const char* extension) {
 void DeclarePublic(EtatLigne& e) {
   if (!e.EtiqLigne.empty()) Erreur(e, "Étiquette ignorée avant PUBLIC");
   do {
+    SauteBlancs(e);
     int avant = e.PosLigne;
     std::string nom = MajAscii(LitIdentificateur(e));
     if (NomValide(nom)) {
@@ -32,8 +33,12 @@ void DeclarePublic(EtatLigne& e) {
       Erreur(e, "Étiquette PUBLIC " + nom + " invalide");
     }
     SauteVirgules(e);
-    // An item that no reader takes is stepped over, so the list always ends.
-    if (e.PosLigne == avant && !e.FinLigne() && !EstDebutCommentaire(e.Car())) ++e.PosLigne;
+    // A character that no reader takes is stepped over (reported once), so
+    // the list always ends.
+    if (e.PosLigne == avant && !e.FinLigne() && !EstDebutCommentaire(e.Car())) {
+      ++e.PosLigne;
+      SauteVirgules(e);
+    }
     e.ModePublic = true;
   } while (!e.FinLigne() && !EstDebutCommentaire(e.Car()));
 }

@@ -175,7 +175,8 @@ void AssembleLigne(EtatLigne& e) {
 }  // namespace
 
 bool EntreImbrication(EtatLigne& e) {
-  if (e.Ctx.Profondeur < ProfondeurMax) return true;
+  // Profondeur counts the module's own call: the new call would nest Profondeur deep.
+  if (e.Ctx.Profondeur <= ProfondeurMax) return true;
   ErreurFatale(e, "Erreur fatale : imbrication trop profonde");
   return false;
 }
