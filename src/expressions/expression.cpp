@@ -127,17 +127,20 @@ void PrendNombre(EtatLigne& e) {
   std::u32string_view t = e.TexteLexeme;
   std::uint32_t v = 0;
   bool ok = true;
+  bool trop = false;  // passed 0FFFFFFH on the way, even if 32 bits wrapped since
   switch (e.Lexeme) {
     case LexBinaire:
       for (char32_t c : t) {
         v = 2 * v + (c == U'1' ? 1 : 0);
         if (c != U'0' && c != U'1') ok = false;
+        trop = trop || v > 0xFFFFFF;
       }
       break;
     case LexOctal:
       for (char32_t c : t) {
         v = 8 * v + static_cast<std::uint32_t>(c - U'0');
         if (c < U'0' || c > U'7') ok = false;
+        trop = trop || v > 0xFFFFFF;
       }
       break;
     case LexDecimal:
@@ -148,7 +151,7 @@ void PrendNombre(EtatLigne& e) {
       break;
   }
   // An entry holds 24 bits: larger constants are refused.
-  if (ok && v > 0xFFFFFF) {
+  if (ok && (trop || v > 0xFFFFFF)) {
     ok = false;
     v = 0;
   }
@@ -197,14 +200,18 @@ void PrendFonction(EtatLigne& e, int prof) {
   if (e.Lexeme == LexParFerm) {
     LexemeSuivant(e);
     e.ListePostfixe.push_back(Operateur(op));
-  } else {
+  } else if (e.ErrExpr != ErrTropImbriquee) {
     e.ErrExpr = 3;
   }
 }
 
 void AnalyseFacteur(EtatLigne& e, int prof) {
   if (prof > ProfondeurMaxExpr) {
+    // The rest of the line is given up: one message, whatever follows.
     e.ErrExpr = ErrTropImbriquee;
+    e.PosLigne = static_cast<int>(e.Ligne.size()) + 1;
+    e.Lexeme = LexFin;
+    e.TexteLexeme.clear();
     return;
   }
   switch (e.Lexeme) {
@@ -223,7 +230,7 @@ void AnalyseFacteur(EtatLigne& e, int prof) {
       AnalyseSomme(e, prof + 1);
       if (e.Lexeme == LexParFerm)
         LexemeSuivant(e);
-      else
+      else if (e.ErrExpr != ErrTropImbriquee)
         e.ErrExpr = 3;
       break;
     case LexNom:
