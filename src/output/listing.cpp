@@ -98,12 +98,13 @@ std::string NomCourt(const std::string& nom) {
   return r;
 }
 
+std::string_view CleEtiq(const std::string& nom) {
+  auto p = nom.find(':');
+  return std::string_view(nom).substr(p == std::string::npos ? 0 : p + 1, 255);
+}
+
 bool CompareEtiq(const std::string& nom1, const std::string& nom2) {
-  auto cle = [](const std::string& n) {
-    auto p = n.find(':');
-    return std::string_view(n).substr(p == std::string::npos ? 0 : p + 1, 255);
-  };
-  return cle(nom1) < cle(nom2);
+  return CleEtiq(nom1) < CleEtiq(nom2);
 }
 
 bool CompareNomsModule(const std::string& a, const std::string& b) {
@@ -135,6 +136,7 @@ void AjouteLigneListing(EtatLigne& e, const std::string& texte) {
 }
 
 void ListeSansAdresse(EtatLigne& e, std::u32string_view ligne) {
+  if (!e.Ctx.GenListing) return;
   AjouteLigneListing(e, PrefixeBlanc + VersUtf8(ligne));
 }
 
@@ -169,6 +171,10 @@ void ListeSansOctets(EtatLigne& e) {
   switch (e.IndMot) {
     case MotIF: case MotELSE: case MotELSEIF: case MotENDIF:
     case MotENDM: case MotINCLUDE: case MotENDS:
+      break;
+    // A structure declaration or instance has listed its own lines already
+    // and ends like ENDS.
+    case MotSTRUCT: case MotInstance:
       break;
     case MotEQU: valeur(e.ValEqu); break;
     case MotORG: valeur(ctx.AdrOrg + ctx.IndCode); break;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "statements/etat_ligne.h"
 
@@ -14,6 +15,10 @@ extern const char* const PrefixeBlanc;  // 20 spaces
 std::string DateHeureTexte(const DateHeure& d);
 std::string MarqueEtiq(std::uint8_t genre, std::uint8_t publique, std::uint8_t utilisee);
 std::string NomCourt(const std::string& nom);
+// The project order: keys compared by character code, case included. The key
+// is the text after the first colon (the whole name without one), at most
+// 255 characters.
+std::string_view CleEtiq(const std::string& nom);
 bool CompareEtiq(const std::string& nom1, const std::string& nom2);
 // Module-section order: case ignored, "." before "_" before digits before
 // letters, a name before every longer name that begins with it.
