@@ -1,0 +1,2 @@
+; Module sans symbole
+	NOP

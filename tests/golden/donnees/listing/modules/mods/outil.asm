@@ -1,0 +1,4 @@
+; Module ajouté par USE
+	PUBLIC	OUTIL
+OUTIL	MVI	A,20H
+	RET
