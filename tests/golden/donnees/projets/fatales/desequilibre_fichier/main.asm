@@ -1,0 +1,4 @@
+	IF	1
+	NOP
+	IF	0
+	ENDIF

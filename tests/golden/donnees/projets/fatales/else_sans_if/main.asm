@@ -1,0 +1,3 @@
+	NOP
+	ELSE
+	NOP

@@ -1,0 +1,6 @@
+	IF	1
+	NOP
+	ELSE
+	NOP
+	ELSEIF	1
+	ENDIF

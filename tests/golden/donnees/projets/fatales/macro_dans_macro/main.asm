@@ -1,0 +1,5 @@
+M	MACRO
+	NOP
+N	MACRO
+	ENDM
+	M

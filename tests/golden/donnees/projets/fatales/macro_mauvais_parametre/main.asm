@@ -1,0 +1,4 @@
+M	MACRO	A,&B,2C
+	DB	&A
+	ENDM
+	M	1

@@ -1,0 +1,6 @@
+; Une macro qui s'appelle sans fin
+SANSFIN	MACRO
+	NOP
+	SANSFIN
+	ENDM
+	SANSFIN

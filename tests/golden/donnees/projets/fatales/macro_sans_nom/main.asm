@@ -1,0 +1,4 @@
+	NOP
+	MACRO	A
+	DB	&A
+	ENDM

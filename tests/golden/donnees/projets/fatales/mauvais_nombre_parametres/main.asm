@@ -1,0 +1,5 @@
+DEUX	MACRO	A,B
+	DB	&A,&B
+	ENDM
+	DEUX	1,2
+	DEUX	1

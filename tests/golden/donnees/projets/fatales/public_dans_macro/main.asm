@@ -1,0 +1,4 @@
+M	MACRO
+	PUBLIC	X
+	ENDM
+	M

@@ -1,0 +1,3 @@
+	STRUCT
+X	DB	0
+	ENDS

@@ -1,0 +1,4 @@
+M	MACRO	A
+	DB	&A
+	ENDM
+	M	"x&A"

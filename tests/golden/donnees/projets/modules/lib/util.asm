@@ -1,0 +1,4 @@
+; Module ajouté par USE
+UTILE	DW	DEBUT,LIRE
+	LOCALE
+	SAUVE
