@@ -1,7 +1,9 @@
 #include "directives/donnees.h"
 
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
+#include <locale.h>
 #include <string>
 
 #include "expressions/expression.h"
@@ -35,8 +37,10 @@ bool LitFlottant(const std::string& t, double& v) {
     if (exp == 0) return false;
   }
   if (i != n) return false;
+  // "." is the decimal point whatever locale the program runs under.
+  static const locale_t conventionsC = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0));
   char* fin = nullptr;
-  v = std::strtod(t.c_str(), &fin);  // the C locale reads "." as the decimal point
+  v = strtod_l(t.c_str(), &fin, conventionsC);
   return fin == t.c_str() + n;
 }
 }  // namespace
