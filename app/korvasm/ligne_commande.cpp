@@ -103,6 +103,8 @@ LigneCommande LitLigneCommande(const std::vector<std::string>& args) {
       std::string jointe = egal == std::string::npos ? "" : a.substr(egal + 1);
       char l = LettreLongue(nom);
       if (!l) lc.Erreur = "option inconnue : " + a;
+      else if (egal != std::string::npos && !Valeur(lc.Projet, l))
+        lc.Erreur = "l'option --" + nom + " ne prend pas de valeur";
       else applique(l, "--" + nom, i, egal == std::string::npos ? nullptr : &jointe);
     } else if (a.size() > 1 && a[0] == '-') {
       for (std::size_t k = 1; k < a.size() && lc.Erreur.empty(); ++k) {

@@ -27,15 +27,19 @@ int Assemble(const korv::Projet& projet) {
   ProprietaireConsole proprietaire(projet);
   korv::TContexteAsm ctx(proprietaire);
   korv::AppliqueOptions(ctx, projet.Options);
+  std::string erreurFichier;  // a file error that ended the run
   try {
     korv::AssembleProjet(ctx);
   } catch (const korv::ErreurFichier& err) {
-    std::cout.flush();
-    std::cerr << "korvasm : " << err.what() << '\n';
-    return 2;
+    erreurFichier = err.what();
   }
   std::cout.flush();
-  if (ctx.ArretVerifications || ctx.Fatal || ctx.EchecEcriture) return 2;
+  if (!ctx.EchecEcriture.empty()) std::cerr << "korvasm : " << ctx.EchecEcriture << '\n';
+  if (!erreurFichier.empty()) {
+    std::cerr << "korvasm : " << erreurFichier << '\n';
+    return 2;
+  }
+  if (ctx.ArretVerifications || ctx.Fatal || !ctx.EchecEcriture.empty()) return 2;
   return ctx.CptErr > 0 ? 1 : 0;
 }
 

@@ -124,8 +124,10 @@ void Resume(TContexteAsm& ctx) {
 void EcritBinaire(TContexteAsm& ctx) {
   std::string_view octets(reinterpret_cast<const char*>(ctx.Code.data()),
                           static_cast<std::size_t>(ctx.IndCode));
-  if (!EcritFichierOctets(ctx.Proprietaire.Destination(), octets)) {
-    ctx.EchecEcriture = true;
+  const std::string destination = ctx.Proprietaire.Destination();
+  std::string raison;
+  if (!EcritFichierOctets(destination, octets, &raison)) {
+    ctx.EchecEcriture = "Impossible d'écrire le fichier " + destination + " : " + raison;
     ErreurAsm(ctx, 0, "", 0, "Échec de l'écriture du fichier binaire");
   }
 }
@@ -134,7 +136,7 @@ void AssembleProjet(TContexteAsm& ctx) {
   ctx.DebutAsm = ctx.Horloge.Ticks();
   ctx.ListeSrcProj = ctx.Proprietaire.Sources();
   ctx.ArretVerifications = false;
-  ctx.EchecEcriture = false;
+  ctx.EchecEcriture.clear();
   if (!Verifications(ctx)) {
     ctx.ArretVerifications = true;
     return;

@@ -133,8 +133,9 @@ struct TContexteAsm {
   bool ErreurPhaseVue = false;
   // The last run ended at its input checks.
   bool ArretVerifications = false;
-  // The binary file of the last run could not be written.
-  bool EchecEcriture = false;
+  // Why the binary file of the last run could not be written (file and
+  // reason, in French); empty when it was written.
+  std::string EchecEcriture;
 
   void LibereEtiq();
   void LibereMacros();

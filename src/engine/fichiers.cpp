@@ -75,7 +75,24 @@ std::u32string DecodeUtf16(std::string_view s, bool grandBoutiste) {
   return r;
 }
 
-std::string Raison() { return std::strerror(errno); }
+// Why the last file operation failed, in French.
+std::string Raison() {
+  switch (errno) {
+    case ENOENT: return "fichier ou dossier absent";
+    case EACCES: case EPERM: return "accès refusé";
+    case EISDIR: return "c'est un dossier";
+    case ENOTDIR: return "un élément du chemin n'est pas un dossier";
+    case ENOSPC: return "plus de place sur le disque";
+    case EDQUOT: return "quota de disque dépassé";
+    case EROFS: return "système de fichiers en lecture seule";
+    case EIO: return "erreur d'entrée-sortie";
+    case ENAMETOOLONG: return "nom trop long";
+    case EMFILE: case ENFILE: return "trop de fichiers ouverts";
+    case EFBIG: return "fichier trop grand";
+    case EBUSY: case ETXTBSY: return "fichier occupé";
+    default: return "erreur système " + std::to_string(errno);
+  }
+}
 
 // Writes bytes through a temporary file in the same folder, renamed over the
 // destination once complete.
@@ -241,9 +258,11 @@ void EcritFichierTexte(const std::string& chemin, const std::vector<std::string>
     throw ErreurFichier("Impossible d'écrire le fichier " + chemin + " : " + raison);
 }
 
-bool EcritFichierOctets(const std::string& chemin, std::string_view octets) {
-  std::string raison;
-  return EcritAtomique(chemin, octets, raison);
+bool EcritFichierOctets(const std::string& chemin, std::string_view octets, std::string* raison) {
+  std::string pourquoi;
+  bool ok = EcritAtomique(chemin, octets, pourquoi);
+  if (raison) *raison = pourquoi;
+  return ok;
 }
 
 bool FichierExiste(const std::string& chemin) {

@@ -37,8 +37,10 @@ std::string LitFichierOctets(const std::string& chemin);  // throws ErreurFichie
 // Writes lines (UTF-8 text) as Windows-1252 with CR LF after every line,
 // through a temporary file renamed over the old one. Throws ErreurFichier.
 void EcritFichierTexte(const std::string& chemin, const std::vector<std::string>& lignes);
-// Same for raw bytes; false when the file could not be written.
-bool EcritFichierOctets(const std::string& chemin, std::string_view octets);
+// Same for raw bytes; false when the file could not be written, with the
+// reason (in French) when asked for.
+bool EcritFichierOctets(const std::string& chemin, std::string_view octets,
+                        std::string* raison = nullptr);
 
 bool FichierExiste(const std::string& chemin);
 

@@ -84,7 +84,9 @@ TEST(ComplementKorv, AnImageTooLargeIsLeftAsItIs) {
     EXPECT_EQ(i.ctx.IndCode, n);
     EXPECT_EQ(i.Textes(), V{"Binaire généré trop grand pour le format Korvel"});
     EXPECT_EQ(i.ctx.CptErr, 1);
-    if (n < TailleImage) EXPECT_EQ(i.ctx.Code[static_cast<std::size_t>(n)], 0x55);
+    if (n < TailleImage) {
+      EXPECT_EQ(i.ctx.Code[static_cast<std::size_t>(n)], 0x55);
+    }
   }
 }
 
@@ -200,7 +202,8 @@ TEST(Binaire, ABinaryThatCannotBeWrittenIsReportedAndTheRunGoesOn) {
   a.proprietaire.destination = a.dossier / "absent/prog.bin";
   a.Source("t.asm", "\tNOP\n").Lance();
   EXPECT_EQ(a.Erreurs(), V{"Échec de l'écriture du fichier binaire"});
-  EXPECT_TRUE(a.ctx.EchecEcriture);
+  EXPECT_EQ(a.ctx.EchecEcriture, "Impossible d'écrire le fichier " + (a.dossier / "absent/prog.bin") +
+                                    " : fichier ou dossier absent");
   EXPECT_EQ(a.Messages().back(), "Fin d'assemblage");
   EXPECT_EQ(a.Messages()[a.Messages().size() - 2], "Erreurs : 1");
 }
