@@ -1,0 +1,2 @@
+X	EQU Y+1
+Y	EQU 1

@@ -1,0 +1,2 @@
+FIN	HLT
+	DW _END_,_ORG_
