@@ -65,6 +65,13 @@ TEST(Processeur, CptLigCountsEveryLineReadInPassTwo) {
   EXPECT_EQ(p.ctx.CptLig, 7);
 }
 
+TEST(Processeur, CptLigLeavesOutTheBodyOfAMacroDefinition) {
+  DeuxPasses p;
+  p.Lance("M\tMACRO\n\tNOP\n\tNOP\n\tNOP\n\tENDM\n\tRET\n\tRET\n\tRET\n\tRET\n\tRET");
+  EXPECT_EQ(p.ctx.CptLig, 6);
+  EXPECT_EQ(p.Hex(), "C9 C9 C9 C9 C9");
+}
+
 TEST(Processeur, AKeywordIsNeverAMacro) {
   DeuxPasses p;
   p.Lance("MOV\tMACRO\n\tHLT\n\tENDM\n\tMOV A,B");
