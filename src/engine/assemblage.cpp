@@ -92,10 +92,7 @@ void Sorties(TContexteAsm& ctx) {
   // The order of CompareEtiq, by a key computed once per symbol; only the
   // listing and the symbol file show it.
   if (ctx.GenListing || ctx.GenSymEmu)
-    ctx.Etiq.TrieParCle([](const std::string& nom) {
-      auto p = nom.find(':');
-      return std::string_view(nom).substr(p == std::string::npos ? 0 : p + 1, 255);
-    });
+    ctx.Etiq.TrieParCle(CleEtiq);
   if (ctx.GenListing && !ctx.Fatal) SymbolesProjet(ctx);
   if (ctx.GenSymEmu) EcritSymEmu(ctx);
   if (ctx.GenListing && !ctx.Fatal) {

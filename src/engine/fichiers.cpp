@@ -155,13 +155,22 @@ bool Utf8Valide(std::string_view octets) {
 std::string VersCp1252(std::string_view utf8) {
   std::string r;
   r.reserve(utf8.size());
+  AjouteCp1252(r, utf8);
+  return r;
+}
+
+void AjouteCp1252(std::string& r, std::string_view utf8) {
   std::size_t i = 0;
   while (i < utf8.size()) {
+    std::size_t ascii = i;
+    while (ascii < utf8.size() && static_cast<unsigned char>(utf8[ascii]) < 0x80) ++ascii;
+    r.append(utf8.substr(i, ascii - i));
+    i = ascii;
+    if (i >= utf8.size()) break;
     char32_t c;
     if (LitUtf8(utf8, i, c)) r.push_back(VersOctetCp1252(c));
     else r.push_back(utf8[i++]);
   }
-  return r;
 }
 
 ListeLignes DecoupeLignes(std::u32string_view texte) {
@@ -249,8 +258,11 @@ ListeLignes LitFichierTexte(const std::string& chemin) {
 
 void EcritFichierTexte(const std::string& chemin, const std::vector<std::string>& lignes) {
   std::string octets;
+  std::size_t taille = 0;
+  for (const auto& l : lignes) taille += l.size() + 2;
+  octets.reserve(taille);
   for (const auto& l : lignes) {
-    octets += VersCp1252(l);
+    AjouteCp1252(octets, l);
     octets += "\r\n";
   }
   std::string raison;

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "engine/fichiers.h"
+#include "engine/hexa.h"
 #include "engine/journal.h"
 #include "output/listing.h"
 
@@ -12,11 +13,7 @@ namespace {
 // The largest image the Korvel layout can pad within the 64 KiB image.
 constexpr std::int32_t MaxKorvel = 65526;
 
-std::string Hexa(unsigned v, int chiffres) {
-  char tampon[16];
-  std::snprintf(tampon, sizeof tampon, "%0*X", chiffres, v);
-  return tampon;
-}
+
 }  // namespace
 
 void ComplementEprom(TContexteAsm& ctx) {
@@ -46,14 +43,17 @@ void EcritHex(TContexteAsm& ctx) {
     ctx.LgrHex = std::min(16, ctx.IndCode - ctx.IndHex);
     ctx.AdrHex = ctx.IndHex + ctx.AdrOrg;
     unsigned adr = static_cast<unsigned>(ctx.AdrHex) & 0xFFFF;
-    ctx.LigneHex = ":" + Hexa(static_cast<unsigned>(ctx.LgrHex), 2) + Hexa(adr, 4) + "00";
+    ctx.LigneHex = ":";
+    AjouteHexa(ctx.LigneHex, static_cast<std::uint32_t>(ctx.LgrHex), 2);
+    AjouteHexa(ctx.LigneHex, adr, 4);
+    ctx.LigneHex += "00";
     ctx.SommeHex = static_cast<std::uint8_t>((adr >> 8) + (adr & 0xFF) + ctx.LgrHex);
     for (int k = 0; k < ctx.LgrHex; ++k) {
       std::uint8_t o = ctx.Code[static_cast<size_t>(ctx.IndHex++)];
-      ctx.LigneHex += Hexa(o, 2);
+      AjouteHexa(ctx.LigneHex, o, 2);
       ctx.SommeHex = static_cast<std::uint8_t>(ctx.SommeHex + o);
     }
-    ctx.LigneHex += Hexa(static_cast<std::uint8_t>(256 - ctx.SommeHex), 2);
+    AjouteHexa(ctx.LigneHex, static_cast<std::uint8_t>(256 - ctx.SommeHex), 2);
     ctx.ListeHex.push_back(ctx.LigneHex);
   }
   ctx.ListeHex.emplace_back(":00000001FF");

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "engine/fichiers.h"
+#include "engine/hexa.h"
 
 namespace korv {
 
@@ -13,9 +14,9 @@ const char* const PrefixeBlanc = "                    ";
 namespace {
 
 std::string Hexa4(std::int32_t v) {
-  char tampon[16];
-  std::snprintf(tampon, sizeof tampon, "%.4XH", static_cast<unsigned>(v));
-  return tampon;
+  std::string s = Hexa(static_cast<std::uint32_t>(v), 4);
+  s.push_back('H');
+  return s;
 }
 
 std::size_t Longueur(const std::string& s) {
@@ -153,10 +154,8 @@ void ListeOctets(EtatLigne& e) {
   while (ctx.IndDebCode < ctx.IndCode) {
     std::string ligne = Hexa4(ctx.AdrOrg + ctx.IndDebCode) + "  ";
     for (int k = 0; k < 4 && ctx.IndDebCode < ctx.IndCode; ++k, ++ctx.IndDebCode) {
-      char octet[8];
-      std::snprintf(octet, sizeof octet, "%.2X ",
-                    ctx.IndDebCode < TailleImage ? ctx.Code[static_cast<size_t>(ctx.IndDebCode)] : 0);
-      ligne += octet;
+      AjouteHexa(ligne, ctx.IndDebCode < TailleImage ? ctx.Code[static_cast<size_t>(ctx.IndDebCode)] : 0, 2);
+      ligne.push_back(' ');
     }
     AjouteLigneListing(e, Complete(std::move(ligne), 20) + VersUtf8(e.LigneListe));
     e.LigneListe = {};
@@ -206,8 +205,11 @@ void SymbolesModule(TContexteAsm& ctx, const std::string& nomFichier) {
   Entete(ctx, " - Symboles du module " + nomFichier);
   auto& liste = *ctx.EtiqModule;
   liste.RenommeTout(NomCourt);
-  liste.Trie([](const ListeEtiquettes::Entree& a, const ListeEtiquettes::Entree& b) {
-    return CompareNomsModule(a.Nom, b.Nom);
+  // The order of CompareNomsModule, by rank strings computed once per name.
+  liste.TrieParCle([](const std::string& nom) {
+    std::u16string cle;
+    for (char c : nom) cle.push_back(static_cast<char16_t>(Rang(static_cast<unsigned char>(c))));
+    return cle;
   });
   ColonnesSymboles(ctx, liste.Entrees(), 12, "  ",
                    [](const ListeEtiquettes::Entree& x) -> const std::string& { return x.Nom; });

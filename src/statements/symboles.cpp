@@ -59,17 +59,4 @@ void ListeEtiquettes::RenommeTout(std::string (*renomme)(const std::string&)) {
   Perime();
 }
 
-void ListeEtiquettes::TrieParCle(std::string_view (*cle)(const std::string&)) {
-  std::vector<std::pair<std::string_view, std::size_t>> cles;
-  cles.reserve(entrees_.size());
-  for (std::size_t i = 0; i < entrees_.size(); ++i) cles.emplace_back(cle(entrees_[i].Nom), i);
-  std::stable_sort(cles.begin(), cles.end(),
-                   [](const auto& a, const auto& b) { return a.first < b.first; });
-  std::vector<Entree> triees;
-  triees.reserve(entrees_.size());
-  for (const auto& c : cles) triees.push_back(std::move(entrees_[c.second]));
-  entrees_ = std::move(triees);
-  Perime();
-}
-
 }  // namespace korv

@@ -50,8 +50,9 @@ class ListeEtiquettes {
   // in the new order.
   template <class Moins>
   void Trie(Moins moins);
-  // Stable sort by a key computed once per entry.
-  void TrieParCle(std::string_view (*cle)(const std::string&));
+  // Stable sort by a key computed once per entry from its name.
+  template <class Cle>
+  void TrieParCle(Cle cle);
   void RenommeTout(std::string (*renomme)(const std::string&));
 
   int Nombre() const { return static_cast<int>(entrees_.size()); }
@@ -75,6 +76,21 @@ class ListeEtiquettes {
   mutable bool indexPerime_ = false;
   std::unordered_set<std::string, Hachage, std::equal_to<>> prefixes_;
 };
+
+template <class Cle>
+void ListeEtiquettes::TrieParCle(Cle cle) {
+  using TypeCle = decltype(cle(entrees_.front().Nom));
+  std::vector<std::pair<TypeCle, std::size_t>> cles;
+  cles.reserve(entrees_.size());
+  for (std::size_t i = 0; i < entrees_.size(); ++i) cles.emplace_back(cle(entrees_[i].Nom), i);
+  std::stable_sort(cles.begin(), cles.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::vector<Entree> triees;
+  triees.reserve(entrees_.size());
+  for (const auto& c : cles) triees.push_back(std::move(entrees_[c.second]));
+  entrees_ = std::move(triees);
+  Perime();
+}
 
 template <class Moins>
 void ListeEtiquettes::Trie(Moins moins) {
