@@ -230,22 +230,37 @@ namespace {
 ListeLignes DecoupeAscii(std::string_view o) {
   ListeLignes lignes;
   lignes.reserve(o.size() / 24 + 1);
-  auto p = reinterpret_cast<const unsigned char*>(o.data());
-  const auto fin = p + o.size();
+  const char* p = o.data();
+  const char* const fin = p + o.size();
+  const char* lf = nullptr;  // the next LF at or after p, or fin when there is none
   while (p < fin) {
-    auto q = p;
-    while (q < fin && *q != '\n' && *q != '\r') ++q;
+    if (lf < p) {
+      lf = static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(fin - p)));
+      if (!lf) lf = fin;
+    }
+    const char* q = lf;
+    // A CR ends a line too: alone, or before the LF.
+    auto cr = static_cast<const char*>(std::memchr(p, '\r', static_cast<std::size_t>(q - p)));
+    if (cr) q = cr;
     Ligne& l = lignes.emplace_back(static_cast<std::size_t>(q - p), U'\0');
-    std::copy(p, q, l.begin());
-    if (q + 1 < fin && q[0] == '\r' && q[1] == '\n') ++q;
+    char32_t* d = l.data();
+    for (std::size_t k = 0, n = static_cast<std::size_t>(q - p); k < n; ++k)
+      d[k] = static_cast<unsigned char>(p[k]);
+    if (q < fin && *q == '\r' && q + 1 < fin && q[1] == '\n') ++q;
     p = q + 1;
   }
   return lignes;
 }
 
 bool EstAscii(std::string_view o) {
-  for (char c : o)
-    if (static_cast<unsigned char>(c) >= 0x80) return false;
+  std::size_t i = 0;
+  for (; i + 8 <= o.size(); i += 8) {
+    std::uint64_t mot;
+    std::memcpy(&mot, o.data() + i, 8);
+    if (mot & 0x8080808080808080ull) return false;
+  }
+  for (; i < o.size(); ++i)
+    if (static_cast<unsigned char>(o[i]) >= 0x80) return false;
   return true;
 }
 }  // namespace
