@@ -1,0 +1,87 @@
+#include "ui/dialogues.h"
+
+#include <QDialog>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace korv::ui {
+
+namespace {
+const QString FiltreProjet =
+    QStringLiteral("Fichier projet assembleur (*.prj)|*.prj|Tous les fichiers (*.*)|*.*");
+}  // namespace
+
+const TDescDialogue OpenDialog1{
+    QStringLiteral("Ajouter un fichier source"),
+    QStringLiteral("Fichiers assembleur (*.asm)|*.asm|Tous les fichiers (*.*)|*.*"),
+    QStringLiteral("asm"), true, false};
+const TDescDialogue SaveDialog1{QStringLiteral("Enregistrement d'un fichier binaire"),
+                                QStringLiteral("Fichier binaire (*.bin)|*.bin"),
+                                QStringLiteral("bin"), false, true};
+const TDescDialogue SaveDialog2{QStringLiteral("Enregistrement d'un fichier de projet"),
+                                FiltreProjet, QStringLiteral("prj"), false, false};
+const TDescDialogue OpenDialog2{QStringLiteral("Ouverture d'un fichier de projet"), FiltreProjet,
+                                QStringLiteral("prj"), true, false};
+
+QStringList FiltresQt(const QString& filtre) {
+  const QStringList parties = filtre.split(QLatin1Char('|'));
+  QStringList filtres;
+  for (qsizetype i = 0; i + 1 < parties.size(); i += 2) {
+    const QString& libelle = parties[i];
+    const QString& motif = parties[i + 1];
+    filtres << (libelle.contains(QLatin1Char('(') + motif + QLatin1Char(')'))
+                    ? libelle
+                    : libelle + QStringLiteral(" (") + motif + QLatin1Char(')'));
+  }
+  return filtres;
+}
+
+bool TDialoguesQt::Confirme(const QString& texte) {
+  QMessageBox boite(QMessageBox::Question, QStringLiteral("Confirmation"), texte,
+                    QMessageBox::Yes | QMessageBox::No, parent_);
+  boite.button(QMessageBox::Yes)->setText(QStringLiteral("&Oui"));
+  boite.button(QMessageBox::No)->setText(QStringLiteral("&Non"));
+  boite.setDefaultButton(QMessageBox::Yes);
+  return boite.exec() == QMessageBox::Yes;
+}
+
+void TDialoguesQt::Information(const QString& texte) {
+  QMessageBox::information(parent_, QStringLiteral("Information"), texte);
+}
+
+void TDialoguesQt::Message(const QString& texte) {
+  QMessageBox boite(QMessageBox::NoIcon, QStringLiteral("korvasm"), texte, QMessageBox::Ok,
+                    parent_);
+  boite.exec();
+}
+
+void TDialoguesQt::ErreurFichier(const QString& texte) {
+  QMessageBox::critical(parent_, QStringLiteral("Erreur"), texte);
+}
+
+QString TDialoguesQt::ChoisitFichier(const TDescDialogue& d) {
+  QFileDialog dialogue(parent_, d.Titre);
+  dialogue.setNameFilters(FiltresQt(d.Filtre));
+  dialogue.setDefaultSuffix(d.ExtDefaut);
+  dialogue.setAcceptMode(d.Ouverture ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
+  // Both kinds need an existing folder; an opened file must exist too.
+  dialogue.setFileMode(d.Ouverture ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+  dialogue.setOption(QFileDialog::DontConfirmOverwrite, !d.ConfirmeEcrasement);
+  // The toolkit lets a save dialog name a missing folder: ask again then.
+  while (dialogue.exec() == QDialog::Accepted && !dialogue.selectedFiles().isEmpty()) {
+    const QString chemin = dialogue.selectedFiles().constFirst();
+    const QDir dossier = QFileInfo(chemin).dir();
+    if (dossier.exists()) return chemin;
+    QMessageBox::warning(&dialogue, d.Titre,
+                         QStringLiteral("Le dossier %1 n'existe pas.")
+                             .arg(QDir::toNativeSeparators(dossier.path())));
+  }
+  return {};
+}
+
+bool TDialoguesQt::Modal(QDialog& dialogue) { return dialogue.exec() == QDialog::Accepted; }
+
+}  // namespace korv::ui

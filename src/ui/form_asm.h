@@ -1,0 +1,107 @@
+// The main window: the project being edited, the assembly runs, the message
+// list and the project files.
+#pragma once
+
+#include <QMainWindow>
+#include <memory>
+
+#include "engine/contexte.h"
+#include "projet/projet.h"
+
+class QAction;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QToolBar;
+class QToolButton;
+
+namespace korv::ui {
+
+class IDialogues;
+class TFormParams;
+class TListeMessages;
+class TListeSources;
+
+class TFormAsm : public QMainWindow, public IProprietaire {
+  Q_OBJECT
+
+ public:
+  explicit TFormAsm(IDialogues& dialogues, QWidget* parent = nullptr);
+  ~TFormAsm() override;
+
+  TContexteAsm& Contexte() { return *ctx_; }
+  TFormParams& FormParams() { return *FormParams_; }
+
+  // Window state kept beside the project.
+  QString NomProjet;
+  bool ASauver = false;
+
+  QToolBar* ToolBar1;
+  QAction *TBNouv, *TBOuvrir, *TBEnreg, *TBEnregSous, *TBAsm, *TBProp, *TBInfo, *TBQuit;
+  TListeSources* LBSrc;
+  QMenu* PMSource;
+  QAction *MIAjoutSrc, *MiSupprSrc, *MiSupprTout;
+  QLineEdit* EditSrcPath;
+  QLineEdit* EditIncPath;
+  QLineEdit* EditComp;
+  QToolButton* SBSave;
+  QToolButton* SBEfface;
+  TListeMessages* LBMsg;
+  QLabel* PanneauProjet;
+  QLabel* PanneauModifie;
+  QLabel* PanneauErreurs;
+
+  // What the engine asks of its owner.
+  std::string Destination() override;
+  std::vector<std::string> Sources() override;
+  std::string CheminSources() override;
+  std::string CheminInclus() override;
+  void MessageAjoute(const std::string& texte, bool erreur) override;
+  void RafraichitStatut(int cptErr) override;
+
+  void MetAJourStatut();
+  void SauveProjet();
+  void ProposeSauvegarde();
+  void VideProjet();
+  // Opens a project file as Open does once the file is chosen.
+  void OuvreProjet(const QString& chemin);
+  // Appends a source as Add source does once the file is chosen.
+  void AjouteSource(const QString& chemin);
+
+  void MINouveauClick();
+  void MIOuvrirClick();
+  void MIEnregClick();
+  void MIEnregSousClick();
+  void MIQuitterClick();
+  void MIAssemblerClick();
+  void TBPropClick();
+  void TBInfoClick();
+  void MiAjoutSrcClick();
+  void MiSupprSrcClick();
+  void MiSupprToutClick();
+  void SBSaveClick();
+  void SBEffaceClick();
+  void EditPathListChange();
+  void FormCloseQuery();
+
+ protected:
+  void closeEvent(QCloseEvent* evenement) override;
+
+ private:
+  IDialogues& dialogues_;
+  std::unique_ptr<TContexteAsm> ctx_;
+  TFormParams* FormParams_;
+
+  void CreeBarreOutils();
+  QWidget* CreeControles();
+  void CreeBarreStatut();
+  void Centre();
+  Projet ProjetCourant() const;
+  // The project file through the code shared with the command line; false
+  // when the file could not be written, or could not be read as a project
+  // (both reported in a message box).
+  bool EcritProjet(const QString& chemin);
+  bool ChargeProjet(const QString& chemin);
+};
+
+}  // namespace korv::ui

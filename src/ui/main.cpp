@@ -1,0 +1,26 @@
+// korvasm-gui: the assembler's desktop window, optionally opening a project.
+#include <QApplication>
+#include <QIcon>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
+
+#include "ui/dialogues.h"
+#include "ui/form_asm.h"
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  QTranslator traduction;
+  if (traduction.load(QLocale(QLocale::French), QStringLiteral("qtbase"), QStringLiteral("_"),
+                      QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+    QApplication::installTranslator(&traduction);
+  // Pictures of the desktop's usual theme when the session names none.
+  QIcon::setFallbackThemeName(QStringLiteral("Adwaita"));
+  korv::ui::TDialoguesQt dialogues;
+  korv::ui::TFormAsm fenetre(dialogues);
+  dialogues.DefinitParent(&fenetre);
+  fenetre.show();
+  const QStringList arguments = QApplication::arguments();
+  if (arguments.size() > 1) fenetre.OuvreProjet(arguments.at(1));
+  return QApplication::exec();
+}
