@@ -1,0 +1,81 @@
+#include "dialogues_test.h"
+
+#include <QLabel>
+#include <fstream>
+#include <sstream>
+
+#include "ui/liste_sources.h"
+
+namespace korv::ui::test {
+
+bool TDialoguesTest::Confirme(const QString& texte) {
+  appels.push_back("question : " + texte.toStdString());
+  if (reponses.empty()) {
+    ADD_FAILURE() << "question sans réponse prévue : " << texte.toStdString();
+    return false;
+  }
+  bool oui = reponses.front();
+  reponses.pop_front();
+  return oui;
+}
+
+void TDialoguesTest::Information(const QString& texte) {
+  appels.push_back("information : " + texte.toStdString());
+}
+
+void TDialoguesTest::Message(const QString& texte) {
+  appels.push_back("message : " + texte.toStdString());
+}
+
+void TDialoguesTest::ErreurFichier(const QString& texte) {
+  appels.push_back("erreur : " + texte.toStdString());
+}
+
+QString TDialoguesTest::ChoisitFichier(const TDescDialogue& dialogue) {
+  appels.push_back("fichier : " + dialogue.Titre.toStdString());
+  dialoguesFichier.push_back(dialogue);
+  if (fichiers.empty()) {
+    ADD_FAILURE() << "dialogue sans réponse prévue : " << dialogue.Titre.toStdString();
+    return {};
+  }
+  QString chemin = fichiers.front();
+  fichiers.pop_front();
+  return chemin;
+}
+
+bool TDialoguesTest::Modal(QDialog& dialogue) {
+  appels.push_back("propriétés");
+  dialogue.open();
+  if (actionModale) actionModale(dialogue);
+  if (dialogue.isVisible()) dialogue.reject();
+  return dialogue.result() == QDialog::Accepted;
+}
+
+void FenetreTest::TearDown() {
+  EXPECT_TRUE(dialogues.reponses.empty()) << "une question prévue n'a pas été posée";
+  EXPECT_TRUE(dialogues.fichiers.empty()) << "un dialogue prévu n'a pas été ouvert";
+}
+
+std::vector<std::string> FenetreTest::Statut() const {
+  return {fenetre.PanneauProjet->text().toStdString(), fenetre.PanneauModifie->text().toStdString(),
+          fenetre.PanneauErreurs->text().toStdString()};
+}
+
+QStringList FenetreTest::Sources() const { return fenetre.LBSrc->Items(); }
+
+void FenetreTest::ProjetNomme(const std::string& nom) {
+  fenetre.AjouteSource(Chemin("main.asm"));
+  fenetre.NomProjet = Chemin(nom);
+  fenetre.SauveProjet();
+  ASSERT_FALSE(fenetre.ASauver);
+  ASSERT_FALSE(Octets(dossier / nom).empty());
+}
+
+std::string Octets(const std::string& chemin) {
+  std::ifstream f(chemin, std::ios::binary);
+  std::ostringstream o;
+  o << f.rdbuf();
+  return o.str();
+}
+
+}  // namespace korv::ui::test

@@ -1,0 +1,57 @@
+// Test support for the window: answers every box and dialog from queues and
+// records each one asked, and a fixture holding a window over a scratch folder.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QDialog>
+#include <QStringList>
+#include <deque>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "outils/projet_test.h"
+#include "ui/dialogues.h"
+#include "ui/form_asm.h"
+
+namespace korv::ui::test {
+
+// Each box asked is recorded as "question : texte", "information : texte",
+// "message : texte", "erreur : texte", "fichier : titre" or "propriétés".
+class TDialoguesTest : public IDialogues {
+ public:
+  std::vector<std::string> appels;
+  std::deque<bool> reponses;                    // to the questions, in order
+  std::deque<QString> fichiers;                 // to the file dialogs, in order; "" cancels
+  std::vector<TDescDialogue> dialoguesFichier;  // every file dialog asked
+  // Runs the shown dialog (open, not yet closed); its result is returned.
+  std::function<void(QDialog&)> actionModale;
+
+  bool Confirme(const QString& texte) override;
+  void Information(const QString& texte) override;
+  void Message(const QString& texte) override;
+  void ErreurFichier(const QString& texte) override;
+  QString ChoisitFichier(const TDescDialogue& dialogue) override;
+  bool Modal(QDialog& dialogue) override;
+};
+
+class FenetreTest : public ::testing::Test {
+ protected:
+  korv::test::DossierTemp dossier;
+  TDialoguesTest dialogues;
+  TFormAsm fenetre{dialogues};
+
+  void TearDown() override;
+  // The three panels of the status bar.
+  std::vector<std::string> Statut() const;
+  QStringList Sources() const;
+  QString Chemin(const std::string& nom) const { return QString::fromStdString(dossier / nom); }
+  // A named project with one source, saved and unmodified.
+  void ProjetNomme(const std::string& nom);
+};
+
+// The file's bytes, empty when it is absent.
+std::string Octets(const std::string& chemin);
+
+}  // namespace korv::ui::test
