@@ -150,11 +150,13 @@ TEST_P(ProjetComplet, OutputsMatchTheExpectedFiles) {
   ASSERT_TRUE(fs::exists(donnees / "attendu_messages.txt"));
   EXPECT_TRUE(MemeTexte(LitTout(donnees / "attendu_messages.txt"), s.Messages)) << "messages";
   EXPECT_EQ(s.AvecBinaire, fs::exists(donnees / "attendu_binaire.txt")) << "binaire écrit";
-  if (s.AvecBinaire && fs::exists(donnees / "attendu_binaire.txt"))
+  if (s.AvecBinaire && fs::exists(donnees / "attendu_binaire.txt")) {
     EXPECT_TRUE(MemeTexte(LitTout(donnees / "attendu_binaire.txt"), s.Binaire)) << "binaire";
+  }
   EXPECT_EQ(s.AvecListing, fs::exists(donnees / "attendu.lst")) << "listing écrit";
-  if (s.AvecListing && fs::exists(donnees / "attendu.lst"))
+  if (s.AvecListing && fs::exists(donnees / "attendu.lst")) {
     EXPECT_TRUE(MemeTexte(LitTout(donnees / "attendu.lst"), s.Listing)) << "listing";
+  }
 }
 
 TEST(ProjetsGolden, EveryCaseFolderIsFound) {
