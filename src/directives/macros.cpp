@@ -200,17 +200,19 @@ void DefinitMacro(EtatLigne& e) {
   e.Ctx.ListeStrMac.push_back(std::move(m));
 }
 
-void ListeMacro(EtatLigne& e) {
+void ListeDefinition(EtatLigne& e, std::string_view motFin) {
   ListeSansAdresse(e, e.LigneListe);
+  e.LigneListe = {};
   const ListeLignes& lignes = *e.Lignes;
   while (e.NumLigne < static_cast<int>(lignes.size())) {
     const Ligne& ligne = lignes[static_cast<std::size_t>(e.NumLigne++)];
-    bool fin = LitDebutCorps(e, ligne) && e.MotLigne == "ENDM";
+    bool fin = LitDebutCorps(e, ligne) && e.MotLigne == motFin;
     ListeSansAdresse(e, ligne);
     if (fin) break;
   }
-  e.LigneListe = {};
 }
+
+void ListeMacro(EtatLigne& e) { ListeDefinition(e, "ENDM"); }
 
 void AppelMacro(EtatLigne& e) {
   if (e.Passe == 1)

@@ -22,6 +22,9 @@ std::string ContexteExpansion(const std::string& nomMacro, std::int32_t k);
 // into EtiqLigne and MotLigne, upper-cased, leaving PosLigne after the
 // keyword; false, with both empty, for an empty or comment line.
 bool LitDebutCorps(EtatLigne& e, std::u32string_view ligne);
+// Pass 2: lists a MACRO or STRUCT line and its body up to the line whose
+// keyword is motFin, that line included.
+void ListeDefinition(EtatLigne& e, std::string_view motFin);
 
 // The line belongs to a macro expansion (not a file, not an instance).
 inline bool DansExpansion(const EtatLigne& e) {

@@ -133,15 +133,7 @@ void DefinitStruct(EtatLigne& e) {
 }
 
 void ListeStruct(EtatLigne& e) {
-  ListeSansAdresse(e, e.LigneListe);
-  e.LigneListe = {};
-  const ListeLignes& lignes = *e.Lignes;
-  while (e.NumLigne < static_cast<int>(lignes.size())) {
-    const Ligne& ligne = lignes[static_cast<std::size_t>(e.NumLigne++)];
-    bool fin = LitDebutCorps(e, ligne) && e.MotLigne == "ENDS";
-    ListeSansAdresse(e, ligne);
-    if (fin) break;
-  }
+  ListeDefinition(e, "ENDS");
   e.IndMot = MotENDS;  // listed: the listing step adds nothing more
 }
 

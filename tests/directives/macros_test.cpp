@@ -11,12 +11,6 @@ namespace {
 
 using V = std::vector<std::string>;
 
-V Textes(const ListeLignes& lignes) {
-  V r;
-  for (const auto& l : lignes) r.push_back(VersUtf8(l));
-  return r;
-}
-
 struct CasExpansion {
   const char* nom;
   const char* source;

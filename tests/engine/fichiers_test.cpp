@@ -9,13 +9,6 @@ namespace {
 
 using V = std::vector<std::string>;
 
-// Lines read back as UTF-8 texts.
-V Textes(const ListeLignes& lignes) {
-  V r;
-  for (const auto& l : lignes) r.push_back(VersUtf8(l));
-  return r;
-}
-
 TEST(Fichiers, SourcesAreDecodedByTheirByteOrderMarkOrAsUtf8OrAsWindows1252) {
   struct Cas {
     const char* nom;

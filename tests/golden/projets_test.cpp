@@ -47,19 +47,6 @@ std::string Remplace(std::string texte, const std::string& quoi, const std::stri
   return texte;
 }
 
-// Each ";"-separated directory of a project path, taken in the scratch folder.
-std::string DansDossier(const DossierTemp& d, const std::string& chemins) {
-  std::string r;
-  std::size_t debut = 0;
-  while (debut <= chemins.size()) {
-    std::size_t fin = chemins.find(';', debut);
-    if (fin == std::string::npos) fin = chemins.size();
-    if (fin > debut) r += (r.empty() ? "" : ";") + (d / chemins.substr(debut, fin - debut));
-    debut = fin + 1;
-  }
-  return r;
-}
-
 std::string TexteBinaire(const std::vector<std::uint8_t>& octets) {
   std::string r;
   for (std::size_t i = 0; i < octets.size(); i += 16) {

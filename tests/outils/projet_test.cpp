@@ -102,4 +102,22 @@ std::string Hexa(const std::vector<std::uint8_t>& octets) {
   return r;
 }
 
+std::vector<std::string> Textes(const ListeLignes& lignes) {
+  std::vector<std::string> r;
+  for (const auto& l : lignes) r.push_back(VersUtf8(l));
+  return r;
+}
+
+std::string DansDossier(const DossierTemp& d, const std::string& chemins) {
+  std::string r;
+  std::size_t debut = 0;
+  while (debut <= chemins.size()) {
+    std::size_t fin = chemins.find(';', debut);
+    if (fin == std::string::npos) fin = chemins.size();
+    if (fin > debut) r += (r.empty() ? "" : ";") + (d / chemins.substr(debut, fin - debut));
+    debut = fin + 1;
+  }
+  return r;
+}
+
 }  // namespace korv::test

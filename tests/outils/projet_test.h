@@ -87,4 +87,10 @@ class Assemblage {
 // Bytes written as "3E 41 D3": a readable form for comparisons.
 std::string Hexa(const std::vector<std::uint8_t>& octets);
 
+// Lines as UTF-8 texts.
+std::vector<std::string> Textes(const ListeLignes& lignes);
+
+// Each ";"-separated directory of a search path, taken in the scratch folder.
+std::string DansDossier(const DossierTemp& d, const std::string& chemins);
+
 }  // namespace korv::test

@@ -359,18 +359,6 @@ V Lignes(const std::string& octets) {
   return ::testing::AssertionSuccess();
 }
 
-std::string DansDossier(const DossierTemp& d, const std::string& chemins) {
-  std::string r;
-  std::size_t debut = 0;
-  while (debut <= chemins.size()) {
-    std::size_t fin = chemins.find(';', debut);
-    if (fin == std::string::npos) fin = chemins.size();
-    if (fin > debut) r += (r.empty() ? "" : ";") + (d / chemins.substr(debut, fin - debut));
-    debut = fin + 1;
-  }
-  return r;
-}
-
 // A folder of the golden data: projet.prj and its sources; attendu.lst and
 // attendu_sym.txt hold the expected files, and an absent one means that the
 // run must not write that file.
