@@ -65,25 +65,17 @@ struct Sorties {
 
 Sorties AssembleCas(const fs::path& donnees) {
   Assemblage a;
-  fs::copy(donnees, a.dossier.Chemin(), fs::copy_options::recursive);
-  Projet p;
   std::string message;
-  EXPECT_EQ(ChargeProjet(a.dossier / "projet.prj", p, message), ResultatChargement::Charge)
-      << message;
-  for (const auto& s : p.Sources) a.proprietaire.sources.push_back(a.dossier / s);
-  a.proprietaire.destination = a.dossier / p.Destination;
-  a.proprietaire.cheminSources = DansDossier(a.dossier, p.CheminSources);
-  a.proprietaire.cheminInclus = DansDossier(a.dossier, p.CheminInclus);
-  AppliqueOptions(a.ctx, p.Options);
+  EXPECT_EQ(a.ChargeDossier(donnees, message), ResultatChargement::Charge) << message;
   a.Lance();
 
   const std::string dossier = a.dossier.Chemin().string();
   Sorties r;
   for (const auto& m : a.Messages()) r.Messages += Remplace(m, dossier, "<dossier>") + "\n";
-  const std::string binaire = NomSansRepertoire(p.Destination);
-  r.AvecBinaire = a.dossier.Existe(binaire);
+  const std::string& destination = a.proprietaire.destination;
+  r.AvecBinaire = FichierExiste(destination);
   if (r.AvecBinaire) r.Binaire = TexteBinaire(a.Binaire());
-  r.AvecListing = a.dossier.Existe(NomSansRepertoire(NomSortie(p.Destination, ".lst")));
+  r.AvecListing = FichierExiste(NomSortie(destination, ".lst"));
   for (const auto& ligne : a.LignesSortie(".lst"))
     r.Listing += Remplace(VersUtf8(DecodeTexte(ligne)), dossier, "<dossier>") + "\n";
   return r;

@@ -47,6 +47,19 @@ Assemblage& Assemblage::Source(const std::string& nom, const std::string& texte)
   return *this;
 }
 
+ResultatChargement Assemblage::ChargeDossier(const std::filesystem::path& donnees,
+                                             std::string& message) {
+  std::filesystem::copy(donnees, dossier.Chemin(), std::filesystem::copy_options::recursive);
+  Projet p;
+  ResultatChargement r = ChargeProjet(dossier / "projet.prj", p, message);
+  for (const auto& s : p.Sources) proprietaire.sources.push_back(dossier / s);
+  proprietaire.destination = dossier / p.Destination;
+  proprietaire.cheminSources = DansDossier(dossier, p.CheminSources);
+  proprietaire.cheminInclus = DansDossier(dossier, p.CheminInclus);
+  AppliqueOptions(ctx, p.Options);
+  return r;
+}
+
 Assemblage& Assemblage::Lance() {
   debutMessages_ = ctx.Messages.size();
   AssembleProjet(ctx);

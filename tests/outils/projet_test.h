@@ -10,6 +10,7 @@
 
 #include "engine/assemblage.h"
 #include "engine/contexte.h"
+#include "projet/projet.h"
 
 namespace korv::test {
 
@@ -67,6 +68,10 @@ class Assemblage {
 
   // Adds a source file to the project (written into the folder).
   Assemblage& Source(const std::string& nom, const std::string& texte);
+  // Copies a project folder (projet.prj and its files) into the scratch
+  // folder and takes sources, destination, paths and options from its
+  // project file, all relative to that folder.
+  ResultatChargement ChargeDossier(const std::filesystem::path& donnees, std::string& message);
   // Runs the project; the destination defaults to prog.bin in the folder.
   Assemblage& Lance();
   // The binary file written, as bytes.

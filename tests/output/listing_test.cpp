@@ -367,20 +367,13 @@ class ProjetGolden : public ::testing::TestWithParam<const char*> {};
 TEST_P(ProjetGolden, OutputFilesMatchTheExpectedBytes) {
   const fs::path donnees = fs::path(KORVASM_DONNEES_GOLDEN) / "listing" / GetParam();
   Assemblage a;
-  fs::copy(donnees, a.dossier.Chemin(), fs::copy_options::recursive);
-  Projet p;
   std::string message;
-  ASSERT_EQ(ChargeProjet(a.dossier / "projet.prj", p, message), ResultatChargement::Charge);
-  for (const auto& s : p.Sources) a.proprietaire.sources.push_back(a.dossier / s);
-  a.proprietaire.destination = a.dossier / p.Destination;
-  a.proprietaire.cheminSources = DansDossier(a.dossier, p.CheminSources);
-  a.proprietaire.cheminInclus = DansDossier(a.dossier, p.CheminInclus);
-  AppliqueOptions(a.ctx, p.Options);
+  ASSERT_EQ(a.ChargeDossier(donnees, message), ResultatChargement::Charge) << message;
   a.Lance();
   const std::pair<const char*, const char*> sorties[] = {{".lst", "attendu.lst"},
                                                          {"_sym.txt", "attendu_sym.txt"}};
   for (const auto& [fin, fichier] : sorties) {
-    const std::string sortie = NomSansRepertoire(NomSortie(p.Destination, fin));
+    const std::string sortie = NomSansRepertoire(NomSortie(a.proprietaire.destination, fin));
     if (!fs::exists(donnees / fichier)) {
       EXPECT_FALSE(a.dossier.Existe(sortie)) << sortie;
       continue;
