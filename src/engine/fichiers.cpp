@@ -110,12 +110,11 @@ bool EcritAtomique(const std::string& chemin, std::string_view octets, std::stri
 
 }  // namespace
 
-std::string VersUtf8(std::u32string_view texte) {
-  std::string r;
-  r.reserve(texte.size());
+void AjouteUtf8(std::string& r, std::u32string_view texte) {
   for (char32_t c : texte) {
-    if (c < 0x80) r.push_back(static_cast<char>(c));
-    else if (c < 0x800) {
+    if (c < 0x80) {
+      r.push_back(static_cast<char>(c));
+    } else if (c < 0x800) {
       r.push_back(static_cast<char>(0xC0 | (c >> 6)));
       r.push_back(static_cast<char>(0x80 | (c & 0x3F)));
     } else if (c < 0x10000) {
@@ -129,6 +128,12 @@ std::string VersUtf8(std::u32string_view texte) {
       r.push_back(static_cast<char>(0x80 | (c & 0x3F)));
     }
   }
+}
+
+std::string VersUtf8(std::u32string_view texte) {
+  std::string r;
+  r.reserve(texte.size());
+  AjouteUtf8(r, texte);
   return r;
 }
 

@@ -20,6 +20,7 @@ class ErreurFichier : public std::runtime_error {
 };
 
 std::string VersUtf8(std::u32string_view texte);
+void AjouteUtf8(std::string& resultat, std::u32string_view texte);
 std::u32string DepuisUtf8(std::string_view texte);
 std::string VersCp1252(std::string_view utf8);
 void AjouteCp1252(std::string& resultat, std::string_view utf8);

@@ -125,39 +125,52 @@ void EnteteModule(TContexteAsm& ctx, const std::string& nomFichier) {
   ctx.Listing.emplace_back();
 }
 
-void AjouteLigneListing(EtatLigne& e, const std::string& texte) {
+void AjouteLigneListing(EtatLigne& e, std::string texte) {
   if (!e.Ctx.GenListing) return;
-  if (e.Contexte.empty())
-    e.Ctx.Listing.push_back(texte);
-  else if (e.Contexte == "#")
-    e.Ctx.Listing.push_back("> " + texte);
-  else
-    e.Ctx.Listing.push_back(std::string(static_cast<std::size_t>(std::max(0, e.Ctx.ProfMacro)), '+') +
-                            " " + texte);
+  if (e.Contexte == "#")
+    texte.insert(0, "> ");
+  else if (!e.Contexte.empty())
+    texte.insert(0, std::string(static_cast<std::size_t>(std::max(0, e.Ctx.ProfMacro)), '+') + " ");
+  e.Ctx.Listing.push_back(std::move(texte));
 }
 
 void ListeSansAdresse(EtatLigne& e, std::u32string_view ligne) {
   if (!e.Ctx.GenListing) return;
-  AjouteLigneListing(e, PrefixeBlanc + VersUtf8(ligne));
+  std::string texte(PrefixeBlanc);
+  AjouteUtf8(texte, ligne);
+  AjouteLigneListing(e, std::move(texte));
 }
 
 namespace {
 
+// A statement line: the address, what the caller puts after it, the text
+// from column 21 on.
+template <class Colonnes>
+void LigneAdresse(EtatLigne& e, std::int32_t adresse, Colonnes colonnes) {
+  std::string ligne;
+  ligne.reserve(24 + e.LigneListe.size());
+  AjouteHexa(ligne, static_cast<std::uint32_t>(adresse), 4);
+  ligne += "H  ";
+  colonnes(ligne);
+  if (ligne.size() < 20) ligne.append(20 - ligne.size(), ' ');
+  AjouteUtf8(ligne, e.LigneListe);
+  AjouteLigneListing(e, std::move(ligne));
+}
+
 void ListeOctets(EtatLigne& e) {
   auto& ctx = e.Ctx;
   if (e.IndMot == MotRES || e.IndMot == MotDS) {
-    AjouteLigneListing(e, Complete(Hexa4(ctx.AdrOrg + ctx.IndDebCode) + "  ", 20) +
-                              VersUtf8(e.LigneListe));
+    LigneAdresse(e, ctx.AdrOrg + ctx.IndDebCode, [](std::string&) {});
     ctx.IndDebCode = ctx.IndCode;
     return;
   }
   while (ctx.IndDebCode < ctx.IndCode) {
-    std::string ligne = Hexa4(ctx.AdrOrg + ctx.IndDebCode) + "  ";
-    for (int k = 0; k < 4 && ctx.IndDebCode < ctx.IndCode; ++k, ++ctx.IndDebCode) {
-      AjouteHexa(ligne, ctx.IndDebCode < TailleImage ? ctx.Code[static_cast<size_t>(ctx.IndDebCode)] : 0, 2);
-      ligne.push_back(' ');
-    }
-    AjouteLigneListing(e, Complete(std::move(ligne), 20) + VersUtf8(e.LigneListe));
+    LigneAdresse(e, ctx.AdrOrg + ctx.IndDebCode, [&](std::string& ligne) {
+      for (int k = 0; k < 4 && ctx.IndDebCode < ctx.IndCode; ++k, ++ctx.IndDebCode) {
+        AjouteHexa(ligne, ctx.IndDebCode < TailleImage ? ctx.Code[static_cast<size_t>(ctx.IndDebCode)] : 0, 2);
+        ligne.push_back(' ');
+      }
+    });
     e.LigneListe = {};
   }
 }
@@ -165,7 +178,7 @@ void ListeOctets(EtatLigne& e) {
 void ListeSansOctets(EtatLigne& e) {
   auto& ctx = e.Ctx;
   auto valeur = [&](std::int32_t v) {
-    AjouteLigneListing(e, Hexa4(v) + "               " + VersUtf8(e.LigneListe));
+    LigneAdresse(e, v, [](std::string& ligne) { ligne.append(13, ' '); });
   };
   switch (e.IndMot) {
     case MotIF: case MotELSE: case MotELSEIF: case MotENDIF:

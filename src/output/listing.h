@@ -26,7 +26,7 @@ bool CompareNomsModule(const std::string& nom1, const std::string& nom2);
 
 void EnteteModule(TContexteAsm& ctx, const std::string& nomFichier);
 // Adds a line with the prefix of the call in progress (macro "+", instance "> ").
-void AjouteLigneListing(EtatLigne& e, const std::string& texte);
+void AjouteLigneListing(EtatLigne& e, std::string texte);
 // Adds the blank prefix and the text of a line without address.
 void ListeSansAdresse(EtatLigne& e, std::u32string_view ligne);
 // Lists the statement just assembled, then the error it left.
