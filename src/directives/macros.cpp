@@ -48,11 +48,11 @@ void LitParametres(EtatLigne& e, TUneMacro& m) {
 
 // Body lines up to ENDM, taken out of the lines of the call.
 void LitCorps(EtatLigne& e, TUneMacro& m) {
-  const ListeLignes& lignes = *e.Lignes;
+  const VuesLignes& lignes = *e.Lignes;
   while (e.NumLigne < static_cast<int>(lignes.size())) {
-    const Ligne& ligne = lignes[static_cast<std::size_t>(e.NumLigne++)];
+    std::u32string_view ligne = lignes[static_cast<std::size_t>(e.NumLigne++)];
     if (!LitDebutCorps(e, ligne)) {
-      m.Code.push_back(ligne);
+      m.Code.emplace_back(ligne);
     } else if (e.MotLigne == "MACRO") {
       ErreurFatale(e, "Directive MACRO interdite dans une macro");
     } else if (e.MotLigne == "PUBLIC") {
@@ -60,7 +60,7 @@ void LitCorps(EtatLigne& e, TUneMacro& m) {
     } else if (e.MotLigne == "ENDM") {
       return;
     } else {
-      m.Code.push_back(ligne);
+      m.Code.emplace_back(ligne);
     }
   }
 }
@@ -203,9 +203,9 @@ void DefinitMacro(EtatLigne& e) {
 void ListeDefinition(EtatLigne& e, std::string_view motFin) {
   ListeSansAdresse(e, e.LigneListe);
   e.LigneListe = {};
-  const ListeLignes& lignes = *e.Lignes;
+  const VuesLignes& lignes = *e.Lignes;
   while (e.NumLigne < static_cast<int>(lignes.size())) {
-    const Ligne& ligne = lignes[static_cast<std::size_t>(e.NumLigne++)];
+    std::u32string_view ligne = lignes[static_cast<std::size_t>(e.NumLigne++)];
     bool fin = LitDebutCorps(e, ligne) && e.MotLigne == motFin;
     ListeSansAdresse(e, ligne);
     if (fin) break;

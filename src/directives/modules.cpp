@@ -62,8 +62,8 @@ void InclutFichier(EtatLigne& e) {
   std::string chemin = ChercheFichier(nom, e.Ctx.Proprietaire.CheminInclus());
   if (chemin.empty()) return Erreur(e, "Directive INCLUDE : fichier " + nom + " non trouvé");
   if (!EntreImbrication(e)) return;
-  ListeLignes lignes = LitFichierTexte(chemin);
-  AssembleFichier(e.Ctx, lignes, chemin, "", e.Passe, e.ModePublic, true);
+  TexteSource source = LitSource(chemin);
+  AssembleFichier(e.Ctx, source.Lignes, chemin, "", e.Passe, e.ModePublic, true);
 }
 
 }  // namespace korv

@@ -80,7 +80,7 @@ void ImbriqueInstance(EtatLigne& e, TDeclaration& d, const TUneStruct& s) {
 }
 
 // One line of a declaration; false at ENDS.
-bool DeclareLigne(EtatLigne& e, TDeclaration& d, const Ligne& ligne) {
+bool DeclareLigne(EtatLigne& e, TDeclaration& d, std::u32string_view ligne) {
   if (!LitDebutCorps(e, ligne) || (e.EtiqLigne.empty() && e.MotLigne.empty())) {
     d.Struct.Code.emplace_back(ligne, 0);
     return true;
@@ -119,7 +119,7 @@ void DefinitStruct(EtatLigne& e) {
   d.Publique = e.EtiqPublique ? 1 : 0;
   // A label of an expansion is local to it and names no structure.
   if (!DansExpansion(e)) d.Struct.Nom = e.NomStructDef;
-  const ListeLignes& lignes = *e.Lignes;
+  const VuesLignes& lignes = *e.Lignes;
   while (e.NumLigne < static_cast<int>(lignes.size()) &&
          DeclareLigne(e, d, lignes[static_cast<std::size_t>(e.NumLigne++)])) {
   }

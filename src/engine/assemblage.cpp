@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "engine/fichiers.h"
+#include "engine/hexa.h"
 #include "engine/journal.h"
 #include "output/binaire.h"
 #include "output/listing.h"
@@ -53,31 +54,34 @@ void RepartAZero(TContexteAsm& ctx) {
   ctx.Radix = U'N';
 }
 
-void Passe1(TContexteAsm& ctx, ListeLignes& lignes) {
+void Passe1(TContexteAsm& ctx, TexteSource& lignes) {
   for (std::size_t i = 0; !ctx.Fatal && i < ctx.ListeSrcProj.size(); ++i) {
     std::string chemin = ctx.ListeSrcProj[i];
-    lignes = LitFichierTexte(chemin);
+    lignes = LitSource(chemin);
     ctx.ListeEtiMod.push_back(std::make_unique<ListeEtiquettes>());
     ctx.EtiqModule = ctx.ListeEtiMod.back().get();
-    AssembleFichier(ctx, lignes, NomSansRepertoire(chemin), "", 1, false);
+    AssembleFichier(ctx, lignes.Lignes, NomSansRepertoire(chemin), "", 1, false);
   }
 }
 
 // The pseudo-module that defines _END_ and _ORG_ from the end of pass 1.
-ListeLignes ModuleOrgEnd(const TContexteAsm& ctx) {
-  char hexa[16];
-  std::snprintf(hexa, sizeof hexa, "%.4X", static_cast<unsigned>(ctx.AdrOrg) & 0xFFFF);
-  std::string org = std::string(hexa[0] > '9' ? "0" : "") + hexa + "H";
-  return {U"_END_ EQU $", U"_ORG_ EQU " + std::u32string(org.begin(), org.end())};
+TexteSource ModuleOrgEnd(const TContexteAsm& ctx) {
+  std::string org = Hexa(static_cast<std::uint32_t>(ctx.AdrOrg) & 0xFFFF, 4);
+  if (org[0] > '9') org.insert(0, "0");
+  std::string texte = "_END_ EQU $\n_ORG_ EQU " + org + "H";
+  TexteSource source;
+  source.Texte.assign(texte.begin(), texte.end());
+  source.Lignes = DecoupeVues(source.Texte);
+  return source;
 }
 
-void Passe2(TContexteAsm& ctx, ListeLignes& lignes) {
+void Passe2(TContexteAsm& ctx, TexteSource& lignes) {
   for (std::size_t i = 0; !ctx.Fatal && i < ctx.ListeSrcProj.size(); ++i) {
     std::string chemin = ctx.ListeSrcProj[i];
     std::string nom = NomSansRepertoire(chemin);
-    lignes = LitFichierTexte(chemin);
+    lignes = LitSource(chemin);
     if (ctx.GenListing) EnteteModule(ctx, nom);
-    AssembleFichier(ctx, lignes, nom, "", 2, false);
+    AssembleFichier(ctx, lignes.Lignes, nom, "", 2, false);
     if (!ctx.ListeEtiMod.empty()) {
       ctx.EtiqModule = ctx.ListeEtiMod.front().get();
       SymbolesModule(ctx, nom);
@@ -138,15 +142,15 @@ void AssembleProjet(TContexteAsm& ctx) {
     ctx.ArretVerifications = true;
     return;
   }
-  ListeLignes lignes;
+  TexteSource lignes;
   Reinitialise(ctx);
   Passe1(ctx, lignes);
   lignes = ModuleOrgEnd(ctx);
-  AssembleFichier(ctx, lignes, "_orgend_.asm", "", 1, false);
+  AssembleFichier(ctx, lignes.Lignes, "_orgend_.asm", "", 1, false);
   RepartAZero(ctx);
   Passe2(ctx, lignes);
   Sorties(ctx);
-  lignes.clear();
+  lignes = {};
   Resume(ctx);
   if (ctx.EnregMsg) EnregistreMessages(ctx);
 }

@@ -15,6 +15,9 @@ namespace korv {
 
 using Ligne = std::u32string;
 using ListeLignes = std::vector<Ligne>;
+// Lines seen through views: those of a source read in one block, or of a
+// list of lines that outlives them.
+using VuesLignes = std::vector<std::u32string_view>;
 
 constexpr int TailleImage = 65536;
 

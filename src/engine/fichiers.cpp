@@ -178,21 +178,23 @@ void AjouteCp1252(std::string& r, std::string_view utf8) {
   }
 }
 
-ListeLignes DecoupeLignes(std::u32string_view texte) {
-  ListeLignes lignes;
-  std::size_t debut = 0, i = 0;
-  while (i < texte.size()) {
-    char32_t c = texte[i];
-    if (c == U'\r' || c == U'\n') {
-      lignes.emplace_back(texte.substr(debut, i - debut));
-      if (c == U'\r' && i + 1 < texte.size() && texte[i + 1] == U'\n') ++i;
-      debut = ++i;
-    } else {
-      ++i;
-    }
+VuesLignes DecoupeVues(std::u32string_view texte) {
+  VuesLignes lignes;
+  lignes.reserve(texte.size() / 24 + 1);
+  std::size_t debut = 0;
+  while (debut < texte.size()) {
+    std::size_t fin = debut;
+    while (fin < texte.size() && texte[fin] != U'\n' && texte[fin] != U'\r') ++fin;
+    lignes.push_back(texte.substr(debut, fin - debut));
+    if (fin + 1 < texte.size() && texte[fin] == U'\r' && texte[fin + 1] == U'\n') ++fin;
+    debut = fin + 1;
   }
-  if (debut < texte.size()) lignes.emplace_back(texte.substr(debut));
   return lignes;
+}
+
+ListeLignes DecoupeLignes(std::u32string_view texte) {
+  VuesLignes vues = DecoupeVues(texte);
+  return {vues.begin(), vues.end()};
 }
 
 std::u32string DecodeTexte(std::string_view o) {
@@ -232,31 +234,6 @@ std::string LitFichierOctets(const std::string& chemin) {
 
 namespace {
 // Splits ASCII bytes straight into lines, without an intermediate text.
-ListeLignes DecoupeAscii(std::string_view o) {
-  ListeLignes lignes;
-  lignes.reserve(o.size() / 24 + 1);
-  const char* p = o.data();
-  const char* const fin = p + o.size();
-  const char* lf = nullptr;  // the next LF at or after p, or fin when there is none
-  while (p < fin) {
-    if (lf < p) {
-      lf = static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(fin - p)));
-      if (!lf) lf = fin;
-    }
-    const char* q = lf;
-    // A CR ends a line too: alone, or before the LF.
-    auto cr = static_cast<const char*>(std::memchr(p, '\r', static_cast<std::size_t>(q - p)));
-    if (cr) q = cr;
-    Ligne& l = lignes.emplace_back(static_cast<std::size_t>(q - p), U'\0');
-    char32_t* d = l.data();
-    for (std::size_t k = 0, n = static_cast<std::size_t>(q - p); k < n; ++k)
-      d[k] = static_cast<unsigned char>(p[k]);
-    if (q < fin && *q == '\r' && q + 1 < fin && q[1] == '\n') ++q;
-    p = q + 1;
-  }
-  return lignes;
-}
-
 bool EstAscii(std::string_view o) {
   std::size_t i = 0;
   for (; i + 8 <= o.size(); i += 8) {
@@ -268,12 +245,26 @@ bool EstAscii(std::string_view o) {
     if (static_cast<unsigned char>(o[i]) >= 0x80) return false;
   return true;
 }
+
 }  // namespace
 
-ListeLignes LitFichierTexte(const std::string& chemin) {
+TexteSource LitSource(const std::string& chemin) {
   std::string octets = LitFichierOctets(chemin);
-  if (EstAscii(octets)) return DecoupeAscii(octets);
-  return DecoupeLignes(DecodeTexte(octets));
+  TexteSource source;
+  // Past the few characters kept inside the string object itself, so that a
+  // move keeps the characters where the views point.
+  source.Texte.reserve(std::max<std::size_t>(octets.size(), 16));
+  if (EstAscii(octets))
+    source.Texte.assign(octets.begin(), octets.end());
+  else
+    source.Texte.append(DecodeTexte(octets));
+  source.Lignes = DecoupeVues(source.Texte);
+  return source;
+}
+
+ListeLignes LitFichierTexte(const std::string& chemin) {
+  TexteSource source = LitSource(chemin);
+  return {source.Lignes.begin(), source.Lignes.end()};
 }
 
 void EcritFichierTexte(const std::string& chemin, const std::vector<std::string>& lignes) {

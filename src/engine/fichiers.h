@@ -29,11 +29,20 @@ bool Utf8Valide(std::string_view octets);
 // Splits decoded text into lines: CR LF, LF or CR end a line; a last line
 // without an end is a line; an end at the very end adds no empty line.
 ListeLignes DecoupeLignes(std::u32string_view texte);
+VuesLignes DecoupeVues(std::u32string_view texte);
 // Decodes a file's bytes: UTF-8 or UTF-16 after a byte-order mark; without
 // one, UTF-8 when valid, otherwise Windows-1252.
 std::u32string DecodeTexte(std::string_view octets);
 
 ListeLignes LitFichierTexte(const std::string& chemin);  // throws ErreurFichier
+
+// A source read in one block: its text and views of its lines. The views stay
+// valid when the value is moved.
+struct TexteSource {
+  std::u32string Texte;
+  VuesLignes Lignes;
+};
+TexteSource LitSource(const std::string& chemin);  // throws ErreurFichier
 std::string LitFichierOctets(const std::string& chemin);  // throws ErreurFichier
 
 // Writes lines (UTF-8 text) as Windows-1252 with CR LF after every line,

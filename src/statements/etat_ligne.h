@@ -21,13 +21,23 @@ struct EntreeExpr {
 enum EtatsIf : std::uint8_t { IfActif = 1, IfClos = 2, IfElseVu = 4 };
 
 struct EtatLigne {
-  EtatLigne(TContexteAsm& ctx, const ListeLignes& lignes, std::string nomFichier,
+  EtatLigne(TContexteAsm& ctx, const VuesLignes& lignes, std::string nomFichier,
             std::string contexte, int passe, bool modePublic)
       : Ctx(ctx), Lignes(&lignes), NomFichier(std::move(nomFichier)),
         Contexte(std::move(contexte)), Passe(passe), ModePublic(modePublic) {}
+  // Over a list of lines, seen through views of its own.
+  EtatLigne(TContexteAsm& ctx, const ListeLignes& lignes, std::string nomFichier,
+            std::string contexte, int passe, bool modePublic)
+      : EtatLigne(ctx, VuesPropres, std::move(nomFichier), std::move(contexte), passe,
+                  modePublic) {
+    VuesPropres.assign(lignes.begin(), lignes.end());
+  }
+  EtatLigne(const EtatLigne&) = delete;
+  EtatLigne& operator=(const EtatLigne&) = delete;
 
+  VuesLignes VuesPropres;
   TContexteAsm& Ctx;
-  const ListeLignes* Lignes;
+  const VuesLignes* Lignes;
   std::string NomFichier;
   std::string Contexte;
   int Passe;

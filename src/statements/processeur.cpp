@@ -183,6 +183,12 @@ bool EntreImbrication(EtatLigne& e) {
 
 void AssembleFichier(TContexteAsm& ctx, const ListeLignes& lignes, const std::string& nomFichier,
                      const std::string& contexte, int passe, bool modePublic, bool inclus) {
+  VuesLignes vues(lignes.begin(), lignes.end());
+  AssembleFichier(ctx, vues, nomFichier, contexte, passe, modePublic, inclus);
+}
+
+void AssembleFichier(TContexteAsm& ctx, const VuesLignes& lignes, const std::string& nomFichier,
+                     const std::string& contexte, int passe, bool modePublic, bool inclus) {
   // Kept on the heap so that deep nesting costs little stack.
   auto e = std::make_unique<EtatLigne>(ctx, lignes, nomFichier, contexte, passe, modePublic);
   if (contexte.empty() && !inclus) ctx.Module = Majuscules(NomDeBase(nomFichier));

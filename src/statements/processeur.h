@@ -11,6 +11,9 @@ namespace korv {
 constexpr int ProfondeurMax = 1000;
 
 // An included file (inclus) is assembled under the including module's name.
+void AssembleFichier(TContexteAsm& ctx, const VuesLignes& lignes, const std::string& nomFichier,
+                     const std::string& contexte, int passe, bool modePublic,
+                     bool inclus = false);
 void AssembleFichier(TContexteAsm& ctx, const ListeLignes& lignes, const std::string& nomFichier,
                      const std::string& contexte, int passe, bool modePublic,
                      bool inclus = false);
