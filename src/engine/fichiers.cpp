@@ -254,11 +254,30 @@ TexteSource LitSource(const std::string& chemin) {
   // Past the few characters kept inside the string object itself, so that a
   // move keeps the characters where the views point.
   source.Texte.reserve(std::max<std::size_t>(octets.size(), 16));
-  if (EstAscii(octets))
-    source.Texte.assign(octets.begin(), octets.end());
-  else
+  if (!EstAscii(octets)) {
     source.Texte.append(DecodeTexte(octets));
-  source.Lignes = DecoupeVues(source.Texte);
+    source.Lignes = DecoupeVues(source.Texte);
+    return source;
+  }
+  // One byte is one character: the line ends are found in the bytes.
+  source.Texte.assign(octets.begin(), octets.end());
+  std::u32string_view texte = source.Texte;
+  source.Lignes.reserve(octets.size() / 24 + 1);
+  const char* const debut = octets.data();
+  const char* const fin = debut + octets.size();
+  const char* lf = nullptr;  // the next LF at or after p, or fin when there is none
+  for (const char* p = debut; p < fin;) {
+    if (lf < p) {
+      lf = static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(fin - p)));
+      if (!lf) lf = fin;
+    }
+    auto cr = static_cast<const char*>(std::memchr(p, '\r', static_cast<std::size_t>(lf - p)));
+    const char* q = cr ? cr : lf;
+    source.Lignes.push_back(texte.substr(static_cast<std::size_t>(p - debut),
+                                         static_cast<std::size_t>(q - p)));
+    if (q < fin && *q == '\r' && q + 1 < fin && q[1] == '\n') ++q;
+    p = q + 1;
+  }
   return source;
 }
 
