@@ -51,10 +51,7 @@ bool EstCarNombre(char32_t c) {
 }
 
 void LitNombre(EtatLigne& e) {
-  int debut = e.PosLigne;
-  while (!e.FinLigne() && EstCarNombre(e.Car())) ++e.PosLigne;
-  std::u32string_view run = e.Ligne.substr(static_cast<size_t>(debut - 1),
-                                           static_cast<size_t>(e.PosLigne - debut));
+  std::u32string_view run = LitSuite(e, EstCarNombre);
   char32_t radix = e.Ctx.Radix;
   char32_t der = run.back();
   if (der >= U'a' && der <= U'z') der -= 32;
@@ -347,12 +344,12 @@ void LexemeSuivant(EtatLigne& e) {
   if (e.FinLigne()) return;
   char32_t c = e.Car();
   if (EstDebutIdent(c)) {
-    int debut = e.PosLigne;
-    while (!e.FinLigne() && EstCarNom(e.Car())) ++e.PosLigne;
-    e.TexteLexeme.assign(e.Ligne.substr(static_cast<size_t>(debut - 1),
-                                        static_cast<size_t>(e.PosLigne - debut)));
-    for (char32_t& x : e.TexteLexeme)
-      if (x >= U'a' && x <= U'z') x -= 32;
+    std::u32string_view nom = LitSuite(e, EstCarNom);
+    e.TexteLexeme.resize(nom.size());
+    for (std::size_t i = 0; i < nom.size(); ++i) {
+      char32_t x = nom[i];
+      e.TexteLexeme[i] = x >= U'a' && x <= U'z' ? x - 32 : x;
+    }
     e.Lexeme = CodeMotOperateur(e.TexteLexeme);
   } else if (c == U'<' || c == U'=' || c == U'>') {
     while (!e.FinLigne() && (e.Car() == U'<' || e.Car() == U'=' || e.Car() == U'>'))

@@ -18,7 +18,7 @@ std::string MajAscii(std::u32string_view texte) {
 }
 
 void SauteBlancs(EtatLigne& e) {
-  while (!e.FinLigne() && EstBlanc(e.Car())) ++e.PosLigne;
+  LitSuite(e, EstBlanc);
 }
 
 void SauteVirgules(EtatLigne& e) {
@@ -27,14 +27,6 @@ void SauteVirgules(EtatLigne& e) {
   SauteBlancs(e);
 }
 
-namespace {
-template <class Classe>
-std::u32string_view LitSuite(EtatLigne& e, Classe classe) {
-  int debut = e.PosLigne;
-  while (!e.FinLigne() && classe(e.Car())) ++e.PosLigne;
-  return e.Ligne.substr(static_cast<size_t>(debut - 1), static_cast<size_t>(e.PosLigne - debut));
-}
-}  // namespace
 
 std::u32string_view LitMotVue(EtatLigne& e) {
   SauteBlancs(e);

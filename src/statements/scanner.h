@@ -17,6 +17,18 @@ inline bool EstCarMot(char32_t c) { return EstDebutIdent(c) || EstChiffre(c); }
 inline bool EstCarNom(char32_t c) { return EstCarMot(c) || c == U'.'; }
 inline bool EstDebutCommentaire(char32_t c) { return c == U'.' || c == U';'; }
 
+// Advances over the characters of a class from PosLigne on; returns them.
+template <class Classe>
+std::u32string_view LitSuite(EtatLigne& e, Classe classe) {
+  const std::size_t n = e.Ligne.size();
+  const std::size_t debut = static_cast<std::size_t>(e.PosLigne - 1);
+  std::size_t i = debut;
+  if (e.PosLigne < 1 || debut > n) return {};
+  while (i < n && classe(e.Ligne[i])) ++i;
+  e.PosLigne = static_cast<int>(i) + 1;
+  return e.Ligne.substr(debut, i - debut);
+}
+
 // ASCII text of a run of word or name characters, upper-cased.
 std::string MajAscii(std::u32string_view texte);
 void MajAsciiDans(std::u32string_view texte, std::string& resultat);
