@@ -51,7 +51,7 @@ void ListeEtiquettes::Vide() {
   entrees_.clear();
   index_.clear();
   prefixes_.clear();
-  indexPerime_ = false;
+  indexPerime_ = true;
 }
 
 void ListeEtiquettes::RenommeTout(std::string (*renomme)(const std::string&)) {

@@ -73,7 +73,9 @@ class ListeEtiquettes {
 
   std::vector<Entree> entrees_;
   mutable Index index_;  // upper-cased name -> first index
-  mutable bool indexPerime_ = false;
+  // The index is built by the first lookup and kept up to date from then on,
+  // so a list that is never searched (a module's list) never builds one.
+  mutable bool indexPerime_ = true;
   std::unordered_set<std::string, Hachage, std::equal_to<>> prefixes_;
 };
 
