@@ -46,17 +46,13 @@ class ListeEtiquettes {
   void Vide();
   // True when some name is written prefix + ":" + a name.
   bool APrefixe(std::string_view prefixe) const { return prefixes_.find(prefixe) != prefixes_.end(); }
-  // Reorders the entries (output only); lookups keep the first-match rule
-  // in the new order.
-  template <class Moins>
-  void Trie(Moins moins);
-  // Stable sort by a key computed once per entry from its name.
+  // Stable sort by a key computed once per entry from its name (output
+  // only); lookups keep the first-match rule in the new order.
   template <class Cle>
   void TrieParCle(Cle cle);
   void RenommeTout(std::string (*renomme)(const std::string&));
 
   int Nombre() const { return static_cast<int>(entrees_.size()); }
-  bool Vide_() const { return entrees_.empty(); }
   Entree& operator[](int i) { return entrees_[static_cast<size_t>(i)]; }
   const Entree& operator[](int i) const { return entrees_[static_cast<size_t>(i)]; }
   std::vector<Entree>& Entrees() { return entrees_; }
@@ -91,12 +87,6 @@ void ListeEtiquettes::TrieParCle(Cle cle) {
   triees.reserve(entrees_.size());
   for (const auto& c : cles) triees.push_back(std::move(entrees_[c.second]));
   entrees_ = std::move(triees);
-  Perime();
-}
-
-template <class Moins>
-void ListeEtiquettes::Trie(Moins moins) {
-  std::stable_sort(entrees_.begin(), entrees_.end(), moins);
   Perime();
 }
 

@@ -20,8 +20,9 @@ TEST(ListeEtiquettes, FirstEntryOfANameWinsWhateverTheCase) {
   EXPECT_EQ(l.Cherche("mod:x"), 2);
   EXPECT_EQ(l.Cherche("X"), -1);
   EXPECT_EQ(l.Nombre(), 3);
-  // After a reordering the first entry in the new order is found.
-  l.Trie([](const auto& a, const auto& b) { return a.Rec.Valeur > b.Rec.Valeur; });
+  // After a reordering the first entry in the new order is found
+  // ("BOUCLE" sorts before "Boucle").
+  l.TrieParCle([](const std::string& nom) { return nom; });
   EXPECT_EQ(l[l.Cherche("BOUCLE")].Rec.Valeur, 20);
   l.Vide();
   EXPECT_EQ(l.Cherche("BOUCLE"), -1);
