@@ -9,27 +9,15 @@ namespace {
 
 using V = std::vector<std::string>;
 
-struct CasConstante {
-  const char* source;
-  const char* octets;
-  std::vector<std::string> erreurs;
-};
-
-void PrintTo(const CasConstante& c, std::ostream* os) { *os << c.source; }
-
-class Constante : public ::testing::TestWithParam<CasConstante> {};
+class Constante : public ::testing::TestWithParam<CasSourceOctets> {};
 
 TEST_P(Constante, AssemblesAsExpected) {
-  const CasConstante& c = GetParam();
-  DeuxPasses p;
-  p.Lance(c.source);
-  EXPECT_EQ(p.Hex(), c.octets);
-  EXPECT_EQ(p.Erreurs(), c.erreurs);
+  VerifieCas(GetParam());
 }
 
 const std::string Tronquee = "Valeur supérieure à 65535 donc tronquée";
 
-const CasConstante CasEqu[] = {
+const CasSourceOctets CasEqu[] = {
     {"A\tEQU 5\n\tDB A", "05", {}},
     {"\tDB B\nB\tEQU 7", "07", {}},
     {"A\tEQU 5\nA\tEQU 6\n\tDB A", "05", {Err(1, "Étiquette A redéfinie", 2)}},
@@ -38,7 +26,7 @@ const CasConstante CasEqu[] = {
     {"a\tequ 'Z'\n\tDB A", "5A", {}},
 };
 
-const CasConstante CasOrg[] = {
+const CasSourceOctets CasOrg[] = {
     {"\tORG 100H\nICI\tNOP\n\tDW ICI", "00 00 01", {}},
     {"\tORG 100H\n\tDS 2\n\tORG 200H\nLA\tNOP\n\tDW LA,$", "00 00 00 00 02 01 02", {}},
     {"\tORG 10000H\nICI\tNOP\n\tDW ICI", "00 00 00", {Err(1, Tronquee), Err(2, Tronquee)}},
@@ -47,7 +35,7 @@ const CasConstante CasOrg[] = {
     {"\tDB 1,2,3\n\tORG 1\nICI\tNOP\n\tDW ICI", "01 02 03 00 01 00", {}},
 };
 
-const CasConstante CasRadix[] = {
+const CasSourceOctets CasRadix[] = {
     {"\tRADIX H\n\tDB 10", "10", {}},
     {"\tRADIX h ; hexa\n\tDB 10", "10", {}},
     {"\tRADIX\n\tDB 10", "0A", {}},
@@ -61,13 +49,13 @@ const CasConstante CasRadix[] = {
      {Err(1, "Étiquette ignorée avant RADIX"), Err(2, "Variable LAB inconnue", 2)}},
 };
 
-const CasConstante CasEnd[] = {
+const CasSourceOctets CasEnd[] = {
     {"\tDB 1\n\tEND\n\tDB 2", "01", {}},
     {"\tDB 1\n\tEND n'importe quoi\n\tFOO", "01", {}},
     {"FIN\tEND\n\tDW FIN", "", {}},
 };
 
-const CasConstante CasDate[] = {
+const CasSourceOctets CasDate[] = {
     {"\tSYSDATE", "30 35 2F 30 33 2F 32 30 32 35", {}},
     {"\tSYSTIME", "30 39 3A 30 37 3A 30 33", {}},
     {"\tSYSTIME 1,2 X", "30 39 3A 30 37 3A 30 33", {}},

@@ -4,7 +4,10 @@
 
 #include <cstdint>
 #include <string>
+#include <ostream>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "engine/fichiers.h"
 #include "outils/projet_test.h"
@@ -107,5 +110,22 @@ struct DeuxPasses {
   ListeLignes lignes;
   std::int32_t TaillePasse1 = 0;
 };
+
+// A case of a table: a source, the bytes it generates, the errors it reports.
+struct CasSourceOctets {
+  const char* source;
+  const char* octets;
+  std::vector<std::string> erreurs;
+};
+
+inline void PrintTo(const CasSourceOctets& c, std::ostream* os) { *os << c.source; }
+
+// Assembles the case's source in both passes and checks bytes and errors.
+inline void VerifieCas(const CasSourceOctets& c) {
+  DeuxPasses p;
+  p.Lance(c.source);
+  EXPECT_EQ(p.Hex(), c.octets);
+  EXPECT_EQ(p.Erreurs(), c.erreurs);
+}
 
 }  // namespace korv::test

@@ -9,25 +9,13 @@ namespace {
 
 using V = std::vector<std::string>;
 
-struct CasLigne {
-  const char* source;
-  const char* octets;
-  std::vector<std::string> erreurs;
-};
-
-void PrintTo(const CasLigne& c, std::ostream* os) { *os << c.source; }
-
-class Instruction : public ::testing::TestWithParam<CasLigne> {};
+class Instruction : public ::testing::TestWithParam<CasSourceOctets> {};
 
 TEST_P(Instruction, IsSplitIntoLabelKeywordAndOperands) {
-  const CasLigne& c = GetParam();
-  DeuxPasses p;
-  p.Lance(c.source);
-  EXPECT_EQ(p.Hex(), c.octets);
-  EXPECT_EQ(p.Erreurs(), c.erreurs);
+  VerifieCas(GetParam());
 }
 
-const CasLigne CasLignes[] = {
+const CasSourceOctets CasLignes[] = {
     {"BOUCLE: MOV A,B", "", {}},
     {"NOP", "", {}},
     {"ICI", "", {}},
