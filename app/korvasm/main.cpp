@@ -40,7 +40,7 @@ class ProprietaireConsole : public korv::IProprietaire {
   std::vector<std::string> Sources() override { return projet_.Sources; }
   std::string CheminSources() override { return projet_.CheminSources; }
   std::string CheminInclus() override { return projet_.CheminInclus; }
-  void MessageAjoute(const std::string& texte, bool) override { std::cout << texte << '\n'; }
+  void MessageAjoute(const korv::EntreeMessage& m) override { std::cout << m.Texte << '\n'; }
   void RafraichitStatut(int) override {}
 
  private:

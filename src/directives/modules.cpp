@@ -46,7 +46,7 @@ void DeclarePublic(EtatLigne& e) {
 void UtiliseModule(EtatLigne& e) {
   if (!e.EtiqLigne.empty()) Erreur(e, "Étiquette ignorée avant USE");
   std::string nom = NomAvecExtension(e, ".asm");
-  std::string chemin = ChercheFichier(nom, e.Ctx.Proprietaire.CheminSources());
+  std::string chemin = ChercheFichier(nom, e.Ctx.Proprietaire.CheminSources(), e.Ctx.Fichiers);
   if (chemin.empty()) return Erreur(e, "Directive USE : module " + nom + " non trouvé");
   AjouteMessage(e.Ctx, "Fichier ajouté : " + chemin);
   e.Ctx.ListeSrcProj.push_back(chemin);
@@ -59,11 +59,11 @@ void InclutFichier(EtatLigne& e) {
     e.LigneListe = {};
   }
   std::string nom = NomAvecExtension(e, ".inc");
-  std::string chemin = ChercheFichier(nom, e.Ctx.Proprietaire.CheminInclus());
+  std::string chemin = ChercheFichier(nom, e.Ctx.Proprietaire.CheminInclus(), e.Ctx.Fichiers);
   if (chemin.empty()) return Erreur(e, "Directive INCLUDE : fichier " + nom + " non trouvé");
   if (!EntreImbrication(e)) return;
-  TexteSource source = LitSource(chemin);
-  AssembleFichier(e.Ctx, source.Lignes, chemin, "", e.Passe, e.ModePublic, true);
+  TexteSource source = LitSourceAsm(e.Ctx, chemin);
+  AssembleFichier(e.Ctx, source.Lignes, chemin, "", e.Passe, e.ModePublic, {chemin, true});
 }
 
 }  // namespace korv

@@ -19,7 +19,8 @@ bool Verifications(TContexteAsm& ctx) {
     return false;
   }
   for (const auto& chemin : ctx.ListeSrcProj) {
-    if (!FichierExiste(chemin)) {
+    // A folder passes: reading it says what it is.
+    if (ctx.Fichiers.Nature(chemin) == NatureFichier::Absent) {
       ErreurAsm(ctx, 0, "", 0, "Fichier source absent " + chemin);
       return false;
     }
@@ -44,6 +45,8 @@ void Reinitialise(TContexteAsm& ctx) {
   ctx.Radix = U'N';
   ctx.Fatal = false;
   ctx.Profondeur = 0;
+  ctx.LigneCourante = nullptr;
+  ctx.FichiersLus.clear();
   ctx.AdressesPasse1.clear();
   ctx.IndAdresse = 0;
   ctx.ErreurPhaseVue = false;
@@ -57,10 +60,10 @@ void RepartAZero(TContexteAsm& ctx) {
 void Passe1(TContexteAsm& ctx, TexteSource& lignes) {
   for (std::size_t i = 0; !ctx.Fatal && i < ctx.ListeSrcProj.size(); ++i) {
     std::string chemin = ctx.ListeSrcProj[i];
-    lignes = LitSource(chemin);
+    lignes = LitSourceAsm(ctx, chemin);
     ctx.ListeEtiMod.push_back(std::make_unique<ListeEtiquettes>());
     ctx.EtiqModule = ctx.ListeEtiMod.back().get();
-    AssembleFichier(ctx, lignes.Lignes, NomSansRepertoire(chemin), "", 1, false);
+    AssembleFichier(ctx, lignes.Lignes, NomSansRepertoire(chemin), "", 1, false, {chemin});
   }
 }
 
@@ -79,9 +82,9 @@ void Passe2(TContexteAsm& ctx, TexteSource& lignes) {
   for (std::size_t i = 0; !ctx.Fatal && i < ctx.ListeSrcProj.size(); ++i) {
     std::string chemin = ctx.ListeSrcProj[i];
     std::string nom = NomSansRepertoire(chemin);
-    lignes = LitSource(chemin);
+    lignes = LitSourceAsm(ctx, chemin);
     if (ctx.GenListing) EnteteModule(ctx, nom);
-    AssembleFichier(ctx, lignes.Lignes, nom, "", 2, false);
+    AssembleFichier(ctx, lignes.Lignes, nom, "", 2, false, {chemin});
     if (!ctx.ListeEtiMod.empty()) {
       ctx.EtiqModule = ctx.ListeEtiMod.front().get();
       SymbolesModule(ctx, nom);
@@ -101,7 +104,7 @@ void Sorties(TContexteAsm& ctx) {
   if (ctx.GenSymEmu) EcritSymEmu(ctx);
   if (ctx.GenListing && !ctx.Fatal) {
     InfosProjet(ctx);
-    EcritFichierTexte(NomSortie(dest, ".lst"), ctx.Listing);
+    EcritFichierTexte(NomSortie(dest, ".lst"), ctx.Listing, ctx.Fichiers);
   }
   if (!ctx.Fatal) {
     if (ctx.GenEprom) ComplementEprom(ctx);
@@ -127,7 +130,7 @@ void EcritBinaire(TContexteAsm& ctx) {
                           static_cast<std::size_t>(ctx.IndCode));
   const std::string destination = ctx.Proprietaire.Destination();
   std::string raison;
-  if (!EcritFichierOctets(destination, octets, &raison)) {
+  if (!ctx.Fichiers.Ecrit(destination, octets, raison)) {
     ctx.EchecEcriture = "Impossible d'écrire le fichier " + destination + " : " + raison;
     ErreurAsm(ctx, 0, "", 0, "Échec de l'écriture du fichier binaire");
   }

@@ -68,10 +68,12 @@ int TableMotsCles::Cherche(std::u32string_view mot) const {
   }
 }
 
-TContexteAsm::TContexteAsm(IProprietaire& proprietaire, IHorloge* horloge)
+TContexteAsm::TContexteAsm(IProprietaire& proprietaire, IHorloge* horloge,
+                           ISystemeFichiers* fichiers)
     : horlogePropre_(horloge ? nullptr : std::make_unique<HorlogeSysteme>()),
       Proprietaire(proprietaire),
-      Horloge(horloge ? *horloge : *horlogePropre_) {}
+      Horloge(horloge ? *horloge : *horlogePropre_),
+      Fichiers(fichiers ? *fichiers : Disque()) {}
 
 void TContexteAsm::LibereEtiq() { Etiq.Vide(); }
 void TContexteAsm::LibereMacros() {

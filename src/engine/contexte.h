@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/proprietaire.h"
+#include "engine/systeme_fichiers.h"
 #include "statements/symboles.h"
 
 namespace korv {
@@ -67,13 +68,12 @@ struct TIndexNoms {
   std::size_t Nombre = 0;
 };
 
-struct EntreeMessage {
-  std::string Texte;
-  bool Erreur = false;
-};
+struct EtatLigne;
 
 struct TContexteAsm {
-  explicit TContexteAsm(IProprietaire& proprietaire, IHorloge* horloge = nullptr);
+  // Without a clock, the system's; without a file system, the disk.
+  explicit TContexteAsm(IProprietaire& proprietaire, IHorloge* horloge = nullptr,
+                        ISystemeFichiers* fichiers = nullptr);
 
  private:
   std::unique_ptr<IHorloge> horlogePropre_;  // the system clock when none is given
@@ -81,6 +81,7 @@ struct TContexteAsm {
  public:
   IProprietaire& Proprietaire;
   IHorloge& Horloge;
+  ISystemeFichiers& Fichiers;
 
   std::array<std::uint8_t, TailleImage> Code{};
   TableMotsCles MotsCles;
@@ -128,8 +129,12 @@ struct TContexteAsm {
   // The message list of every run since the owner last cleared it.
   std::vector<EntreeMessage> Messages;
 
-  // Nesting depth of AssembleFichier calls in progress.
+  // Nesting depth of AssembleFichier calls in progress, and the innermost one.
   int Profondeur = 0;
+  EtatLigne* LigneCourante = nullptr;
+  // Every file the run read (modules and included files), once each, as
+  // opened, in the order first read.
+  std::vector<std::string> FichiersLus;
   // Label addresses of pass 1, in definition order, to check pass 2 against.
   std::vector<std::int32_t> AdressesPasse1;
   std::size_t IndAdresse = 0;

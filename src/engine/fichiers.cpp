@@ -1,11 +1,7 @@
 #include "engine/fichiers.h"
 
-#include <cerrno>
-#include <cstdio>
+#include <algorithm>
 #include <cstring>
-#include <fstream>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace korv {
 
@@ -73,39 +69,6 @@ std::u32string DecodeUtf16(std::string_view s, bool grandBoutiste) {
     r.push_back(u);
   }
   return r;
-}
-
-// Why the last file operation failed, in French.
-std::string Raison() {
-  switch (errno) {
-    case ENOENT: return "fichier ou dossier absent";
-    case EACCES: case EPERM: return "accès refusé";
-    case EISDIR: return "c'est un dossier";
-    case ENOTDIR: return "un élément du chemin n'est pas un dossier";
-    case ENOSPC: return "plus de place sur le disque";
-    case EDQUOT: return "quota de disque dépassé";
-    case EROFS: return "système de fichiers en lecture seule";
-    case EIO: return "erreur d'entrée-sortie";
-    case ENAMETOOLONG: return "nom trop long";
-    case EMFILE: case ENFILE: return "trop de fichiers ouverts";
-    case EFBIG: return "fichier trop grand";
-    case EBUSY: case ETXTBSY: return "fichier occupé";
-    default: return "erreur système " + std::to_string(errno);
-  }
-}
-
-// Writes bytes through a temporary file in the same folder, renamed over the
-// destination once complete.
-bool EcritAtomique(const std::string& chemin, std::string_view octets, std::string& raison) {
-  std::string temp = chemin + ".tmp" + std::to_string(::getpid());
-  std::FILE* f = std::fopen(temp.c_str(), "wb");
-  if (!f) { raison = Raison(); return false; }
-  bool ok = std::fwrite(octets.data(), 1, octets.size(), f) == octets.size();
-  if (!ok) raison = Raison();
-  if (std::fclose(f) != 0 && ok) { ok = false; raison = Raison(); }
-  if (ok && std::rename(temp.c_str(), chemin.c_str()) != 0) { ok = false; raison = Raison(); }
-  if (!ok) std::remove(temp.c_str());
-  return ok;
 }
 
 }  // namespace
@@ -213,25 +176,6 @@ std::u32string DecodeTexte(std::string_view o) {
   return r;
 }
 
-std::string LitFichierOctets(const std::string& chemin) {
-  std::FILE* f = std::fopen(chemin.c_str(), "rb");
-  if (!f) throw ErreurFichier("Impossible de lire le fichier " + chemin + " : " + Raison());
-  std::string octets;
-  if (std::fseek(f, 0, SEEK_END) == 0) {
-    long taille = std::ftell(f);
-    if (taille > 0) octets.reserve(static_cast<std::size_t>(taille));
-    std::rewind(f);
-  }
-  char tampon[65536];
-  std::size_t n;
-  while ((n = std::fread(tampon, 1, sizeof tampon, f)) > 0) octets.append(tampon, n);
-  bool erreur = std::ferror(f);
-  std::string raison = Raison();
-  std::fclose(f);
-  if (erreur) throw ErreurFichier("Impossible de lire le fichier " + chemin + " : " + raison);
-  return octets;
-}
-
 namespace {
 // Splits ASCII bytes straight into lines, without an intermediate text.
 bool EstAscii(std::string_view o) {
@@ -248,8 +192,8 @@ bool EstAscii(std::string_view o) {
 
 }  // namespace
 
-TexteSource LitSource(const std::string& chemin) {
-  std::string octets = LitFichierOctets(chemin);
+TexteSource LitSource(const std::string& chemin, ISystemeFichiers& fs) {
+  std::string octets = fs.Lit(chemin);
   TexteSource source;
   // Past the few characters kept inside the string object itself, so that a
   // move keeps the characters where the views point.
@@ -281,12 +225,20 @@ TexteSource LitSource(const std::string& chemin) {
   return source;
 }
 
-ListeLignes LitFichierTexte(const std::string& chemin) {
-  TexteSource source = LitSource(chemin);
+TexteSource LitSourceAsm(TContexteAsm& ctx, const std::string& chemin) {
+  TexteSource source = LitSource(chemin, ctx.Fichiers);
+  if (std::find(ctx.FichiersLus.begin(), ctx.FichiersLus.end(), chemin) == ctx.FichiersLus.end())
+    ctx.FichiersLus.push_back(chemin);
+  return source;
+}
+
+ListeLignes LitFichierTexte(const std::string& chemin, ISystemeFichiers& fs) {
+  TexteSource source = LitSource(chemin, fs);
   return {source.Lignes.begin(), source.Lignes.end()};
 }
 
-void EcritFichierTexte(const std::string& chemin, const std::vector<std::string>& lignes) {
+void EcritFichierTexte(const std::string& chemin, const std::vector<std::string>& lignes,
+                       ISystemeFichiers& fs) {
   std::string octets;
   std::size_t taille = 0;
   for (const auto& l : lignes) taille += l.size() + 2;
@@ -296,20 +248,8 @@ void EcritFichierTexte(const std::string& chemin, const std::vector<std::string>
     octets += "\r\n";
   }
   std::string raison;
-  if (!EcritAtomique(chemin, octets, raison))
+  if (!fs.Ecrit(chemin, octets, raison))
     throw ErreurFichier("Impossible d'écrire le fichier " + chemin + " : " + raison);
-}
-
-bool EcritFichierOctets(const std::string& chemin, std::string_view octets, std::string* raison) {
-  std::string pourquoi;
-  bool ok = EcritAtomique(chemin, octets, pourquoi);
-  if (raison) *raison = pourquoi;
-  return ok;
-}
-
-bool FichierExiste(const std::string& chemin) {
-  struct stat st;
-  return !chemin.empty() && ::stat(chemin.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
 }
 
 namespace {
@@ -336,9 +276,10 @@ std::string NomDeBase(const std::string& chemin) {
   return point == std::string::npos ? nom : nom.substr(0, point);
 }
 
-std::string ChercheFichier(const std::string& nom, const std::string& chemins) {
+std::string ChercheFichier(const std::string& nom, const std::string& chemins,
+                           ISystemeFichiers& fs) {
   if (nom.empty()) return {};
-  if (FichierExiste(nom)) return nom;
+  if (FichierExiste(fs, nom)) return nom;
   std::size_t debut = 0;
   while (debut <= chemins.size()) {
     std::size_t fin = chemins.find(';', debut);
@@ -347,7 +288,7 @@ std::string ChercheFichier(const std::string& nom, const std::string& chemins) {
     if (!rep.empty()) {
       char der = rep.back();
       std::string candidat = rep + (der == '/' || der == '\\' || der == ':' ? "" : "/") + nom;
-      if (FichierExiste(candidat)) return candidat;
+      if (FichierExiste(fs, candidat)) return candidat;
     }
     debut = fin + 1;
   }

@@ -3,21 +3,14 @@
 #pragma once
 
 #include <cstdint>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "engine/contexte.h"
+#include "engine/systeme_fichiers.h"
 
 namespace korv {
-
-// A file that cannot be read or written: ends the run; what() names the file
-// and the reason, in French.
-class ErreurFichier : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
 
 std::string VersUtf8(std::u32string_view texte);
 void AjouteUtf8(std::string& resultat, std::u32string_view texte);
@@ -34,7 +27,8 @@ VuesLignes DecoupeVues(std::u32string_view texte);
 // one, UTF-8 when valid, otherwise Windows-1252.
 std::u32string DecodeTexte(std::string_view octets);
 
-ListeLignes LitFichierTexte(const std::string& chemin);  // throws ErreurFichier
+// Throws ErreurFichier.
+ListeLignes LitFichierTexte(const std::string& chemin, ISystemeFichiers& fs = Disque());
 
 // A source read in one block: its text and views of its lines. The views stay
 // valid when the value is moved.
@@ -42,18 +36,17 @@ struct TexteSource {
   std::u32string Texte;
   VuesLignes Lignes;
 };
-TexteSource LitSource(const std::string& chemin);  // throws ErreurFichier
-std::string LitFichierOctets(const std::string& chemin);  // throws ErreurFichier
+// Throws ErreurFichier.
+TexteSource LitSource(const std::string& chemin, ISystemeFichiers& fs = Disque());
+
+// Reads a source or included file for a run, through the context's file
+// system, and notes it among the files the run read. Throws ErreurFichier.
+TexteSource LitSourceAsm(TContexteAsm& ctx, const std::string& chemin);
 
 // Writes lines (UTF-8 text) as Windows-1252 with CR LF after every line,
-// through a temporary file renamed over the old one. Throws ErreurFichier.
-void EcritFichierTexte(const std::string& chemin, const std::vector<std::string>& lignes);
-// Same for raw bytes; false when the file could not be written, with the
-// reason (in French) when asked for.
-bool EcritFichierOctets(const std::string& chemin, std::string_view octets,
-                        std::string* raison = nullptr);
-
-bool FichierExiste(const std::string& chemin);
+// replacing the file all or nothing. Throws ErreurFichier.
+void EcritFichierTexte(const std::string& chemin, const std::vector<std::string>& lignes,
+                       ISystemeFichiers& fs = Disque());
 
 // The destination with the extension of its last path component replaced
 // (or the ending appended when it has none).
@@ -65,6 +58,7 @@ std::string NomDeBase(const std::string& chemin);
 
 // The first existing file among the name itself and the name in each
 // directory of a ";"-separated list; empty when none exists.
-std::string ChercheFichier(const std::string& nom, const std::string& chemins);
+std::string ChercheFichier(const std::string& nom, const std::string& chemins,
+                           ISystemeFichiers& fs = Disque());
 
 }  // namespace korv

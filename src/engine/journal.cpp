@@ -5,28 +5,36 @@
 namespace korv {
 
 void ErreurAsm(TContexteAsm& ctx, int passe, const std::string& nomFichier, int numLigne,
-               const std::string& texte) {
-  std::string entree = passe == 0 ? texte
-                                  : "[" + std::to_string(passe) + "] Fichier " + nomFichier +
-                                        ", Ligne " + std::to_string(numLigne) + ", " + texte;
-  ctx.Messages.push_back({entree, true});
-  ctx.AsmErrMsg = entree;
-  ctx.Proprietaire.MessageAjoute(entree, true);
+               const std::string& texte, const LieuSource& lieu, bool fatale) {
+  EntreeMessage entree;
+  entree.Erreur = true;
+  entree.Fatale = fatale;
+  entree.Lieu = lieu;
+  if (passe != 0)
+    entree.Texte = "[" + std::to_string(passe) + "] Fichier " + nomFichier + ", Ligne " +
+                   std::to_string(numLigne) + ", ";
+  entree.DebutDetail = entree.Texte.size();
+  entree.Texte += texte;
+  ctx.AsmErrMsg = entree.Texte;
+  ctx.Messages.push_back(std::move(entree));
+  ctx.Proprietaire.MessageAjoute(ctx.Messages.back());
   ++ctx.CptErr;
   ctx.Proprietaire.RafraichitStatut(ctx.CptErr);
 }
 
 void AjouteMessage(TContexteAsm& ctx, const std::string& texte) {
-  ctx.Messages.push_back({texte, false});
+  EntreeMessage entree;
+  entree.Texte = texte;
+  ctx.Messages.push_back(std::move(entree));
   ctx.AsmErrMsg.clear();
-  ctx.Proprietaire.MessageAjoute(texte, false);
+  ctx.Proprietaire.MessageAjoute(ctx.Messages.back());
 }
 
 void EnregistreMessages(TContexteAsm& ctx) {
   std::vector<std::string> lignes;
   lignes.reserve(ctx.Messages.size());
   for (const auto& m : ctx.Messages) lignes.push_back(m.Texte);
-  EcritFichierTexte(NomSortie(ctx.Proprietaire.Destination(), "_msg.txt"), lignes);
+  EcritFichierTexte(NomSortie(ctx.Proprietaire.Destination(), "_msg.txt"), lignes, ctx.Fichiers);
 }
 
 }  // namespace korv

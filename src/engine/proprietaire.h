@@ -2,8 +2,10 @@
 // and the clock it reads. Both are interfaces so that tests can fix them.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace korv {
@@ -29,6 +31,26 @@ class HorlogeSysteme : public IHorloge {
   DateHeure Maintenant() override;
 };
 
+// Where a message's line lies: the file the run read it from, as opened
+// (a module found through the search path, an included file), and its
+// 1-based line there. A line of a macro expansion or structure instance lies
+// at the line of the file that called it.
+struct LieuSource {
+  std::string Chemin;  // empty when the message belongs to no file
+  int Ligne = 0;       // 0 when it belongs to no line
+};
+
+// One entry of the message list.
+struct EntreeMessage {
+  std::string Texte;            // as the list shows it
+  bool Erreur = false;          // red and counted
+  bool Fatale = false;          // the error stopped the run
+  std::size_t DebutDetail = 0;  // where the error's own text begins in Texte
+  LieuSource Lieu;
+  // The error's own text, without pass, file and line.
+  std::string_view Detail() const { return std::string_view(Texte).substr(DebutDetail); }
+};
+
 // The owner of a context: hands in the project's destination, sources and
 // search paths, and receives every message entry and status refresh.
 class IProprietaire {
@@ -38,8 +60,8 @@ class IProprietaire {
   virtual std::vector<std::string> Sources() = 0;
   virtual std::string CheminSources() = 0;
   virtual std::string CheminInclus() = 0;
-  // A new entry was appended to the message list (red when erreur).
-  virtual void MessageAjoute(const std::string& texte, bool erreur) = 0;
+  // A new entry was appended to the message list.
+  virtual void MessageAjoute(const EntreeMessage& entree) = 0;
   // The error count changed: the status bar shows "Erreurs : " + count.
   virtual void RafraichitStatut(int cptErr) = 0;
 };

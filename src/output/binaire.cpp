@@ -57,7 +57,7 @@ void EcritHex(TContexteAsm& ctx) {
     ctx.ListeHex.push_back(ctx.LigneHex);
   }
   ctx.ListeHex.emplace_back(":00000001FF");
-  EcritFichierTexte(NomSortie(ctx.Proprietaire.Destination(), ".hex"), ctx.ListeHex);
+  EcritFichierTexte(NomSortie(ctx.Proprietaire.Destination(), ".hex"), ctx.ListeHex, ctx.Fichiers);
   ctx.ListeHex.clear();
 }
 
@@ -67,7 +67,7 @@ void EcritSymEmu(TContexteAsm& ctx) {
     if (!x.Nom.empty() && x.Nom[0] == '*') continue;
     lignes.push_back(NomCourt(x.Nom) + " " + Hexa(static_cast<unsigned>(x.Rec.Valeur) & 0xFFFF, 4));
   }
-  EcritFichierTexte(NomSortie(ctx.Proprietaire.Destination(), "_sym.txt"), lignes);
+  EcritFichierTexte(NomSortie(ctx.Proprietaire.Destination(), "_sym.txt"), lignes, ctx.Fichiers);
 }
 
 }  // namespace korv

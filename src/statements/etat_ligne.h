@@ -68,6 +68,11 @@ struct EtatLigne {
 
   // Entries of Ctx.PileIf below this mark belong to the calling passes.
   std::size_t BasePileIf = 0;
+  // The call in progress when this one began (none for a module), and the
+  // path of the file these lines were read from (empty for an expansion or a
+  // structure instance, whose lines belong to the caller's line).
+  const EtatLigne* Appelant = nullptr;
+  std::string Chemin;
 
   // Character at PosLigne, or 0 past the end of the line.
   char32_t Car() const {
@@ -83,6 +88,8 @@ struct EtatLigne {
 
 namespace korv {
 
+// Where the current line lies in the files the run read.
+LieuSource Lieu(const EtatLigne& e);
 // Reports an error at the current line of the call.
 void Erreur(EtatLigne& e, const std::string& texte);
 // Reports an error that stops the run.

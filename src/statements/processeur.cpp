@@ -1,5 +1,6 @@
 #include "statements/processeur.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "directives/conditions.h"
@@ -182,29 +183,66 @@ bool EntreImbrication(EtatLigne& e) {
 }
 
 void AssembleFichier(TContexteAsm& ctx, const ListeLignes& lignes, const std::string& nomFichier,
-                     const std::string& contexte, int passe, bool modePublic, bool inclus) {
+                     const std::string& contexte, int passe, bool modePublic,
+                     const Provenance& provenance) {
   VuesLignes vues(lignes.begin(), lignes.end());
-  AssembleFichier(ctx, vues, nomFichier, contexte, passe, modePublic, inclus);
+  AssembleFichier(ctx, vues, nomFichier, contexte, passe, modePublic, provenance);
 }
 
+namespace {
+
+// Makes a call the innermost one for as long as it runs, however it ends.
+class AppelEnCours {
+ public:
+  explicit AppelEnCours(EtatLigne& e) : ctx_(e.Ctx), appelant_(e.Ctx.LigneCourante) {
+    e.Appelant = appelant_;
+    ctx_.LigneCourante = &e;
+    ++ctx_.Profondeur;
+  }
+  ~AppelEnCours() {
+    ctx_.LigneCourante = appelant_;
+    --ctx_.Profondeur;
+  }
+  AppelEnCours(const AppelEnCours&) = delete;
+  AppelEnCours& operator=(const AppelEnCours&) = delete;
+
+ private:
+  TContexteAsm& ctx_;
+  EtatLigne* appelant_;
+};
+
+// An IF left open at the end of the lines: reported at line 0, and located at
+// the end of the file where the ENDIF is missing.
+void VerifieEquilibre(EtatLigne& e) {
+  if (!IfOuvert(e)) return;
+  LieuSource lieu = Lieu(e);
+  if (!e.Chemin.empty())
+    lieu.Ligne = static_cast<int>(std::max<std::size_t>(e.Lignes->size(), 1));
+  ErreurAsm(e.Ctx, e.Passe, e.NomFichier, 0,
+            "Erreur fatale : déséquilibre IF / ELSE / ELSEIF / ENDIF", lieu, true);
+  e.Ctx.Fatal = true;
+  e.Ctx.PileIf.resize(e.BasePileIf);
+}
+
+}  // namespace
+
 void AssembleFichier(TContexteAsm& ctx, const VuesLignes& lignes, const std::string& nomFichier,
-                     const std::string& contexte, int passe, bool modePublic, bool inclus) {
+                     const std::string& contexte, int passe, bool modePublic,
+                     const Provenance& provenance) {
   // Kept on the heap so that deep nesting costs little stack.
   auto e = std::make_unique<EtatLigne>(ctx, lignes, nomFichier, contexte, passe, modePublic);
-  if (contexte.empty() && !inclus) ctx.Module = Majuscules(NomDeBase(nomFichier));
+  e->Chemin = provenance.Chemin;
+  if (contexte.empty() && !provenance.Inclus) ctx.Module = Majuscules(NomDeBase(nomFichier));
   ctx.AsmErrMsg.clear();
   e->BasePileIf = ctx.PileIf.size();
   if (contexte.empty())
     AjouteMessage(ctx, "Assemblage du fichier " + NomSansRepertoire(nomFichier) + " Passe " +
                            std::to_string(passe));
-  ++ctx.Profondeur;
-  while (!ctx.Fatal && e->NumLigne < static_cast<int>(lignes.size())) AssembleLigne(*e);
-  --ctx.Profondeur;
-  if (IfOuvert(*e)) {
-    ErreurAsm(ctx, passe, nomFichier, 0, "Erreur fatale : déséquilibre IF / ELSE / ELSEIF / ENDIF");
-    ctx.Fatal = true;
-    ctx.PileIf.resize(e->BasePileIf);
+  {
+    AppelEnCours appel(*e);
+    while (!ctx.Fatal && e->NumLigne < static_cast<int>(lignes.size())) AssembleLigne(*e);
   }
+  VerifieEquilibre(*e);
 }
 
 }  // namespace korv

@@ -10,13 +10,20 @@ namespace korv {
 // Nested calls deeper than this end the run with a fatal error.
 constexpr int ProfondeurMax = 1000;
 
-// An included file (inclus) is assembled under the including module's name.
+// Where the lines of a call come from: the path of the file the run read
+// them from (empty for an expansion or a structure instance), and whether
+// that file is included (assembled under the including module's name).
+struct Provenance {
+  std::string Chemin;
+  bool Inclus = false;
+};
+
 void AssembleFichier(TContexteAsm& ctx, const VuesLignes& lignes, const std::string& nomFichier,
                      const std::string& contexte, int passe, bool modePublic,
-                     bool inclus = false);
+                     const Provenance& provenance = {});
 void AssembleFichier(TContexteAsm& ctx, const ListeLignes& lignes, const std::string& nomFichier,
                      const std::string& contexte, int passe, bool modePublic,
-                     bool inclus = false);
+                     const Provenance& provenance = {});
 
 struct EtatLigne;
 // Before a nested call: false, after a fatal error, when nesting is too deep.

@@ -200,8 +200,8 @@ std::vector<std::string> TFormAsm::Sources() {
 std::string TFormAsm::CheminSources() { return EditSrcPath->text().toStdString(); }
 std::string TFormAsm::CheminInclus() { return EditIncPath->text().toStdString(); }
 
-void TFormAsm::MessageAjoute(const std::string& texte, bool erreur) {
-  LBMsg->Ajoute(QString::fromStdString(texte), erreur);
+void TFormAsm::MessageAjoute(const EntreeMessage& entree) {
+  LBMsg->Ajoute(QString::fromStdString(entree.Texte), entree.Erreur);
 }
 
 void TFormAsm::RafraichitStatut(int) { MetAJourStatut(); }

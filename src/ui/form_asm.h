@@ -56,7 +56,7 @@ class TFormAsm : public QMainWindow, public IProprietaire {
   std::vector<std::string> Sources() override;
   std::string CheminSources() override;
   std::string CheminInclus() override;
-  void MessageAjoute(const std::string& texte, bool erreur) override;
+  void MessageAjoute(const EntreeMessage& entree) override;
   void RafraichitStatut(int cptErr) override;
 
   void MetAJourStatut();

@@ -117,13 +117,19 @@ TEST(Deroulement, SourcesInEveryCharacterSetAssembleAlike) {
   }
 }
 
-TEST(Deroulement, ADirectoryIsNotASourceFile) {
+TEST(Deroulement, AFolderGivenAsSourceEndsTheRunWithItsReason) {
   Assemblage a;
   std::filesystem::create_directory(a.dossier.Chemin() / "rep.asm");
   a.proprietaire.sources = {a.dossier / "rep.asm"};
-  a.Lance();
-  EXPECT_EQ(a.Messages(), V{"Fichier source absent " + (a.dossier / "rep.asm")});
-  EXPECT_TRUE(a.ctx.ArretVerifications);
+  try {
+    a.Lance();
+    ADD_FAILURE() << "no file error";
+  } catch (const ErreurFichier& e) {
+    EXPECT_EQ(std::string(e.what()),
+              "Impossible de lire le fichier " + (a.dossier / "rep.asm") + " : c'est un dossier");
+  }
+  EXPECT_FALSE(a.ctx.ArretVerifications);
+  EXPECT_FALSE(a.dossier.Existe("prog.bin"));
 }
 
 TEST(Deroulement, ATextFileThatCannotBeWrittenEndsTheRun) {
@@ -142,6 +148,46 @@ TEST(Deroulement, TheCountStartsAgainAfterTheChecks) {
   EXPECT_EQ(a.ctx.CptErr, 2);
   EXPECT_EQ(a.proprietaire.statut, 2);
   EXPECT_EQ(a.Messages()[a.Messages().size() - 2], "Erreurs : 2");
+}
+
+// Each error tells the owner the file the run read its line from, as opened,
+// and the line there: an expansion's lines lie at the line of the call.
+TEST(Deroulement, ErrorsCarryTheFileAndLineTheRunReadThemFrom) {
+  Assemblage a;
+  a.dossier.Ecrit("lib/util.asm", "\tNOP\n\tMOV Q,A\n");
+  a.dossier.Ecrit("inc/defs.inc", "X\tEQU 1\n\tINR Q\n");
+  a.proprietaire.cheminSources = a.dossier / "lib";
+  a.proprietaire.cheminInclus = a.dossier / "inc";
+  a.Source("main.asm",
+           "M\tMACRO\n\tNOP\n\tINR Q\n\tENDM\n\tUSE util\n\tINCLUDE defs\n\tM\n");
+  a.Lance();
+  std::vector<std::tuple<std::string, int, bool, std::string>> lieux;
+  for (const auto& m : a.proprietaire.messages)
+    if (m.Erreur)
+      lieux.emplace_back(m.Lieu.Chemin, m.Lieu.Ligne, m.Fatale, std::string(m.Detail()));
+  const std::string main = a.dossier / "main.asm";
+  EXPECT_EQ(lieux, (std::vector<std::tuple<std::string, int, bool, std::string>>{
+                       {a.dossier / "inc/defs.inc", 2, false, "Mauvais nom de registre (Q)"},
+                       {main, 7, false, "Mauvais nom de registre (Q)"},
+                       {a.dossier / "lib/util.asm", 2, false, "Mauvais nom de registre (Q)"}}));
+  EXPECT_EQ(a.ctx.FichiersLus, (V{main, a.dossier / "inc/defs.inc", a.dossier / "lib/util.asm"}));
+}
+
+// The error is reported at line 0; its place is the end of the file, where
+// the ENDIF is missing, or the call of a macro whose body leaves an IF open.
+TEST(Deroulement, AnOpenIfIsLocatedAtTheEndOfItsFile) {
+  for (auto [source, ligne] : {std::pair{"\tNOP\n\tIF 1\n\tNOP\n", 3},
+                               std::pair{"M\tMACRO\n\tIF 1\n\tENDM\n\tNOP\n\tM\n\tNOP\n", 5}}) {
+    Assemblage a;
+    a.Source("main.asm", source).Lance();
+    ASSERT_EQ(a.Erreurs().size(), 1u);
+    const EntreeMessage& m =
+        *std::find_if(a.ctx.Messages.begin(), a.ctx.Messages.end(), [](auto& m) { return m.Erreur; });
+    EXPECT_TRUE(m.Fatale);
+    EXPECT_EQ(m.Detail(), "Erreur fatale : déséquilibre IF / ELSE / ELSEIF / ENDIF");
+    EXPECT_EQ(m.Lieu.Chemin, a.dossier / "main.asm");
+    EXPECT_EQ(m.Lieu.Ligne, ligne) << source;
+  }
 }
 
 }  // namespace

@@ -77,16 +77,18 @@ TEST(Fichiers, TextFilesAreWindows1252WithCrLfAndNoBom) {
 TEST(Fichiers, WritesGoThroughATemporaryFileInTheSameFolder) {
   DossierTemp d;
   d.Ecrit("prog.bin", std::string(100, 'x'));
-  EXPECT_TRUE(EcritFichierOctets(d / "prog.bin", std::string("\x01\x02", 2)));
+  std::string raison;
+  EXPECT_TRUE(Disque().Ecrit(d / "prog.bin", std::string("\x01\x02", 2), raison));
   EXPECT_EQ(d.Lit("prog.bin"), std::string("\x01\x02", 2));
   std::size_t n = 0;
   for ([[maybe_unused]] const auto& f : std::filesystem::directory_iterator(d.Chemin())) ++n;
   EXPECT_EQ(n, 1u);
-  EXPECT_FALSE(EcritFichierOctets(d / "absent/prog.bin", "x"));
+  EXPECT_FALSE(Disque().Ecrit(d / "absent/prog.bin", "x", raison));
+  EXPECT_EQ(raison, "fichier ou dossier absent");
   EXPECT_THROW(EcritFichierTexte(d / "absent/prog.lst", {"x"}), ErreurFichier);
   // A folder in the way is not replaced.
   std::filesystem::create_directory(d.Chemin() / "dossier.bin");
-  EXPECT_FALSE(EcritFichierOctets(d / "dossier.bin", "x"));
+  EXPECT_FALSE(Disque().Ecrit(d / "dossier.bin", "x", raison));
   EXPECT_TRUE(std::filesystem::is_directory(d.Chemin() / "dossier.bin"));
 }
 

@@ -73,9 +73,9 @@ Sorties AssembleCas(const fs::path& donnees) {
   Sorties r;
   for (const auto& m : a.Messages()) r.Messages += Remplace(m, dossier, "<dossier>") + "\n";
   const std::string& destination = a.proprietaire.destination;
-  r.AvecBinaire = FichierExiste(destination);
+  r.AvecBinaire = FichierExiste(Disque(), destination);
   if (r.AvecBinaire) r.Binaire = TexteBinaire(a.Binaire());
-  r.AvecListing = FichierExiste(NomSortie(destination, ".lst"));
+  r.AvecListing = FichierExiste(Disque(), NomSortie(destination, ".lst"));
   for (const auto& ligne : a.LignesSortie(".lst"))
     r.Listing += Remplace(VersUtf8(DecodeTexte(ligne)), dossier, "<dossier>") + "\n";
   return r;

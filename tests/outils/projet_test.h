@@ -35,11 +35,17 @@ class ProprietaireTest : public IProprietaire {
   std::vector<std::string> Sources() override { return sources; }
   std::string CheminSources() override { return cheminSources; }
   std::string CheminInclus() override { return cheminInclus; }
-  void MessageAjoute(const std::string& texte, bool erreur) override {
-    messages.push_back({texte, erreur});
-  }
+  void MessageAjoute(const EntreeMessage& entree) override { messages.push_back(entree); }
   void RafraichitStatut(int cptErr) override { statut = cptErr; }
 };
+
+// A message entry of the given text and colour, with no place in a file.
+inline EntreeMessage Message(std::string texte, bool erreur = false) {
+  EntreeMessage m;
+  m.Texte = std::move(texte);
+  m.Erreur = erreur;
+  return m;
+}
 
 // A scratch folder removed at the end of the test.
 class DossierTemp {

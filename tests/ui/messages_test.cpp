@@ -78,7 +78,8 @@ TEST_F(PassageFenetre, LaListeDefileJusquALaDerniereEntree) {
 
 TEST_F(FenetreTest, UneEntreeHorsPassageEstMontreeDesQueLaMainRevient) {
   fenetre.show();
-  for (int i = 0; i < 30; ++i) fenetre.MessageAjoute("ligne " + std::to_string(i), i % 2);
+  for (int i = 0; i < 30; ++i)
+    fenetre.MessageAjoute(korv::test::Message("ligne " + std::to_string(i), i % 2 == 1));
   QCoreApplication::processEvents();
   QListWidget& liste = *fenetre.LBMsg;
   EXPECT_GT(liste.verticalScrollBar()->maximum(), 0);
@@ -187,9 +188,9 @@ int Pixels(const QImage& image, const QColor& couleur) {
 
 TEST_F(FenetreTest, UneErreurChoisieEstRougeSurBleuClair) {
   fenetre.show();
-  fenetre.MessageAjoute("Instruction inconnue", true);
-  fenetre.MessageAjoute("Assemblage du fichier MAIN.ASM Passe 1", false);
-  fenetre.MessageAjoute("Erreur de syntaxe", true);
+  fenetre.MessageAjoute(korv::test::Message("Instruction inconnue", true));
+  fenetre.MessageAjoute(korv::test::Message("Assemblage du fichier MAIN.ASM Passe 1", false));
+  fenetre.MessageAjoute(korv::test::Message("Erreur de syntaxe", true));
   fenetre.LBMsg->setCurrentRow(0);
 
   const QImage choisie = Ligne(*fenetre.LBMsg, 0);

@@ -78,7 +78,7 @@ TEST_F(FenetreTest, NouveauSurUnProjetModifieJamaisEnregistreProposeDeLEnregistr
   fenetre.AjouteSource(Chemin("main.asm"));
   fenetre.EditIncPath->setText("/inclus/");
   fenetre.Contexte().GenHex = true;
-  fenetre.MessageAjoute("ancien message", false);
+  fenetre.MessageAjoute(korv::test::Message("ancien message", false));
   fenetre.Contexte().CptErr = 3;
   dialogues.reponses = {true};
   dialogues.fichiers = {Chemin("sauve.prj")};

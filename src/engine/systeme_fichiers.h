@@ -1,0 +1,56 @@
+// How the engine reaches files: read a whole file, tell what lies under a
+// path, write a file atomically. The disk is the default; tests and the
+// fuzzer put files in memory.
+#pragma once
+
+#include <cstddef>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace korv {
+
+// A file that cannot be read or written: ends the run; what() names the file
+// and the reason, in French.
+class ErreurFichier : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// No file the assembler reads needs more: the image holds 64 KiB.
+constexpr std::size_t TailleFichierMax = std::size_t{64} << 20;
+
+enum class NatureFichier { Absent, Dossier, Fichier };
+
+class ISystemeFichiers {
+ public:
+  virtual ~ISystemeFichiers() = default;
+  // The bytes of a file. Throws ErreurFichier for a file that cannot be
+  // opened, a folder, a device, or more than TailleFichierMax bytes.
+  virtual std::string Lit(const std::string& chemin) = 0;
+  // What lies under the path (anything that is not a folder is a file).
+  virtual NatureFichier Nature(const std::string& chemin) = 0;
+  // Replaces the file by these bytes, all or nothing; false with the reason
+  // in French when it could not be done.
+  virtual bool Ecrit(const std::string& chemin, std::string_view octets, std::string& raison) = 0;
+};
+
+// Files on disk. Reading takes regular files and named pipes (read as a
+// stream); writing goes through a temporary file in the same folder, flushed
+// to the disk, renamed over the old one, and the folder flushed after it.
+class SystemeFichiersDisque : public ISystemeFichiers {
+ public:
+  std::string Lit(const std::string& chemin) override;
+  NatureFichier Nature(const std::string& chemin) override;
+  bool Ecrit(const std::string& chemin, std::string_view octets, std::string& raison) override;
+};
+
+// The disk, shared by whoever needs no other file system.
+ISystemeFichiers& Disque();
+
+// A file, not a folder, lies under the path.
+inline bool FichierExiste(ISystemeFichiers& fs, const std::string& chemin) {
+  return !chemin.empty() && fs.Nature(chemin) == NatureFichier::Fichier;
+}
+
+}  // namespace korv
