@@ -181,7 +181,7 @@ bool LitDebutCorps(EtatLigne& e, std::u32string_view ligne) {
   e.EtiqLigne.clear();
   e.MotLigne.clear();
   if (ligne.empty() || EstDebutCommentaire(ligne[0])) return false;
-  if (EstDebutIdent(ligne[0])) e.EtiqLigne = MajAscii(LitIdentificateur(e));
+  e.EtiqLigne = MajAscii(LitChampEtiquette(e));
   e.MotLigne = MajAscii(LitMot(e));
   return true;
 }

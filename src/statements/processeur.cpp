@@ -82,7 +82,7 @@ void Dispatch(EtatLigne& e) {
     case MotRADIX: TraiteRadix(e); break;
     case MotAppelMacro: AppelMacro(e); break;
     case MotInstance: InstanceStruct(e); break;
-    case SansMot: break;
+    case SansMot: if (!p1) VerifieFinLigne(e); break;  // blanks and a comment only
     case MotInconnu: Erreur(e, "Instruction inconnue"); break;
     default: Instruction(e); break;  // the 80 mnemonics
   }
@@ -151,7 +151,7 @@ void AssembleLigne(EtatLigne& e) {
   e.EtiqLigne.clear();
   e.EtiqPublique = false;
   e.ValEqu = 0;
-  if (!e.Ligne.empty() && EstDebutIdent(e.Ligne[0])) MajAsciiDans(LitIdentificateurVue(e), e.EtiqLigne);
+  MajAsciiDans(LitChampEtiquette(e), e.EtiqLigne);
   if (e.Ligne.empty() || EstDebutCommentaire(e.Ligne[0])) {
     if (p2) ListeSansAdresse(e, e.Ligne);
     return;

@@ -45,6 +45,13 @@ std::u32string LitIdentificateur(EtatLigne& e) {
   return std::u32string(LitIdentificateurVue(e));
 }
 
+std::u32string_view LitChampEtiquette(EtatLigne& e) {
+  if (e.PosLigne != 1 || e.Ligne.empty() || !EstDebutIdent(e.Ligne[0])) return {};
+  std::u32string_view etiquette = LitSuite(e, EstCarNom);
+  if (e.Car() == U':') ++e.PosLigne;
+  return etiquette;
+}
+
 std::u32string LitNom(EtatLigne& e) {
   SauteBlancs(e);
   return std::u32string(LitSuite(e, EstCarNom));

@@ -40,6 +40,10 @@ std::u32string LitIdentificateur(EtatLigne& e);
 // The same readers, returning a view into the line (no copy).
 std::u32string_view LitMotVue(EtatLigne& e);
 std::u32string_view LitIdentificateurVue(EtatLigne& e);
+// The label field of a line from its first character: an identifier written
+// in column 1, and a colon right after it, which is skipped; empty when the
+// line does not begin with an identifier.
+std::u32string_view LitChampEtiquette(EtatLigne& e);
 std::u32string LitNom(EtatLigne& e);
 std::u32string LitParametre(EtatLigne& e);
 std::u32string LitChaine(EtatLigne& e);

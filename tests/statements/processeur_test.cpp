@@ -16,7 +16,7 @@ TEST_P(Instruction, IsSplitIntoLabelKeywordAndOperands) {
 }
 
 const CasSourceOctets CasLignes[] = {
-    {"BOUCLE: MOV A,B", "", {}},
+    {"BOUCLE: MOV A,B", "78", {}},
     {"NOP", "", {}},
     {"ICI", "", {}},
     {"    ", "", {}},
@@ -34,15 +34,29 @@ const CasSourceOctets CasLignes[] = {
     {"\tIF 0\nA\tNOP\nB\tDB 1\n\tENDIF\n\tDW A", "FF FF",
      {Err(2, "Variable A inconnue", 5)}},
     {"\tIF 1\n\tNOP\n\tELSE\n\tHLT\n\tENDIF", "00", {}},
-    {"\t:NOP", "", {}},
     {"\t1NOP", "", {Err(1, "Instruction inconnue"), Err(2, "Instruction inconnue")}},
+    // A colon right after a label in column 1 belongs to the label field.
+    {"CPT: EQU 5\n\tDB CPT", "05", {}},
+    {"FIN:\n\tDW FIN", "00 00", {}},
+    {"L2:NOP\n\tDW L2", "00 00 00", {}},
+    {"FIN: ; fin", "", {}},
+    {"M\tMACRO\nBCL:\tDCR A\n\tJNZ BCL\nFIN: ENDM\n\tNOP\n\tM", "00 3D C2 01 00", {}},
+    // A line without keyword holds blanks and a comment, nothing else.
+    {"\t:NOP", "", {Err(2, "Ligne mal terminée")}},
+    {"X : NOP", "", {Err(2, "Ligne mal terminée")}},
+    {" +NOP", "", {Err(2, "Ligne mal terminée")}},
+    {"ÉTIQ NOP", "", {Err(2, "Ligne mal terminée")}},
+    {"AUSSI 'x'", "", {Err(2, "Ligne mal terminée")}},
+    {"L::NOP", "", {Err(2, "Ligne mal terminée")}},
+    {"ICI ; commentaire", "", {}},
+    {"LA .autre", "", {}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Processeur, Instruction, ::testing::ValuesIn(CasLignes));
 
 TEST(Processeur, LabelsOfLinesWithoutKeywordAreDefined) {
   DeuxPasses p;
-  p.Lance("\tNOP\nNOP\nICI\nBOUCLE: MOV A,B\n\tDW NOP,ICI,BOUCLE");
+  p.Lance("\tNOP\nNOP\nICI\nBOUCLE\n\tDW NOP,ICI,BOUCLE");
   EXPECT_EQ(p.Hex(), "00 01 00 01 00 01 00");
   EXPECT_EQ(p.Erreurs(), V{});
 }
