@@ -21,6 +21,8 @@ using ListeLignes = std::vector<Ligne>;
 using VuesLignes = std::vector<std::u32string_view>;
 
 constexpr int TailleImage = 65536;
+// A label that pass 1 refused: no address to check in pass 2.
+constexpr std::int32_t AdresseRefusee = INT32_MIN;
 
 // Statement classes: positions in MotsCles, then the classes without a word.
 enum IndMots : int {
@@ -135,7 +137,8 @@ struct TContexteAsm {
   // Every file the run read (modules and included files), once each, as
   // opened, in the order first read.
   std::vector<std::string> FichiersLus;
-  // Label addresses of pass 1, in definition order, to check pass 2 against.
+  // For each statement carrying a label in pass 1, in order, the address at
+  // which its label was entered, or AdresseRefusee; pass 2 checks against it.
   std::vector<std::int32_t> AdressesPasse1;
   std::size_t IndAdresse = 0;
   bool ErreurPhaseVue = false;

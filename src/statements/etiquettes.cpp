@@ -39,7 +39,7 @@ void NommeDefinition(EtatLigne& e, const std::string& nom) {
   if (e.IndMot == MotSTRUCT) e.NomStructDef = nom;
 }
 
-void DefinitHorsPublic(EtatLigne& e, std::uint8_t genre, std::int32_t adr) {
+bool DefinitHorsPublic(EtatLigne& e, std::uint8_t genre, std::int32_t adr) {
   auto& ctx = e.Ctx;
   const std::string& nom = e.EtiqLigne;
   int i = ChercheEtiq(ctx, nom);
@@ -52,10 +52,12 @@ void DefinitHorsPublic(EtatLigne& e, std::uint8_t genre, std::int32_t adr) {
     ctx.Etiq[i].Rec.Valeur = adr;
   } else {
     Erreur(e, Redefinie(nom));
+    return false;
   }
+  return true;
 }
 
-void DefinitSousPublic(EtatLigne& e, std::uint8_t genre, std::int32_t adr) {
+bool DefinitSousPublic(EtatLigne& e, std::uint8_t genre, std::int32_t adr) {
   auto& ctx = e.Ctx;
   const std::string& nom = e.EtiqLigne;
   int i = ChercheEtiq(ctx, nom);
@@ -71,8 +73,9 @@ void DefinitSousPublic(EtatLigne& e, std::uint8_t genre, std::int32_t adr) {
       rec.Valeur = adr;
     } else {
       Erreur(e, Redefinie(nom));
+      return false;
     }
-    return;
+    return true;
   }
   std::string prive = ctx.Module + ":" + nom;
   i = ChercheEtiq(ctx, prive);
@@ -84,23 +87,25 @@ void DefinitSousPublic(EtatLigne& e, std::uint8_t genre, std::int32_t adr) {
     ctx.Etiq[i].Rec.Valeur = adr;
   } else {
     Erreur(e, Redefinie(nom));
+    return false;
   }
+  return true;
 }
 
 }  // namespace
 
-void DefinitEtiquette(EtatLigne& e) {
+bool DefinitEtiquette(EtatLigne& e) {
   auto& ctx = e.Ctx;
   std::int32_t adr = e.Adresse();
   if (!e.Contexte.empty() && e.Contexte != "#") {
     std::string nom = e.Contexte + ":" + e.EtiqLigne;
     if (ChercheEtiq(ctx, nom) >= 0) {
       Erreur(e, Redefinie(e.EtiqLigne) + " dans la macro " + NomDeMacro(e.Contexte));
-      return;
+      return false;
     }
     AjouteEtiq(ctx, nom, GenreEtiquette, adr, 0, 0, 0);
     AjouteEtiqModule(ctx, nom, GenreLocale, adr, 0, 0, 0);
-    return;
+    return true;
   }
   e.NomMacroDef.clear();
   e.NomStructDef.clear();
@@ -108,10 +113,7 @@ void DefinitEtiquette(EtatLigne& e) {
   std::uint8_t genre = e.IndMot == MotMACRO    ? GenreMacro
                        : e.IndMot == MotSTRUCT ? GenreStructure
                                                : GenreEtiquette;
-  if (e.ModePublic)
-    DefinitSousPublic(e, genre, adr);
-  else
-    DefinitHorsPublic(e, genre, adr);
+  return e.ModePublic ? DefinitSousPublic(e, genre, adr) : DefinitHorsPublic(e, genre, adr);
 }
 
 void DefinitConstante(EtatLigne& e, std::int32_t valeur) {

@@ -110,13 +110,16 @@ int ClasseMot(EtatLigne& e, std::u32string_view mot) {
   return MotInconnu;
 }
 
-// Pass 2 reaches every label at the address pass 1 gave it, unless the two
-// passes laid the program out differently; the first such label is reported.
+// Pass 2 meets the statements carrying a label in the order of pass 1, each
+// at the address where pass 1 entered its label, unless the two passes laid
+// the program out differently; the first difference of a run is reported.
 void VerifiePhase(EtatLigne& e) {
   auto& ctx = e.Ctx;
-  if (ctx.IndAdresse >= ctx.AdressesPasse1.size()) return;
-  std::int32_t adr = ctx.AdressesPasse1[ctx.IndAdresse++];
-  if (adr != e.Adresse() && !ctx.ErreurPhaseVue) {
+  const std::size_t rang = ctx.IndAdresse++;
+  const bool enTrop = rang >= ctx.AdressesPasse1.size();
+  std::int32_t adr = enTrop ? AdresseRefusee : ctx.AdressesPasse1[rang];
+  bool ecart = enTrop || (adr != AdresseRefusee && adr != e.Adresse());
+  if (ecart && !ctx.ErreurPhaseVue) {
     ctx.ErreurPhaseVue = true;
     Erreur(e, "Erreur de phase : l'étiquette " + e.EtiqLigne +
                   " n'a pas la même adresse dans les deux passes");
@@ -126,8 +129,8 @@ void VerifiePhase(EtatLigne& e) {
 void Etiquette(EtatLigne& e) {
   if (e.EtiqLigne.empty() || IgnoreEtiquette(e.IndMot)) return;
   if (e.Passe == 1) {
-    e.Ctx.AdressesPasse1.push_back(e.Adresse());
-    DefinitEtiquette(e);
+    std::int32_t adr = e.Adresse();
+    e.Ctx.AdressesPasse1.push_back(DefinitEtiquette(e) ? adr : AdresseRefusee);
   } else {
     VerifiePhase(e);
   }

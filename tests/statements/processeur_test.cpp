@@ -154,6 +154,24 @@ TEST(Processeur, ALayoutChangeBetweenPassesIsReportedOnce) {
   EXPECT_FALSE(p.ctx.Fatal);
 }
 
+// A branch that pass 1 skipped and pass 2 takes moves the labels after it:
+// pass 2 meets one more labelled statement than pass 1 recorded.
+TEST(Processeur, ABranchTakenOnlyInPassTwoIsAPhaseError) {
+  DeuxPasses p;
+  p.Lance("\tIF 0\n\tELSEIF (X AND 1) = 0\nL\tNOP\n\tENDIF\nFIN\tDW FIN\nX\tEQU 2");
+  EXPECT_EQ(p.Erreurs(),
+            V{Err(2, "Erreur de phase : l'étiquette FIN n'a pas la même adresse dans les deux passes",
+                  5)});
+}
+
+// A label refused in pass 1 has no address to compare: nothing moved.
+TEST(Processeur, ARefusedLabelIsNoPhaseError) {
+  DeuxPasses p;
+  p.Lance("M\tMACRO REG\nL&REG\tNOP\nL&REG\tDB 1\n\tENDM\n\tM A\nAPRES\tDW APRES");
+  EXPECT_EQ(p.Erreurs(), V{Err(1, "Étiquette LA redéfinie dans la macro M", 2)});
+  EXPECT_EQ(p.Hex(), "00 01 02 00");
+}
+
 TEST(Processeur, SelfIncludingFilesStopWithAFatalError) {
   Assemblage a;
   a.proprietaire.cheminInclus = a.dossier.Chemin().string();
