@@ -101,9 +101,9 @@ bool SubstitueLigne(EtatLigne& e, const TUneMacro& m, const std::vector<std::u32
   }
 }
 
-// Pass 1: reads the arguments and builds the expansion of the macro called.
-// False after a fatal error.
-bool ConstruitExpansion(EtatLigne& e, const TUneMacro& m, ListeLignes& expansion) {
+// Pass 1: reads the arguments and writes the expansion of the macro called
+// into texte, each line ended by "\n". False after a fatal error.
+bool ConstruitExpansion(EtatLigne& e, const TUneMacro& m, Ligne& texte) {
   std::vector<std::u32string> args = LitArguments(e);
   if (args.size() != m.Params.size()) {
     ErreurFatale(e, "Mauvais nombre de paramètres pour la macro " + m.Nom);
@@ -114,28 +114,36 @@ bool ConstruitExpansion(EtatLigne& e, const TUneMacro& m, ListeLignes& expansion
     cles.push_back(U"&" + VersU32(m.Params[i]));
     argsMaj.push_back(Majuscules32(args[i]));
   }
-  expansion.reserve(m.Code.size());
-  for (const Ligne& ligne : m.Code) {
-    expansion.push_back(ligne);
-    if (!cles.empty() && !SubstitueLigne(e, m, cles, args, argsMaj, expansion.back()))
+  auto& ctx = e.Ctx;
+  Ligne ligne;
+  for (const Ligne& corps : m.Code) {
+    ligne = corps;
+    if (!cles.empty() && !SubstitueLigne(e, m, cles, args, argsMaj, ligne)) return false;
+    if (ligne.size() > CarDeveloppementsMax - ctx.CarMacDev) {
+      ErreurFatale(e, "Erreur fatale : développements de macros trop volumineux");
       return false;
+    }
+    ctx.CarMacDev += ligne.size();
+    texte.append(ligne).push_back(U'\n');
   }
   return true;
 }
 
-// Pass 1: the expansion is recorded in ListeMacDev, at the place where it was
-// started, once it has been assembled.
+// Pass 1: the expansion is recorded in ListeMacDev, in the order the calls
+// are met, and assembled from there.
 void AppelPasse1(EtatLigne& e) {
   auto& ctx = e.Ctx;
-  std::size_t k = ctx.ListeMacDev.size();
-  ctx.ListeMacDev.emplace_back();
-  ListeLignes expansion;
+  if (ctx.ListeMacDev.size() >= DeveloppementsMax)
+    return ErreurFatale(e, "Erreur fatale : trop de développements de macros");
+  Ligne& texte = ctx.ListeMacDev.emplace_back();
   const TUneMacro& m = ctx.ListeStrMac[static_cast<std::size_t>(e.IndMacro)];
-  if (!ConstruitExpansion(e, m, expansion)) return;
+  if (!ConstruitExpansion(e, m, texte)) {
+    Ligne().swap(texte);
+    return;
+  }
   std::string contexte = ContexteExpansion(m.Nom, ctx.IndMacDev++);
-  // Assembled from this frame: nested calls may enlarge ListeMacDev meanwhile.
-  if (EntreImbrication(e)) AssembleFichier(ctx, expansion, e.NomFichier, contexte, 1, e.ModePublic);
-  ctx.ListeMacDev[k] = std::move(expansion);
+  if (EntreImbrication(e))
+    AssembleFichier(ctx, LignesDeveloppement(texte), e.NomFichier, contexte, 1, e.ModePublic);
 }
 
 // Restores ProfMacro however the nested pass ends.
@@ -163,11 +171,20 @@ void AppelPasse2(EtatLigne& e) {
   std::string contexte =
       ContexteExpansion(ctx.ListeStrMac[static_cast<std::size_t>(e.IndMacro)].Nom, k);
   ProfondeurMacro profondeur(ctx);
-  AssembleFichier(ctx, ctx.ListeMacDev[static_cast<std::size_t>(k)], e.NomFichier, contexte, 2,
-                  e.ModePublic);
+  AssembleFichier(ctx, LignesDeveloppement(ctx.ListeMacDev[static_cast<std::size_t>(k)]),
+                  e.NomFichier, contexte, 2, e.ModePublic);
 }
 
 }  // namespace
+
+VuesLignes LignesDeveloppement(std::u32string_view texte) {
+  VuesLignes lignes;
+  for (std::size_t debut = 0, fin; debut < texte.size(); debut = fin + 1) {
+    fin = texte.find(U'\n', debut);
+    lignes.push_back(texte.substr(debut, fin - debut));
+  }
+  return lignes;
+}
 
 std::string ContexteExpansion(const std::string& nomMacro, std::int32_t k) {
   char hexa[16];

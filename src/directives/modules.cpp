@@ -48,6 +48,9 @@ void UtiliseModule(EtatLigne& e) {
   std::string nom = NomAvecExtension(e, ".asm");
   std::string chemin = ChercheFichier(nom, e.Ctx.Proprietaire.CheminSources(), e.Ctx.Fichiers);
   if (chemin.empty()) return Erreur(e, "Directive USE : module " + nom + " non trouvé");
+  // A module that names itself would be added without end.
+  if (e.Ctx.ListeSrcProj.size() >= ModulesMax)
+    return ErreurFatale(e, "Erreur fatale : trop de modules ajoutés par USE");
   AjouteMessage(e.Ctx, "Fichier ajouté : " + chemin);
   e.Ctx.ListeSrcProj.push_back(chemin);
 }

@@ -80,7 +80,10 @@ void TContexteAsm::LibereMacros() {
   ListeStrMac.clear();
   IndexMacros = {};
 }
-void TContexteAsm::LibereMacDev() { ListeMacDev.clear(); }
+void TContexteAsm::LibereMacDev() {
+  ListeMacDev.clear();
+  CarMacDev = 0;
+}
 void TContexteAsm::LibereStructs() {
   ListeStrStr.clear();
   IndexStructs = {};

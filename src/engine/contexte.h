@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -23,6 +24,12 @@ using VuesLignes = std::vector<std::u32string_view>;
 constexpr int TailleImage = 65536;
 // A label that pass 1 refused: no address to check in pass 2.
 constexpr std::int32_t AdresseRefusee = INT32_MIN;
+
+// What a run may hold: modules in its list once USE has added to it, macro
+// expansions, and characters of expanded lines.
+constexpr std::size_t ModulesMax = 1000;
+constexpr std::size_t DeveloppementsMax = 1000000;
+constexpr std::size_t CarDeveloppementsMax = std::size_t{64} << 20;
 
 // Statement classes: positions in MotsCles, then the classes without a word.
 enum IndMots : int {
@@ -98,7 +105,12 @@ struct TContexteAsm {
   TIndexNoms IndexMacros;   // over ListeStrMac
   TIndexNoms IndexStructs;  // over ListeStrStr
   std::int32_t IndMacDev = 0;
-  std::vector<ListeLignes> ListeMacDev;
+  // The recorded expansions: each is the text of its lines, every line ended
+  // by "\n" (no source line holds one). Entries never move once recorded, so
+  // a nested pass reads its lines in place while later ones are recorded.
+  std::deque<Ligne> ListeMacDev;
+  // Characters of all the expanded lines recorded by the run.
+  std::size_t CarMacDev = 0;
   std::vector<std::unique_ptr<ListeEtiquettes>> ListeEtiMod;
   ListeEtiquettes* EtiqModule = nullptr;
   std::int32_t ProfMacro = 0;

@@ -5,6 +5,7 @@
 #include <regex>
 #include <sys/wait.h>
 
+#include "engine/systeme_fichiers.h"
 #include "outils/projet_test.h"
 
 namespace korv::test {
@@ -204,6 +205,34 @@ TEST(LigneCommande, ASourceThatCannotBeReadIsNamedOnStandardError) {
   EXPECT_EQ(r.code, 2);
   EXPECT_EQ(r.erreur, "korvasm : Impossible de lire le fichier /proc/self/mem : erreur d'entrée-sortie\n");
   EXPECT_EQ(r.Lignes(), V{"Assemblage du fichier t.asm Passe 1"});
+}
+
+// A folder, a device or a file over 64 MiB given as project or source: exit 2,
+// the reason on standard error, no crash and no wait.
+TEST(LigneCommande, FilesThatAreNotRegularAreRefusedWithTheirReason) {
+  DossierTemp d;
+  std::filesystem::create_directory(d.Chemin() / "p.prj");
+  std::filesystem::create_directory(d.Chemin() / "rep.asm");
+  d.Ecrit("grand.asm", "");
+  std::filesystem::resize_file(d.Chemin() / "grand.asm", TailleFichierMax + 1);
+  struct Cas {
+    const char* arguments;
+    std::string erreur;
+  } cas[] = {
+      {"p.prj", "korvasm : Impossible de lire le fichier p.prj : c'est un dossier\n"},
+      {"-o x.bin /dev/zero",
+       "korvasm : Impossible de lire le fichier /dev/zero : c'est un périphérique, pas un "
+       "fichier ordinaire\n"},
+      {"-o x.bin rep.asm", "korvasm : Impossible de lire le fichier rep.asm : c'est un dossier\n"},
+      {"-o x.bin grand.asm",
+       "korvasm : Impossible de lire le fichier grand.asm : fichier trop grand (plus de 64 Mio)\n"},
+  };
+  for (const auto& c : cas) {
+    Resultat r = Lance(d, c.arguments);
+    EXPECT_EQ(r.code, 2) << c.arguments;
+    EXPECT_EQ(r.erreur, c.erreur);
+    EXPECT_FALSE(d.Existe("x.bin"));
+  }
 }
 
 TEST(LigneCommande, HelpAndVersionGoToStandardOutput) {

@@ -44,7 +44,7 @@ TEST(AppelMacro, SubstitutesArgumentsIntoTheBody) {
     Assemblage a;
     a.Source("m.asm", c.source).Lance();
     ASSERT_EQ(a.ctx.ListeMacDev.size(), 1u) << c.nom;
-    EXPECT_EQ(Textes(a.ctx.ListeMacDev[0]), c.expansion) << c.nom;
+    EXPECT_EQ(LignesDeveloppement(a.ctx, 0), c.expansion) << c.nom;
     EXPECT_FALSE(a.ctx.Fatal) << c.nom;
   }
 }
@@ -151,7 +151,7 @@ TEST(AppelMacro, RecursionGuardedByIfEnds) {
   EXPECT_EQ(a.Erreurs(), V{});
   EXPECT_EQ(Hexa(a.Image()), "03 02 01");
   EXPECT_EQ(a.ctx.ListeMacDev.size(), 4u);
-  EXPECT_EQ(Textes(a.ctx.ListeMacDev[3]),
+  EXPECT_EQ(LignesDeveloppement(a.ctx, 3),
             (V{"\tIF 3-1-1-1", "\tDB 3-1-1-1", "\tCOMPTE 3-1-1-1-1", "\tENDIF"}));
   EXPECT_EQ(a.ctx.ProfMacro, 0);
 }
@@ -172,12 +172,42 @@ TEST(Imbrication, AThousandNestedExpansionsWork) {
   EXPECT_EQ(a.ctx.ProfMacro, 0);
 }
 
+// Twenty macros each calling the one below twice would make two million
+// expansions: the run stops at one million.
+TEST(Imbrication, AMillionExpansionsAtMost) {
+  std::string source = "M1\tMACRO\n\tENDM\n";
+  for (int i = 2; i <= 20; ++i)
+    source += "M" + std::to_string(i) + "\tMACRO\n\tM" + std::to_string(i - 1) + "\n\tM" +
+              std::to_string(i - 1) + "\n\tENDM\n";
+  Assemblage a;
+  a.Source("m.asm", source + "\tM20\n").Lance();
+  EXPECT_EQ(a.Erreurs(),
+            V{"[1] Fichier m.asm, Ligne 2, Erreur fatale : trop de développements de macros"});
+  EXPECT_EQ(a.ctx.ListeMacDev.size(), DeveloppementsMax);
+}
+
+// A recursion whose argument grows at every level: the expanded lines are
+// bounded in all, and the run stops when the next line would pass the bound.
+TEST(Imbrication, ExpandedLinesAreBoundedInAll) {
+  std::string source =
+      "R\tMACRO N,S\n\tIF &N\n\tR &N-1,&S+" + std::string(59, '0') + "\n\tENDIF\n\tENDM\n";
+  for (int i = 0; i < 8; ++i) source += "\tR 990,1\n";
+  Assemblage a;
+  a.Source("m.asm", source).Lance();
+  V erreurs = a.Erreurs();
+  ASSERT_FALSE(erreurs.empty());
+  EXPECT_EQ(erreurs[0],
+            "[1] Fichier m.asm, Ligne 2, Erreur fatale : développements de macros trop volumineux");
+  EXPECT_LE(a.ctx.CarMacDev, CarDeveloppementsMax);
+  EXPECT_GT(a.ctx.CarMacDev, CarDeveloppementsMax - 70000);
+}
+
 TEST(Imbrication, DeeperEndsWithOneFatalErrorAndNoCrash) {
   Assemblage a;
   a.Source("m.asm", "BOUCLE\tMACRO\n\tNOP\n\tBOUCLE\n\tENDM\n\tBOUCLE\n").Lance();
   EXPECT_EQ(a.Erreurs(), V{"[1] Fichier m.asm, Ligne 2, Erreur fatale : imbrication trop profonde"});
   EXPECT_EQ(a.ctx.ListeMacDev.size(), 1001u);  // the refused one is recorded, not assembled
-  EXPECT_EQ(a.ctx.ListeMacDev[999], (ListeLignes{U"\tNOP", U"\tBOUCLE"}));
+  EXPECT_EQ(LignesDeveloppement(a.ctx, 999), (V{"\tNOP", "\tBOUCLE"}));
   EXPECT_EQ(a.ctx.Profondeur, 0);
 
   Assemblage b;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "directives/aide_directives.h"
 #include "engine/fichiers.h"
 #include "outils/projet_test.h"
@@ -112,6 +114,53 @@ TEST(Use, BlankAfterTheSeparatorBelongsToTheDirectory) {
   a.proprietaire.cheminSources = "x; " + (a.dossier / "lib");
   a.Source("main.asm", "\tUSE UTIL\n").Lance();
   EXPECT_EQ(a.Erreurs(), V{"[1] Fichier main.asm, Ligne 1, Directive USE : module UTIL.asm non trouvé"});
+}
+
+// A module that names itself, or two that name each other, would be added
+// without end: the list stops at 1000 files with a fatal error.
+TEST(Use, TheListOfModulesStopsAtAThousand) {
+  for (bool deux : {false, true}) {
+    Assemblage a;
+    a.proprietaire.cheminSources = a.dossier.Chemin().string();
+    if (deux) a.dossier.Ecrit("b.asm", "\tUSE a\n");
+    a.Source("a.asm", deux ? "\tNOP\n\tUSE b\n" : "\tNOP\n\tUSE a\n").Lance();
+    EXPECT_EQ(a.ctx.ListeSrcProj.size(), ModulesMax);
+    V erreurs = a.Erreurs();
+    ASSERT_EQ(erreurs.size(), 1u);
+    EXPECT_EQ(erreurs[0], std::string("[1] Fichier ") + (deux ? "b.asm, Ligne 1" : "a.asm, Ligne 2") +
+                              ", Erreur fatale : trop de modules ajoutés par USE");
+    EXPECT_TRUE(a.ctx.Fatal);
+    auto ajouts = std::count_if(a.ctx.Messages.begin(), a.ctx.Messages.end(), [](auto& m) {
+      return m.Texte.rfind("Fichier ajouté : ", 0) == 0;
+    });
+    EXPECT_EQ(ajouts, 999);
+  }
+}
+
+// A folder is no module or included file: the search goes on past it. A
+// device found under the name ends the run like any file that cannot be read.
+TEST(Include, FoldersAreSkippedAndDevicesRefused) {
+  Assemblage a;
+  a.proprietaire.cheminSources = a.dossier / "src";
+  a.proprietaire.cheminInclus = a.dossier / "vide" + ";" + (a.dossier / "inc");
+  std::filesystem::create_directories(a.dossier.Chemin() / "vide/defs.inc");
+  std::filesystem::create_directories(a.dossier.Chemin() / "src/util.asm");
+  a.dossier.Ecrit("inc/defs.inc", "\tNOP\n");
+  a.Source("main.asm", "\tINCLUDE defs\n\tUSE util\n").Lance();
+  EXPECT_EQ(a.Erreurs(), V{"[1] Fichier main.asm, Ligne 2, Directive USE : module util.asm non trouvé"});
+  EXPECT_EQ(Hexa(a.Binaire()), "00");
+
+  Assemblage b;
+  b.proprietaire.cheminInclus = b.dossier.Chemin().string();
+  std::filesystem::create_symlink("/dev/zero", b.dossier.Chemin() / "zero.inc");
+  b.Source("main.asm", "\tNOP\n\tINCLUDE zero\n");
+  try {
+    b.Lance();
+    ADD_FAILURE() << "no file error";
+  } catch (const ErreurFichier& e) {
+    EXPECT_EQ(std::string(e.what()), "Impossible de lire le fichier " + (b.dossier / "zero.inc") +
+                                         " : c'est un périphérique, pas un fichier ordinaire");
+  }
 }
 
 TEST(Include, ConstantsAreDefinedAsIfWrittenInPlace) {

@@ -1,6 +1,15 @@
 #include "engine/fichiers.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <thread>
 
 #include "outils/projet_test.h"
 
@@ -72,6 +81,78 @@ TEST(Fichiers, TextFilesAreWindows1252WithCrLfAndNoBom) {
   EcritFichierTexte(d / "vide.txt", {});
   EXPECT_TRUE(d.Existe("vide.txt"));
   EXPECT_EQ(d.Lit("vide.txt"), "");
+}
+
+std::string RaisonDeLecture(const std::string& chemin) {
+  try {
+    Disque().Lit(chemin);
+  } catch (const ErreurFichier& e) {
+    std::string m = e.what();
+    std::string debut = "Impossible de lire le fichier " + chemin + " : ";
+    EXPECT_EQ(m.substr(0, debut.size()), debut);
+    return m.substr(std::min(debut.size(), m.size()));
+  }
+  return "(lu)";
+}
+
+// Only regular files and named pipes are read; anything else, and anything
+// over 64 MiB, is refused with its reason, without waiting or reading on.
+TEST(Fichiers, WhatIsNotARegularFileOrIsTooLargeIsRefused) {
+  DossierTemp d;
+  std::filesystem::create_directory(d.Chemin() / "dossier.asm");
+  // A sparse file: its size alone refuses it.
+  d.Ecrit("grand.asm", "");
+  std::filesystem::resize_file(d.Chemin() / "grand.asm", TailleFichierMax + 1);
+  d.Ecrit("juste.asm", "");
+  std::filesystem::resize_file(d.Chemin() / "juste.asm", 4096);
+  std::filesystem::create_symlink("/dev/zero", d.Chemin() / "lien.asm");
+  sockaddr_un adresse{};
+  adresse.sun_family = AF_UNIX;
+  std::string prise = d / "prise.asm";
+  std::snprintf(adresse.sun_path, sizeof adresse.sun_path, "%s", prise.c_str());
+  int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+  ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&adresse), sizeof adresse), 0);
+  struct Cas {
+    std::string chemin, raison;
+  } cas[] = {
+      {d / "dossier.asm", "c'est un dossier"},
+      {"/dev/zero", "c'est un périphérique, pas un fichier ordinaire"},
+      {"/dev/null", "c'est un périphérique, pas un fichier ordinaire"},
+      {d / "lien.asm", "c'est un périphérique, pas un fichier ordinaire"},
+      {prise, "ce n'est pas un fichier ordinaire"},
+      {d / "grand.asm", "fichier trop grand (plus de 64 Mio)"},
+      {d / "absent.asm", "fichier ou dossier absent"},
+      {d / "juste.asm", "(lu)"},
+  };
+  for (const auto& c : cas) EXPECT_EQ(RaisonDeLecture(c.chemin), c.raison) << c.chemin;
+  ::close(fd);
+  EXPECT_EQ(Disque().Nature(d / "dossier.asm"), NatureFichier::Dossier);
+  EXPECT_EQ(Disque().Nature("/dev/zero"), NatureFichier::Fichier);
+  EXPECT_EQ(Disque().Nature(d / "absent.asm"), NatureFichier::Absent);
+}
+
+// A named pipe is read as a stream, up to 64 MiB.
+TEST(Fichiers, ANamedPipeIsReadAsAStreamUpToTheLimit) {
+  DossierTemp d;
+  const std::string tube = d / "tube.asm";
+  ASSERT_EQ(::mkfifo(tube.c_str(), 0600), 0);
+  for (std::size_t taille : {std::size_t{5}, TailleFichierMax, TailleFichierMax + 1}) {
+    std::thread ecrivain([&] {
+      int fd = ::open(tube.c_str(), O_WRONLY);
+      std::string bloc(65536, 'N');
+      for (std::size_t reste = taille; reste > 0;) {
+        ssize_t n = ::write(fd, bloc.data(), std::min(reste, bloc.size()));
+        if (n <= 0) break;  // the reader stopped
+        reste -= static_cast<std::size_t>(n);
+      }
+      ::close(fd);
+    });
+    if (taille <= TailleFichierMax)
+      EXPECT_EQ(Disque().Lit(tube).size(), taille);
+    else
+      EXPECT_EQ(RaisonDeLecture(tube), "fichier trop grand (plus de 64 Mio)");
+    ecrivain.join();
+  }
 }
 
 TEST(Fichiers, WritesGoThroughATemporaryFileInTheSameFolder) {

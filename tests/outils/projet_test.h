@@ -100,6 +100,9 @@ std::string Hexa(const std::vector<std::uint8_t>& octets);
 
 // Lines as UTF-8 texts.
 std::vector<std::string> Textes(const ListeLignes& lignes);
+std::vector<std::string> Textes(const VuesLignes& lignes);
+// The lines of the expansion recorded as number k.
+std::vector<std::string> LignesDeveloppement(const TContexteAsm& ctx, std::size_t k);
 
 // Each ";"-separated directory of a search path, taken in the scratch folder.
 std::string DansDossier(const DossierTemp& d, const std::string& chemins);

@@ -135,11 +135,24 @@ TEST(Projet, PathsNeedAnEqualSignAndKeepTheirText) {
 
 TEST(Projet, AnUnreadableFileIsReported) {
   DossierTemp d;
-  Projet p = Exemple();
-  std::string message;
-  EXPECT_EQ(ChargeProjet(d / "absent.prj", p, message), ResultatChargement::Illisible);
-  EXPECT_NE(message.find(d / "absent.prj"), std::string::npos);
-  EXPECT_EQ(p, Exemple());
+  std::filesystem::create_directory(d.Chemin() / "dossier.prj");
+  struct Cas {
+    std::string chemin, message;
+  } cas[] = {
+      {d / "absent.prj", "Impossible de lire le fichier " + (d / "absent.prj") +
+                             " : fichier ou dossier absent"},
+      {d / "dossier.prj", "Impossible de lire le fichier " + (d / "dossier.prj") +
+                              " : c'est un dossier"},
+      {"/dev/zero", "Impossible de lire le fichier /dev/zero : c'est un périphérique, pas un "
+                    "fichier ordinaire"},
+  };
+  for (const auto& c : cas) {
+    Projet p = Exemple();
+    std::string message;
+    EXPECT_EQ(ChargeProjet(c.chemin, p, message), ResultatChargement::Illisible) << c.chemin;
+    EXPECT_EQ(message, c.message);
+    EXPECT_EQ(p, Exemple());
+  }
 }
 
 TEST(Projet, OptionsGoToAndComeFromTheContext) {
