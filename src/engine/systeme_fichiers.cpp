@@ -163,6 +163,25 @@ bool SystemeFichiersDisque::Ecrit(const std::string& chemin, std::string_view oc
   return true;
 }
 
+std::string SystemeFichiersMemoire::Lit(const std::string& chemin) {
+  auto f = Fichiers.find(chemin);
+  std::string raison = f == Fichiers.end()                     ? Raison(ENOENT)
+                       : f->second.size() > TailleFichierMax ? TropGrand
+                                                               : "";
+  if (!raison.empty()) throw ErreurFichier("Impossible de lire le fichier " + chemin + " : " + raison);
+  return f->second;
+}
+
+NatureFichier SystemeFichiersMemoire::Nature(const std::string& chemin) {
+  return Fichiers.count(chemin) ? NatureFichier::Fichier : NatureFichier::Absent;
+}
+
+bool SystemeFichiersMemoire::Ecrit(const std::string& chemin, std::string_view octets,
+                                   std::string&) {
+  Fichiers.insert_or_assign(chemin, std::string(octets));
+  return true;
+}
+
 ISystemeFichiers& Disque() {
   static SystemeFichiersDisque disque;
   return disque;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <map>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -40,6 +41,15 @@ class ISystemeFichiers {
 // to the disk, renamed over the old one, and the folder flushed after it.
 class SystemeFichiersDisque : public ISystemeFichiers {
  public:
+  std::string Lit(const std::string& chemin) override;
+  NatureFichier Nature(const std::string& chemin) override;
+  bool Ecrit(const std::string& chemin, std::string_view octets, std::string& raison) override;
+};
+
+// Files held in memory, by path as written: for tests and the fuzzer.
+class SystemeFichiersMemoire : public ISystemeFichiers {
+ public:
+  std::map<std::string, std::string, std::less<>> Fichiers;
   std::string Lit(const std::string& chemin) override;
   NatureFichier Nature(const std::string& chemin) override;
   bool Ecrit(const std::string& chemin, std::string_view octets, std::string& raison) override;

@@ -23,8 +23,9 @@ void AppliqueOptions(TContexteAsm& c, const OptionsAsm& o) {
 
 namespace {
 
-std::vector<std::string> LignesUtf8(const std::string& fichier) {
-  ListeLignes lignes = LitFichierTexte(fichier);
+std::vector<std::string> LignesUtf8(const std::string& fichier,
+                                    ISystemeFichiers& fs = Disque()) {
+  ListeLignes lignes = LitFichierTexte(fichier, fs);
   std::vector<std::string> r;
   r.reserve(lignes.size());
   for (const auto& l : lignes) r.push_back(VersUtf8(l));
@@ -107,10 +108,11 @@ void EcritProjet(const std::string& fichier, const Projet& p) {
   EcritFichierTexte(fichier, l);
 }
 
-ResultatChargement ChargeProjet(const std::string& fichier, Projet& p, std::string& message) {
+ResultatChargement ChargeProjet(const std::string& fichier, Projet& p, std::string& message,
+                                ISystemeFichiers& fs) {
   std::vector<std::string> lignes;
   try {
-    lignes = LignesUtf8(fichier);
+    lignes = LignesUtf8(fichier, fs);
   } catch (const ErreurFichier& err) {
     message = err.what();
     return ResultatChargement::Illisible;

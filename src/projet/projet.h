@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/contexte.h"
+#include "engine/systeme_fichiers.h"
 
 namespace korv {
 
@@ -46,6 +47,6 @@ enum class ResultatChargement { Charge, PasUnProjet, Illisible };
 // keeps its value. On PasUnProjet or Illisible, message holds the French
 // text to show, and the project is left as it was.
 ResultatChargement ChargeProjet(const std::string& fichier, Projet& projet,
-                                std::string& message);
+                                std::string& message, ISystemeFichiers& fs = Disque());
 
 }  // namespace korv
