@@ -8,12 +8,12 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/contexte.h"
-#include "engine/fichiers.h"
-#include "expressions/expression.h"
+#include "socle/contexte.h"
+#include "socle/fichiers.h"
+#include "lecture/expression.h"
 #include "outils_fuzz.h"
-#include "statements/etat_ligne.h"
-#include "statements/etiquettes.h"
+#include "lecture/etat_ligne.h"
+#include "enonces/etiquettes.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* donnees, std::size_t taille) {
   std::string_view entree(reinterpret_cast<const char*>(donnees), taille);

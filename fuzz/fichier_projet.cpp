@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/systeme_fichiers.h"
+#include "socle/systeme_fichiers.h"
 #include "projet/projet.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* donnees, std::size_t taille) {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/proprietaire.h"
+#include "socle/proprietaire.h"
 
 namespace korv::fuzz {
 

@@ -10,9 +10,9 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/assemblage.h"
-#include "engine/contexte.h"
-#include "engine/systeme_fichiers.h"
+#include "assemblage/assemblage.h"
+#include "socle/contexte.h"
+#include "socle/systeme_fichiers.h"
 #include "outils_fuzz.h"
 
 namespace {

@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <iostream>
 
-#include "engine/assemblage.h"
-#include "engine/fichiers.h"
+#include "assemblage/assemblage.h"
+#include "socle/fichiers.h"
 #include "korvasm/ligne_commande.h"
 
 namespace {

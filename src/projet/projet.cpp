@@ -2,7 +2,7 @@
 
 #include <cctype>
 
-#include "engine/fichiers.h"
+#include "socle/fichiers.h"
 
 namespace korv {
 

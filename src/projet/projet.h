@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/contexte.h"
-#include "engine/systeme_fichiers.h"
+#include "socle/contexte.h"
+#include "socle/systeme_fichiers.h"
 
 namespace korv {
 

@@ -5,7 +5,7 @@
 #include <QMainWindow>
 #include <memory>
 
-#include "engine/contexte.h"
+#include "socle/contexte.h"
 #include "projet/projet.h"
 
 class QAction;

@@ -4,8 +4,8 @@
 #include <QLabel>
 #include <QLineEdit>
 
-#include "engine/assemblage.h"
-#include "engine/fichiers.h"
+#include "assemblage/assemblage.h"
+#include "socle/fichiers.h"
 #include "ui/dialogues.h"
 #include "ui/form_asm.h"
 #include "ui/form_params.h"

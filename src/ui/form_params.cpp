@@ -5,7 +5,7 @@
 #include <QPushButton>
 #include <algorithm>
 
-#include "engine/contexte.h"
+#include "socle/contexte.h"
 
 namespace korv::ui {
 

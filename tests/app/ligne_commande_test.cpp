@@ -5,7 +5,7 @@
 #include <regex>
 #include <sys/wait.h>
 
-#include "engine/systeme_fichiers.h"
+#include "socle/systeme_fichiers.h"
 #include "outils/projet_test.h"
 
 namespace korv::test {

@@ -13,7 +13,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "engine/fichiers.h"
+#include "socle/fichiers.h"
 #include "outils/projet_test.h"
 #include "projet/projet.h"
 

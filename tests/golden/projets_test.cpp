@@ -19,7 +19,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "engine/fichiers.h"
+#include "socle/fichiers.h"
 #include "outils/projet_test.h"
 #include "projet/projet.h"
 

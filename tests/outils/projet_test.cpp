@@ -4,7 +4,7 @@
 #include <random>
 #include <sstream>
 
-#include "engine/fichiers.h"
+#include "socle/fichiers.h"
 
 namespace korv::test {
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/assemblage.h"
-#include "engine/contexte.h"
+#include "assemblage/assemblage.h"
+#include "socle/contexte.h"
 #include "projet/projet.h"
 
 namespace korv::test {

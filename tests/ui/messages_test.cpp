@@ -13,7 +13,7 @@
 #include <algorithm>
 
 #include "dialogues_test.h"
-#include "engine/contexte.h"
+#include "socle/contexte.h"
 #include "ui/form_params.h"
 #include "ui/liste_messages.h"
 #include "ui/liste_sources.h"

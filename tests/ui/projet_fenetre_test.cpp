@@ -9,7 +9,7 @@
 #include <QToolButton>
 
 #include "dialogues_test.h"
-#include "engine/contexte.h"
+#include "socle/contexte.h"
 #include "ui/liste_messages.h"
 #include "ui/liste_sources.h"
 

@@ -1,0 +1,161 @@
+#include "assemblage/assemblage.h"
+
+#include <cstdio>
+
+#include "socle/fichiers.h"
+#include "socle/hexa.h"
+#include "socle/journal.h"
+#include "sorties/binaire.h"
+#include "sorties/listing.h"
+#include "enonces/processeur.h"
+
+namespace korv {
+
+namespace {
+
+bool Verifications(TContexteAsm& ctx) {
+  if (ctx.ListeSrcProj.empty()) {
+    ErreurAsm(ctx, 0, "", 0, "Aucun fichier source à assembler");
+    return false;
+  }
+  for (const auto& chemin : ctx.ListeSrcProj) {
+    // A folder passes: reading it says what it is.
+    if (ctx.Fichiers.Nature(chemin) == NatureFichier::Absent) {
+      ErreurAsm(ctx, 0, "", 0, "Fichier source absent " + chemin);
+      return false;
+    }
+    if (ctx.Proprietaire.Destination().empty()) {
+      ErreurAsm(ctx, 0, "", 0, "Aucun fichier destination");
+      return false;
+    }
+  }
+  return true;
+}
+
+void Reinitialise(TContexteAsm& ctx) {
+  ctx.LibereEtiq();
+  ctx.Listing.clear();
+  ctx.LibereMacros();
+  ctx.LibereMacDev();
+  ctx.LibereStructs();
+  ctx.LibereEtiMod();
+  ctx.PileIf.clear();
+  ctx.ProfMacro = ctx.IndCode = ctx.IndDebCode = ctx.AdrOrg = 0;
+  ctx.CptErr = ctx.CptLig = ctx.IndMacDev = 0;
+  ctx.Radix = U'N';
+  ctx.Fatal = false;
+  ctx.Profondeur = 0;
+  ctx.LigneCourante = nullptr;
+  ctx.FichiersLus.clear();
+  ctx.AdressesPasse1.clear();
+  ctx.IndAdresse = 0;
+  ctx.ErreurPhaseVue = false;
+}
+
+void RepartAZero(TContexteAsm& ctx) {
+  ctx.IndCode = ctx.IndDebCode = ctx.AdrOrg = ctx.IndMacDev = 0;
+  ctx.Radix = U'N';
+}
+
+void Passe1(TContexteAsm& ctx, TexteSource& lignes) {
+  for (std::size_t i = 0; !ctx.Fatal && i < ctx.ListeSrcProj.size(); ++i) {
+    std::string chemin = ctx.ListeSrcProj[i];
+    lignes = LitSourceAsm(ctx, chemin);
+    ctx.ListeEtiMod.push_back(std::make_unique<ListeEtiquettes>());
+    ctx.EtiqModule = ctx.ListeEtiMod.back().get();
+    AssembleFichier(ctx, lignes.Lignes, NomSansRepertoire(chemin), "", 1, false, {chemin});
+  }
+}
+
+// The pseudo-module that defines _END_ and _ORG_ from the end of pass 1.
+TexteSource ModuleOrgEnd(const TContexteAsm& ctx) {
+  std::string org = Hexa(static_cast<std::uint32_t>(ctx.AdrOrg) & 0xFFFF, 4);
+  if (org[0] > '9') org.insert(0, "0");
+  std::string texte = "_END_ EQU $\n_ORG_ EQU " + org + "H";
+  TexteSource source;
+  source.Texte.assign(texte.begin(), texte.end());
+  source.Lignes = DecoupeVues(source.Texte);
+  return source;
+}
+
+void Passe2(TContexteAsm& ctx, TexteSource& lignes) {
+  for (std::size_t i = 0; !ctx.Fatal && i < ctx.ListeSrcProj.size(); ++i) {
+    std::string chemin = ctx.ListeSrcProj[i];
+    std::string nom = NomSansRepertoire(chemin);
+    lignes = LitSourceAsm(ctx, chemin);
+    if (ctx.GenListing) EnteteModule(ctx, nom);
+    AssembleFichier(ctx, lignes.Lignes, nom, "", 2, false, {chemin});
+    if (!ctx.ListeEtiMod.empty()) {
+      ctx.EtiqModule = ctx.ListeEtiMod.front().get();
+      SymbolesModule(ctx, nom);
+      ctx.ListeEtiMod.erase(ctx.ListeEtiMod.begin());
+    }
+    ctx.EtiqModule = nullptr;
+  }
+}
+
+void Sorties(TContexteAsm& ctx) {
+  const std::string dest = ctx.Proprietaire.Destination();
+  // The order of CompareEtiq, by a key computed once per symbol; only the
+  // listing and the symbol file show it.
+  if (ctx.GenListing || ctx.GenSymEmu)
+    ctx.Etiq.TrieParCle(CleEtiq);
+  if (ctx.GenListing && !ctx.Fatal) SymbolesProjet(ctx);
+  if (ctx.GenSymEmu) EcritSymEmu(ctx);
+  if (ctx.GenListing && !ctx.Fatal) {
+    InfosProjet(ctx);
+    EcritFichierTexte(NomSortie(dest, ".lst"), ctx.Listing, ctx.Fichiers);
+  }
+  if (!ctx.Fatal) {
+    if (ctx.GenEprom) ComplementEprom(ctx);
+    if (ctx.GenCompKorv) ComplementKorv(ctx);
+    EcritBinaire(ctx);
+  }
+  if (ctx.GenHex) EcritHex(ctx);
+}
+
+void Resume(TContexteAsm& ctx) {
+  AjouteMessage(ctx, "Lignes assemblées : " + std::to_string(ctx.CptLig));
+  AjouteMessage(ctx, "Taille du binaire : " + std::to_string(ctx.IndCode) + " octets");
+  AjouteMessage(ctx, "Erreurs : " + std::to_string(ctx.CptErr));
+  ctx.FinAsm = ctx.Horloge.Ticks();
+  AjouteMessage(ctx, "Temps écoulé : " + std::to_string(ctx.FinAsm - ctx.DebutAsm) + " ms");
+  AjouteMessage(ctx, "Fin d'assemblage");
+}
+
+}  // namespace
+
+void EcritBinaire(TContexteAsm& ctx) {
+  std::string_view octets(reinterpret_cast<const char*>(ctx.Code.data()),
+                          static_cast<std::size_t>(ctx.IndCode));
+  const std::string destination = ctx.Proprietaire.Destination();
+  std::string raison;
+  if (!ctx.Fichiers.Ecrit(destination, octets, raison)) {
+    ctx.EchecEcriture = "Impossible d'écrire le fichier " + destination + " : " + raison;
+    ErreurAsm(ctx, 0, "", 0, "Échec de l'écriture du fichier binaire");
+  }
+}
+
+void AssembleProjet(TContexteAsm& ctx) {
+  ctx.DebutAsm = ctx.Horloge.Ticks();
+  ctx.ListeSrcProj = ctx.Proprietaire.Sources();
+  ctx.ArretVerifications = false;
+  ctx.EchecEcriture.clear();
+  if (!Verifications(ctx)) {
+    ctx.ArretVerifications = true;
+    return;
+  }
+  TexteSource lignes;
+  Reinitialise(ctx);
+  Passe1(ctx, lignes);
+  lignes = ModuleOrgEnd(ctx);
+  AssembleFichier(ctx, lignes.Lignes, "_orgend_.asm", "", 1, false);
+  RepartAZero(ctx);
+  Passe2(ctx, lignes);
+  Sorties(ctx);
+  lignes = {};
+  Resume(ctx);
+  if (ctx.EnregMsg) EnregistreMessages(ctx);
+}
+
+}  // namespace korv

@@ -1,0 +1,179 @@
+#include "enonces/donnees.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <locale.h>
+#include <string>
+
+#include "lecture/expression.h"
+#include "lecture/scanner.h"
+
+namespace korv {
+
+namespace {
+void Ecrit(EtatLigne& e, std::int64_t index, std::int64_t v) {
+  EcritCode(e.Ctx, index, static_cast<std::uint8_t>(v & 0xFF));
+}
+
+// Reads a decimal floating-point text: sign, digits with at most one ".",
+// optional exponent. False when the text is not such a number.
+bool LitFlottant(const std::string& t, double& v) {
+  std::size_t i = 0, n = t.size();
+  if (i < n && (t[i] == '+' || t[i] == '-')) ++i;
+  std::size_t chiffres = 0;
+  bool point = false;
+  for (; i < n; ++i) {
+    if (t[i] >= '0' && t[i] <= '9') ++chiffres;
+    else if (t[i] == '.' && !point) point = true;
+    else break;
+  }
+  if (chiffres == 0) return false;
+  if (i < n && (t[i] == 'E' || t[i] == 'e')) {
+    ++i;
+    if (i < n && (t[i] == '+' || t[i] == '-')) ++i;
+    std::size_t exp = 0;
+    for (; i < n && t[i] >= '0' && t[i] <= '9'; ++i) ++exp;
+    if (exp == 0) return false;
+  }
+  if (i != n) return false;
+  // "." is the decimal point whatever locale the program runs under.
+  static const locale_t conventionsC = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0));
+  char* fin = nullptr;
+  v = strtod_l(t.c_str(), &fin, conventionsC);
+  return fin == t.c_str() + n;
+}
+}  // namespace
+
+std::int32_t GenereOctets(EtatLigne& e, bool ecrit) {
+  std::int64_t i = e.Ctx.IndCode;
+  std::int32_t n = 0;
+  do {
+    AnalyseExpression(e);
+    CalculePostfixe(e);
+    if (e.PileCalcul.size() != 1) {
+      Erreur(e, "Erreur de syntaxe dans une expression");
+    } else if (GenreDe(e.PileCalcul.back()) == EntreeNombre) {
+      ++n;
+      if (ecrit) Ecrit(e, i++, DepileValeur(e));
+    } else {
+      const std::u32string& texte = e.PileCalcul.back().Texte;
+      n += static_cast<std::int32_t>(texte.size());
+      if (ecrit)
+        for (char32_t c : texte) Ecrit(e, i++, c);
+    }
+  } while (e.Lexeme == LexVirgule);
+  return n;
+}
+
+std::int32_t GenereMots(EtatLigne& e, bool ecrit) {
+  std::int64_t j = e.Ctx.IndCode;
+  std::int32_t n = 0;
+  do {
+    AnalyseExpression(e);
+    if (ecrit) {
+      std::int32_t v = ValeurExpression(e);
+      Ecrit(e, j, v);
+      Ecrit(e, j + 1, v >> 8);
+      j += 2;
+    }
+    n += 2;
+  } while (e.Lexeme == LexVirgule);
+  return n;
+}
+
+std::int32_t GenereInd(EtatLigne& e, bool ecrit) {
+  AnalyseExpression(e);
+  std::int32_t v = ValeurExpression(e);
+  if (ecrit) {
+    TronqueValeur(e, v);
+    Ecrit(e, e.Ctx.IndCode, v);
+    Ecrit(e, e.Ctx.IndCode + 1, v >> 8);
+  }
+  return 2;
+}
+
+std::int32_t ReserveZone(EtatLigne& e, bool ecrit) {
+  AnalyseExpression(e);
+  std::int32_t n = ValeurExpression(e);
+  if (e.Passe == 1 && e.ErrExpr != 0) {
+    // A size unknown in pass 1 would lay pass 2 out differently.
+    ErreurFatale(e, "Erreur fatale : taille de zone indéfinie");
+    return 0;
+  }
+  if (n > 65535 - e.Ctx.IndCode) {
+    Erreur(e, "Zone réservée trop grande (" + std::to_string(n) + " octets)");
+    return 0;
+  }
+  if (ecrit)
+    std::memset(e.Ctx.Code.data() + e.Ctx.IndCode, 0, static_cast<std::size_t>(n));
+  return n;
+}
+
+std::int32_t GenereFlottant(EtatLigne& e, bool ecrit) {
+  SauteBlancs(e);
+  std::string texte;
+  while (!e.FinLigne()) {
+    char32_t c = e.Car();
+    if (!(EstChiffre(c) || c == U'+' || c == U'-' || c == U'.' || c == U'E' || c == U'e'))
+      break;
+    texte.push_back(static_cast<char>(c));
+    ++e.PosLigne;
+  }
+  double v = 0;
+  if (!LitFlottant(texte, v) || !(std::fabs(v) <= 1.7e308)) {
+    Erreur(e, "Mauvaise valeur en virgule flottante");
+    v = 0;  // a refused value leaves zeros, never an earlier run's bytes
+  }
+  if (ecrit) {
+    std::uint64_t bits;
+    std::memcpy(&bits, &v, sizeof bits);
+    for (int k = 0; k < 8; ++k)
+      Ecrit(e, e.Ctx.IndCode + k, static_cast<std::int64_t>(bits >> (56 - 8 * k)));
+  }
+  return 8;
+}
+
+std::int32_t GenereData(EtatLigne& e, bool ecrit) {
+  std::int64_t i = e.Ctx.IndCode;
+  SauteBlancs(e);
+  char32_t t = e.FinLigne() ? 0 : e.Car();
+  ++e.PosLigne;
+  std::int32_t n = 0;
+  if (t == U'A' || t == U'B') {
+    SauteBlancs(e);
+    while (!e.FinLigne() && !EstDebutCommentaire(e.Car())) {
+      if (ecrit) Ecrit(e, i++, TransposeAccents(std::u32string(1, e.Car()))[0]);
+      ++n;
+      ++e.PosLigne;
+    }
+    if (t == U'A') {
+      if (ecrit) Ecrit(e, i++, 0x0D);
+      ++n;
+    }
+    return n;
+  }
+  if (t == U'H') {
+    SauteBlancs(e);
+    auto hexa = [](char32_t c) {
+      return EstChiffre(c) || (c >= U'A' && c <= U'F') || (c >= U'a' && c <= U'f');
+    };
+    while (!e.FinLigne() && hexa(e.Car())) {
+      unsigned v = 0;
+      while (!e.FinLigne() && hexa(e.Car())) {
+        char32_t c = e.Car();
+        unsigned d = EstChiffre(c) ? c - U'0' : (c | 0x20) - U'a' + 10;
+        v = (v * 16 + d) & 0xFF;
+        ++e.PosLigne;
+      }
+      if (ecrit) Ecrit(e, i++, v);
+      ++n;
+      SauteBlancs(e);
+    }
+    return n;
+  }
+  Erreur(e, "Erreur dans une directive DATA");
+  return 0;
+}
+
+}  // namespace korv

@@ -1,0 +1,24 @@
+// Entering symbols: label and constant definitions under the plain,
+// module-qualified and macro-local name forms.
+#pragma once
+
+#include <string>
+
+#include "lecture/etat_ligne.h"
+#include "lecture/noms.h"
+
+namespace korv {
+
+void AjouteEtiq(TContexteAsm& ctx, std::string nom, std::uint8_t genre, std::int32_t valeur,
+                std::int32_t taille, std::uint8_t publique, std::uint8_t utilisee);
+void AjouteEtiqModule(TContexteAsm& ctx, std::string nom, std::uint8_t genre,
+                      std::int32_t valeur, std::int32_t taille, std::uint8_t publique,
+                      std::uint8_t utilisee);
+void FixeTailleEtiq(EtatLigne& e, const std::string& nom, std::int32_t taille);
+// Enters the label field of the line at the current address (pass 1); false
+// when the label is refused (already defined).
+bool DefinitEtiquette(EtatLigne& e);
+// Enters the label of an EQU line with its value (pass 1).
+void DefinitConstante(EtatLigne& e, std::int32_t valeur);
+
+}  // namespace korv

@@ -1,0 +1,298 @@
+#include "socle/fichiers.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace korv {
+
+namespace {
+
+// Windows-1252 code points of bytes 80H to 9FH (0 where the byte is unused).
+constexpr char32_t Cp1252Haut[32] = {
+    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
+    0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+
+char32_t DepuisCp1252(unsigned char c) {
+  if (c >= 0x80 && c < 0xA0) return Cp1252Haut[c - 0x80] ? Cp1252Haut[c - 0x80] : c;
+  return c;
+}
+
+char VersOctetCp1252(char32_t c) {
+  if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) return static_cast<char>(c);
+  for (int i = 0; i < 32; ++i)
+    if (Cp1252Haut[i] == c) return static_cast<char>(0x80 + i);
+  if (c >= 0x80 && c < 0xA0) return static_cast<char>(c);
+  return '?';
+}
+
+// Decodes one UTF-8 sequence at i; returns false when it is not valid.
+bool LitUtf8(std::string_view s, std::size_t& i, char32_t& c) {
+  auto o = static_cast<unsigned char>(s[i]);
+  int n;
+  if (o < 0x80) { c = o; ++i; return true; }
+  if (o >= 0xC2 && o <= 0xDF) { c = o & 0x1F; n = 1; }
+  else if (o >= 0xE0 && o <= 0xEF) { c = o & 0x0F; n = 2; }
+  else if (o >= 0xF0 && o <= 0xF4) { c = o & 0x07; n = 3; }
+  else return false;
+  for (int k = 1; k <= n; ++k) {
+    if (i + static_cast<std::size_t>(k) >= s.size()) return false;
+    auto t = static_cast<unsigned char>(s[i + static_cast<std::size_t>(k)]);
+    if ((t & 0xC0) != 0x80) return false;
+    c = (c << 6) | (t & 0x3F);
+  }
+  if ((n == 2 && c < 0x800) || (n == 3 && (c < 0x10000 || c > 0x10FFFF)) ||
+      (c >= 0xD800 && c <= 0xDFFF))
+    return false;
+  i += static_cast<std::size_t>(n) + 1;
+  return true;
+}
+
+std::u32string DecodeUtf16(std::string_view s, bool grandBoutiste) {
+  std::u32string r;
+  r.reserve(s.size() / 2);
+  auto unite = [&](std::size_t i) -> char32_t {
+    auto a = static_cast<unsigned char>(s[i]), b = static_cast<unsigned char>(s[i + 1]);
+    return grandBoutiste ? (a << 8 | b) : (b << 8 | a);
+  };
+  for (std::size_t i = 0; i + 1 < s.size(); i += 2) {
+    char32_t u = unite(i);
+    if (u >= 0xD800 && u <= 0xDBFF && i + 3 < s.size()) {
+      char32_t v = unite(i + 2);
+      if (v >= 0xDC00 && v <= 0xDFFF) {
+        r.push_back(0x10000 + ((u - 0xD800) << 10) + (v - 0xDC00));
+        i += 2;
+        continue;
+      }
+    }
+    r.push_back(u);
+  }
+  return r;
+}
+
+}  // namespace
+
+void AjouteUtf8(std::string& r, std::u32string_view texte) {
+  for (char32_t c : texte) {
+    if (c < 0x80) {
+      r.push_back(static_cast<char>(c));
+    } else if (c < 0x800) {
+      r.push_back(static_cast<char>(0xC0 | (c >> 6)));
+      r.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    } else if (c < 0x10000) {
+      r.push_back(static_cast<char>(0xE0 | (c >> 12)));
+      r.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+      r.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    } else {
+      r.push_back(static_cast<char>(0xF0 | (c >> 18)));
+      r.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
+      r.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+      r.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    }
+  }
+}
+
+std::string VersUtf8(std::u32string_view texte) {
+  std::string r;
+  r.reserve(texte.size());
+  AjouteUtf8(r, texte);
+  return r;
+}
+
+std::u32string DepuisUtf8(std::string_view texte) {
+  std::u32string r;
+  r.reserve(texte.size());
+  std::size_t i = 0;
+  while (i < texte.size()) {
+    char32_t c;
+    if (LitUtf8(texte, i, c)) r.push_back(c);
+    else r.push_back(DepuisCp1252(static_cast<unsigned char>(texte[i++])));
+  }
+  return r;
+}
+
+bool Utf8Valide(std::string_view octets) {
+  std::size_t i = 0;
+  char32_t c;
+  while (i < octets.size())
+    if (!LitUtf8(octets, i, c)) return false;
+  return true;
+}
+
+std::string VersCp1252(std::string_view utf8) {
+  std::string r;
+  r.reserve(utf8.size());
+  AjouteCp1252(r, utf8);
+  return r;
+}
+
+void AjouteCp1252(std::string& r, std::string_view utf8) {
+  std::size_t i = 0;
+  while (i < utf8.size()) {
+    std::size_t ascii = i;
+    while (ascii < utf8.size() && static_cast<unsigned char>(utf8[ascii]) < 0x80) ++ascii;
+    r.append(utf8.substr(i, ascii - i));
+    i = ascii;
+    if (i >= utf8.size()) break;
+    char32_t c;
+    if (LitUtf8(utf8, i, c)) r.push_back(VersOctetCp1252(c));
+    else r.push_back(utf8[i++]);
+  }
+}
+
+VuesLignes DecoupeVues(std::u32string_view texte) {
+  VuesLignes lignes;
+  lignes.reserve(texte.size() / 24 + 1);
+  std::size_t debut = 0;
+  while (debut < texte.size()) {
+    std::size_t fin = debut;
+    while (fin < texte.size() && texte[fin] != U'\n' && texte[fin] != U'\r') ++fin;
+    lignes.push_back(texte.substr(debut, fin - debut));
+    if (fin + 1 < texte.size() && texte[fin] == U'\r' && texte[fin + 1] == U'\n') ++fin;
+    debut = fin + 1;
+  }
+  return lignes;
+}
+
+ListeLignes DecoupeLignes(std::u32string_view texte) {
+  VuesLignes vues = DecoupeVues(texte);
+  return {vues.begin(), vues.end()};
+}
+
+std::u32string DecodeTexte(std::string_view o) {
+  auto commence = [&](std::string_view bom) { return o.substr(0, bom.size()) == bom; };
+  if (commence("\xEF\xBB\xBF")) return DepuisUtf8(o.substr(3));
+  if (commence("\xFF\xFE")) return DecodeUtf16(o.substr(2), false);
+  if (commence("\xFE\xFF")) return DecodeUtf16(o.substr(2), true);
+  bool ascii = true;
+  for (char c : o)
+    if (static_cast<unsigned char>(c) >= 0x80) { ascii = false; break; }
+  if (ascii) return std::u32string(o.begin(), o.end());
+  if (Utf8Valide(o)) return DepuisUtf8(o);
+  std::u32string r;
+  r.reserve(o.size());
+  for (char c : o) r.push_back(DepuisCp1252(static_cast<unsigned char>(c)));
+  return r;
+}
+
+namespace {
+// Splits ASCII bytes straight into lines, without an intermediate text.
+bool EstAscii(std::string_view o) {
+  std::size_t i = 0;
+  for (; i + 8 <= o.size(); i += 8) {
+    std::uint64_t mot;
+    std::memcpy(&mot, o.data() + i, 8);
+    if (mot & 0x8080808080808080ull) return false;
+  }
+  for (; i < o.size(); ++i)
+    if (static_cast<unsigned char>(o[i]) >= 0x80) return false;
+  return true;
+}
+
+}  // namespace
+
+TexteSource LitSource(const std::string& chemin, ISystemeFichiers& fs) {
+  std::string octets = fs.Lit(chemin);
+  TexteSource source;
+  // Past the few characters kept inside the string object itself, so that a
+  // move keeps the characters where the views point.
+  source.Texte.reserve(std::max<std::size_t>(octets.size(), 16));
+  if (!EstAscii(octets)) {
+    source.Texte.append(DecodeTexte(octets));
+    source.Lignes = DecoupeVues(source.Texte);
+    return source;
+  }
+  // One byte is one character: the line ends are found in the bytes.
+  source.Texte.assign(octets.begin(), octets.end());
+  std::u32string_view texte = source.Texte;
+  source.Lignes.reserve(octets.size() / 24 + 1);
+  const char* const debut = octets.data();
+  const char* const fin = debut + octets.size();
+  const char* lf = nullptr;  // the next LF at or after p, or fin when there is none
+  for (const char* p = debut; p < fin;) {
+    if (lf < p) {
+      lf = static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(fin - p)));
+      if (!lf) lf = fin;
+    }
+    auto cr = static_cast<const char*>(std::memchr(p, '\r', static_cast<std::size_t>(lf - p)));
+    const char* q = cr ? cr : lf;
+    source.Lignes.push_back(texte.substr(static_cast<std::size_t>(p - debut),
+                                         static_cast<std::size_t>(q - p)));
+    if (q < fin && *q == '\r' && q + 1 < fin && q[1] == '\n') ++q;
+    p = q + 1;
+  }
+  return source;
+}
+
+TexteSource LitSourceAsm(TContexteAsm& ctx, const std::string& chemin) {
+  TexteSource source = LitSource(chemin, ctx.Fichiers);
+  if (std::find(ctx.FichiersLus.begin(), ctx.FichiersLus.end(), chemin) == ctx.FichiersLus.end())
+    ctx.FichiersLus.push_back(chemin);
+  return source;
+}
+
+ListeLignes LitFichierTexte(const std::string& chemin, ISystemeFichiers& fs) {
+  TexteSource source = LitSource(chemin, fs);
+  return {source.Lignes.begin(), source.Lignes.end()};
+}
+
+void EcritFichierTexte(const std::string& chemin, const std::vector<std::string>& lignes,
+                       ISystemeFichiers& fs) {
+  std::string octets;
+  std::size_t taille = 0;
+  for (const auto& l : lignes) taille += l.size() + 2;
+  octets.reserve(taille);
+  for (const auto& l : lignes) {
+    AjouteCp1252(octets, l);
+    octets += "\r\n";
+  }
+  std::string raison;
+  if (!fs.Ecrit(chemin, octets, raison))
+    throw ErreurFichier("Impossible d'écrire le fichier " + chemin + " : " + raison);
+}
+
+namespace {
+std::size_t DebutDernierComposant(const std::string& chemin) {
+  auto p = chemin.find_last_of("/\\");
+  return p == std::string::npos ? 0 : p + 1;
+}
+}  // namespace
+
+std::string NomSortie(const std::string& destination, const std::string& fin) {
+  std::size_t debut = DebutDernierComposant(destination);
+  auto point = destination.rfind('.');
+  if (point == std::string::npos || point < debut) return destination + fin;
+  return destination.substr(0, point) + fin;
+}
+
+std::string NomSansRepertoire(const std::string& chemin) {
+  return chemin.substr(DebutDernierComposant(chemin));
+}
+
+std::string NomDeBase(const std::string& chemin) {
+  std::string nom = NomSansRepertoire(chemin);
+  auto point = nom.rfind('.');
+  return point == std::string::npos ? nom : nom.substr(0, point);
+}
+
+std::string ChercheFichier(const std::string& nom, const std::string& chemins,
+                           ISystemeFichiers& fs) {
+  if (nom.empty()) return {};
+  if (FichierExiste(fs, nom)) return nom;
+  std::size_t debut = 0;
+  while (debut <= chemins.size()) {
+    std::size_t fin = chemins.find(';', debut);
+    if (fin == std::string::npos) fin = chemins.size();
+    std::string rep = chemins.substr(debut, fin - debut);
+    if (!rep.empty()) {
+      char der = rep.back();
+      std::string candidat = rep + (der == '/' || der == '\\' || der == ':' ? "" : "/") + nom;
+      if (FichierExiste(fs, candidat)) return candidat;
+    }
+    debut = fin + 1;
+  }
+  return {};
+}
+
+}  // namespace korv

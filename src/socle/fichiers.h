@@ -1,0 +1,64 @@
+// File services: reading source text with its character set, writing text
+// files in Windows-1252 with CR LF, output names, file search.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "socle/contexte.h"
+#include "socle/systeme_fichiers.h"
+
+namespace korv {
+
+std::string VersUtf8(std::u32string_view texte);
+void AjouteUtf8(std::string& resultat, std::u32string_view texte);
+std::u32string DepuisUtf8(std::string_view texte);
+std::string VersCp1252(std::string_view utf8);
+void AjouteCp1252(std::string& resultat, std::string_view utf8);
+bool Utf8Valide(std::string_view octets);
+
+// Splits decoded text into lines: CR LF, LF or CR end a line; a last line
+// without an end is a line; an end at the very end adds no empty line.
+ListeLignes DecoupeLignes(std::u32string_view texte);
+VuesLignes DecoupeVues(std::u32string_view texte);
+// Decodes a file's bytes: UTF-8 or UTF-16 after a byte-order mark; without
+// one, UTF-8 when valid, otherwise Windows-1252.
+std::u32string DecodeTexte(std::string_view octets);
+
+// Throws ErreurFichier.
+ListeLignes LitFichierTexte(const std::string& chemin, ISystemeFichiers& fs = Disque());
+
+// A source read in one block: its text and views of its lines. The views stay
+// valid when the value is moved.
+struct TexteSource {
+  std::u32string Texte;
+  VuesLignes Lignes;
+};
+// Throws ErreurFichier.
+TexteSource LitSource(const std::string& chemin, ISystemeFichiers& fs = Disque());
+
+// Reads a source or included file for a run, through the context's file
+// system, and notes it among the files the run read. Throws ErreurFichier.
+TexteSource LitSourceAsm(TContexteAsm& ctx, const std::string& chemin);
+
+// Writes lines (UTF-8 text) as Windows-1252 with CR LF after every line,
+// replacing the file all or nothing. Throws ErreurFichier.
+void EcritFichierTexte(const std::string& chemin, const std::vector<std::string>& lignes,
+                       ISystemeFichiers& fs = Disque());
+
+// The destination with the extension of its last path component replaced
+// (or the ending appended when it has none).
+std::string NomSortie(const std::string& destination, const std::string& fin);
+// The last path component ("/" and "\" both separate directories).
+std::string NomSansRepertoire(const std::string& chemin);
+// The last path component without its extension.
+std::string NomDeBase(const std::string& chemin);
+
+// The first existing file among the name itself and the name in each
+// directory of a ";"-separated list; empty when none exists.
+std::string ChercheFichier(const std::string& nom, const std::string& chemins,
+                           ISystemeFichiers& fs = Disque());
+
+}  // namespace korv

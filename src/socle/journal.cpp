@@ -1,0 +1,40 @@
+#include "socle/journal.h"
+
+#include "socle/fichiers.h"
+
+namespace korv {
+
+void ErreurAsm(TContexteAsm& ctx, int passe, const std::string& nomFichier, int numLigne,
+               const std::string& texte, const LieuSource& lieu, bool fatale) {
+  EntreeMessage entree;
+  entree.Erreur = true;
+  entree.Fatale = fatale;
+  entree.Lieu = lieu;
+  if (passe != 0)
+    entree.Texte = "[" + std::to_string(passe) + "] Fichier " + nomFichier + ", Ligne " +
+                   std::to_string(numLigne) + ", ";
+  entree.DebutDetail = entree.Texte.size();
+  entree.Texte += texte;
+  ctx.AsmErrMsg = entree.Texte;
+  ctx.Messages.push_back(std::move(entree));
+  ctx.Proprietaire.MessageAjoute(ctx.Messages.back());
+  ++ctx.CptErr;
+  ctx.Proprietaire.RafraichitStatut(ctx.CptErr);
+}
+
+void AjouteMessage(TContexteAsm& ctx, const std::string& texte) {
+  EntreeMessage entree;
+  entree.Texte = texte;
+  ctx.Messages.push_back(std::move(entree));
+  ctx.AsmErrMsg.clear();
+  ctx.Proprietaire.MessageAjoute(ctx.Messages.back());
+}
+
+void EnregistreMessages(TContexteAsm& ctx) {
+  std::vector<std::string> lignes;
+  lignes.reserve(ctx.Messages.size());
+  for (const auto& m : ctx.Messages) lignes.push_back(m.Texte);
+  EcritFichierTexte(NomSortie(ctx.Proprietaire.Destination(), "_msg.txt"), lignes, ctx.Fichiers);
+}
+
+}  // namespace korv

@@ -1,0 +1,18 @@
+// The message log: errors (red, counted) and information lines (black).
+#pragma once
+
+#include <string>
+
+#include "socle/contexte.h"
+
+namespace korv {
+
+// Reports an error; lieu tells where its line lies in the files the run read,
+// fatale that it stops the run (the caller sets Fatal).
+void ErreurAsm(TContexteAsm& ctx, int passe, const std::string& nomFichier, int numLigne,
+               const std::string& texte, const LieuSource& lieu = {}, bool fatale = false);
+void AjouteMessage(TContexteAsm& ctx, const std::string& texte);
+// Saves every entry of the message list as the destination's "_msg.txt".
+void EnregistreMessages(TContexteAsm& ctx);
+
+}  // namespace korv

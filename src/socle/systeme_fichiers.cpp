@@ -1,0 +1,190 @@
+#include "socle/systeme_fichiers.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+
+namespace korv {
+
+namespace {
+
+// Why the last system call failed, in French.
+std::string Raison(int code = errno) {
+  switch (code) {
+    case ENOENT: return "fichier ou dossier absent";
+    case EACCES: case EPERM: return "accès refusé";
+    case EISDIR: return "c'est un dossier";
+    case ENOTDIR: return "un élément du chemin n'est pas un dossier";
+    case ENOSPC: return "plus de place sur le disque";
+    case EDQUOT: return "quota de disque dépassé";
+    case EROFS: return "système de fichiers en lecture seule";
+    case EIO: return "erreur d'entrée-sortie";
+    case ENAMETOOLONG: return "nom trop long";
+    case EMFILE: case ENFILE: return "trop de fichiers ouverts";
+    case EFBIG: return "fichier trop grand";
+    case EBUSY: case ETXTBSY: return "fichier occupé";
+    case ELOOP: return "trop de liens symboliques";
+    default: return "erreur système " + std::to_string(code);
+  }
+}
+
+const std::string TropGrand = "fichier trop grand (plus de 64 Mio)";
+
+// Why a file of this kind is not read; empty when it is.
+std::string Refus(const struct stat& st) {
+  if (S_ISDIR(st.st_mode)) return "c'est un dossier";
+  if (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode))
+    return "c'est un périphérique, pas un fichier ordinaire";
+  if (S_ISREG(st.st_mode))
+    return static_cast<std::size_t>(st.st_size) > TailleFichierMax ? TropGrand : "";
+  if (S_ISFIFO(st.st_mode)) return "";
+  return "ce n'est pas un fichier ordinaire";
+}
+
+class Descripteur {
+ public:
+  explicit Descripteur(int fd) : fd_(fd) {}
+  ~Descripteur() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  Descripteur(const Descripteur&) = delete;
+  Descripteur& operator=(const Descripteur&) = delete;
+  int Fd() const { return fd_; }
+  // Closes now; false when the close reports an error.
+  bool Ferme() {
+    int fd = fd_;
+    fd_ = -1;
+    return ::close(fd) == 0;
+  }
+
+ private:
+  int fd_;
+};
+
+// Reads up to TailleFichierMax + 1 bytes: one byte more tells a file too large.
+bool LitTout(int fd, std::size_t prevu, std::string& octets) {
+  constexpr std::size_t Limite = TailleFichierMax + 1;
+  octets.resize(std::min(std::max<std::size_t>(prevu, 4096), Limite));
+  std::size_t lu = 0;
+  for (;;) {
+    if (lu == octets.size()) {
+      if (lu >= Limite) break;
+      octets.resize(std::min(lu * 2, Limite));
+    }
+    ssize_t n = ::read(fd, octets.data() + lu, octets.size() - lu);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return false;
+    if (n == 0) break;
+    lu += static_cast<std::size_t>(n);
+  }
+  octets.resize(lu);
+  return true;
+}
+
+bool EcritTout(int fd, std::string_view octets) {
+  while (!octets.empty()) {
+    ssize_t n = ::write(fd, octets.data(), octets.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    octets.remove_prefix(static_cast<std::size_t>(n));
+  }
+  return true;
+}
+
+std::string DossierDe(const std::string& chemin) {
+  auto p = chemin.rfind('/');
+  if (p == std::string::npos) return ".";
+  return p == 0 ? "/" : chemin.substr(0, p);
+}
+
+// Makes the rename itself durable. A file system that cannot flush a folder
+// has already done what it can: the file is in place either way.
+void SynchroniseDossier(const std::string& chemin) {
+  int fd = ::open(DossierDe(chemin).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+}
+
+}  // namespace
+
+std::string SystemeFichiersDisque::Lit(const std::string& chemin) {
+  auto echec = [&](const std::string& raison) {
+    return ErreurFichier("Impossible de lire le fichier " + chemin + " : " + raison);
+  };
+  // A device is refused before it is opened: opening some of them waits.
+  struct stat st;
+  if (::stat(chemin.c_str(), &st) != 0) throw echec(Raison());
+  if (std::string r = Refus(st); !r.empty()) throw echec(r);
+  Descripteur f(::open(chemin.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY));
+  if (f.Fd() < 0) throw echec(Raison());
+  if (::fstat(f.Fd(), &st) != 0) throw echec(Raison());
+  if (std::string r = Refus(st); !r.empty()) throw echec(r);
+  std::string octets;
+  std::size_t prevu = S_ISREG(st.st_mode) ? static_cast<std::size_t>(st.st_size) + 1 : 65536;
+  if (!LitTout(f.Fd(), prevu, octets)) throw echec(Raison());
+  if (octets.size() > TailleFichierMax) throw echec(TropGrand);
+  return octets;
+}
+
+NatureFichier SystemeFichiersDisque::Nature(const std::string& chemin) {
+  struct stat st;
+  if (chemin.empty() || ::stat(chemin.c_str(), &st) != 0) return NatureFichier::Absent;
+  return S_ISDIR(st.st_mode) ? NatureFichier::Dossier : NatureFichier::Fichier;
+}
+
+bool SystemeFichiersDisque::Ecrit(const std::string& chemin, std::string_view octets,
+                                  std::string& raison) {
+  std::string temp = chemin + ".tmp" + std::to_string(::getpid());
+  Descripteur f(::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
+  if (f.Fd() < 0) {
+    raison = Raison();
+    return false;
+  }
+  bool ok = EcritTout(f.Fd(), octets) && ::fsync(f.Fd()) == 0;
+  if (!ok) raison = Raison();
+  if (!f.Ferme() && ok) {
+    ok = false;
+    raison = Raison();
+  }
+  if (ok && std::rename(temp.c_str(), chemin.c_str()) != 0) {
+    ok = false;
+    raison = Raison();
+  }
+  if (!ok) {
+    std::remove(temp.c_str());
+    return false;
+  }
+  SynchroniseDossier(chemin);
+  return true;
+}
+
+std::string SystemeFichiersMemoire::Lit(const std::string& chemin) {
+  auto f = Fichiers.find(chemin);
+  std::string raison = f == Fichiers.end()                     ? Raison(ENOENT)
+                       : f->second.size() > TailleFichierMax ? TropGrand
+                                                               : "";
+  if (!raison.empty()) throw ErreurFichier("Impossible de lire le fichier " + chemin + " : " + raison);
+  return f->second;
+}
+
+NatureFichier SystemeFichiersMemoire::Nature(const std::string& chemin) {
+  return Fichiers.count(chemin) ? NatureFichier::Fichier : NatureFichier::Absent;
+}
+
+bool SystemeFichiersMemoire::Ecrit(const std::string& chemin, std::string_view octets,
+                                   std::string&) {
+  Fichiers.insert_or_assign(chemin, std::string(octets));
+  return true;
+}
+
+ISystemeFichiers& Disque() {
+  static SystemeFichiersDisque disque;
+  return disque;
+}
+
+}  // namespace korv

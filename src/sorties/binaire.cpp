@@ -1,0 +1,73 @@
+#include "sorties/binaire.h"
+
+#include <cstdio>
+
+#include "socle/fichiers.h"
+#include "socle/hexa.h"
+#include "socle/journal.h"
+#include "sorties/listing.h"
+
+namespace korv {
+
+namespace {
+// The largest image the Korvel layout can pad within the 64 KiB image.
+constexpr std::int32_t MaxKorvel = 65526;
+
+
+}  // namespace
+
+void ComplementEprom(TContexteAsm& ctx) {
+  if (ctx.IndCode > 4096) {
+    ErreurAsm(ctx, 0, "", 0, "Binaire généré trop grand pour une Eprom de 4 k-octets");
+    return;
+  }
+  std::int32_t t = ctx.IndCode < 1024 ? 1024 : ctx.IndCode < 2048 ? 2048 : 4096;
+  while (ctx.IndCode < t) ctx.Code[static_cast<size_t>(ctx.IndCode++)] = 0;
+  AjouteMessage(ctx, "Génération d'un fichier binaire de " + std::to_string(t) +
+                         " octets pour eprom");
+}
+
+void ComplementKorv(TContexteAsm& ctx) {
+  if (ctx.IndCode > MaxKorvel) {
+    ErreurAsm(ctx, 0, "", 0, "Binaire généré trop grand pour le format Korvel");
+    return;
+  }
+  ctx.Code[static_cast<size_t>(ctx.IndCode++)] = 0xFE;
+  while (ctx.IndCode % 253 != 0) ctx.Code[static_cast<size_t>(ctx.IndCode++)] = 0;
+}
+
+void EcritHex(TContexteAsm& ctx) {
+  ctx.ListeHex.clear();
+  ctx.IndHex = 0;
+  while (ctx.IndHex < ctx.IndCode) {
+    ctx.LgrHex = std::min(16, ctx.IndCode - ctx.IndHex);
+    ctx.AdrHex = ctx.IndHex + ctx.AdrOrg;
+    unsigned adr = static_cast<unsigned>(ctx.AdrHex) & 0xFFFF;
+    ctx.LigneHex = ":";
+    AjouteHexa(ctx.LigneHex, static_cast<std::uint32_t>(ctx.LgrHex), 2);
+    AjouteHexa(ctx.LigneHex, adr, 4);
+    ctx.LigneHex += "00";
+    ctx.SommeHex = static_cast<std::uint8_t>((adr >> 8) + (adr & 0xFF) + ctx.LgrHex);
+    for (int k = 0; k < ctx.LgrHex; ++k) {
+      std::uint8_t o = ctx.Code[static_cast<size_t>(ctx.IndHex++)];
+      AjouteHexa(ctx.LigneHex, o, 2);
+      ctx.SommeHex = static_cast<std::uint8_t>(ctx.SommeHex + o);
+    }
+    AjouteHexa(ctx.LigneHex, static_cast<std::uint8_t>(256 - ctx.SommeHex), 2);
+    ctx.ListeHex.push_back(ctx.LigneHex);
+  }
+  ctx.ListeHex.emplace_back(":00000001FF");
+  EcritFichierTexte(NomSortie(ctx.Proprietaire.Destination(), ".hex"), ctx.ListeHex, ctx.Fichiers);
+  ctx.ListeHex.clear();
+}
+
+void EcritSymEmu(TContexteAsm& ctx) {
+  std::vector<std::string> lignes;
+  for (const auto& x : ctx.Etiq.Entrees()) {
+    if (!x.Nom.empty() && x.Nom[0] == '*') continue;
+    lignes.push_back(NomCourt(x.Nom) + " " + Hexa(static_cast<unsigned>(x.Rec.Valeur) & 0xFFFF, 4));
+  }
+  EcritFichierTexte(NomSortie(ctx.Proprietaire.Destination(), "_sym.txt"), lignes, ctx.Fichiers);
+}
+
+}  // namespace korv

@@ -1,0 +1,210 @@
+#include "socle/fichiers.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <thread>
+
+#include "outils/projet_test.h"
+
+namespace korv::test {
+namespace {
+
+using V = std::vector<std::string>;
+
+TEST(Fichiers, SourcesAreDecodedByTheirByteOrderMarkOrAsUtf8OrAsWindows1252) {
+  struct Cas {
+    const char* nom;
+    std::string octets;
+    std::string texte;  // UTF-8
+  } cas[] = {
+      {"Ascii", "MVI A,'e'", "MVI A,'e'"},
+      {"Utf8SansBom", "DB '\xC3\xA9t\xC3\xA9'", "DB 'été'"},
+      {"Utf8AvecBom", "\xEF\xBB\xBF" "DB '\xC5\x93'", "DB 'œ'"},
+      {"Windows1252", "DB '\xE9t\xE9', '\x80\x9C\x8C'", "DB 'été', '€œŒ'"},
+      {"Utf8Invalide", "\xC3\xA9\xFF", "Ã©ÿ"},
+      {"Utf16Le", std::string("\xFF\xFE" "D\0B\0 \0\xE9\0", 10), "DB é"},
+      {"Utf16Be", std::string("\xFE\xFF\0D\0B\x20\xAC", 8), "DB€"},
+      {"Utf16Paire", std::string("\xFF\xFE\x3D\xD8\x00\xDE", 6), "\xF0\x9F\x98\x80"},
+      {"BomSeul", "\xEF\xBB\xBF", ""},
+  };
+  for (const auto& c : cas) EXPECT_EQ(VersUtf8(DecodeTexte(c.octets)), c.texte) << c.nom;
+}
+
+TEST(Fichiers, LinesEndAtCrLfLfOrCr) {
+  struct Cas {
+    std::string octets;
+    V lignes;
+  } cas[] = {
+      {"", {}},
+      {"A", {"A"}},
+      {"A\r\nB\rC\nD", {"A", "B", "C", "D"}},
+      {"A\n", {"A"}},
+      {"A\r\n\r\n", {"A", ""}},
+      {"\n", {""}},
+      {"A\r\rB", {"A", "", "B"}},
+      {"A\n\rB", {"A", "", "B"}},
+      {"\xE9\r\n\xE9\r", {"é", "é"}},
+      {"\xC3\xA9\n\n\xC3\xA9", {"é", "", "é"}},
+  };
+  DossierTemp d;
+  for (const auto& c : cas) {
+    d.Ecrit("f.asm", c.octets);
+    EXPECT_EQ(Textes(LitFichierTexte(d / "f.asm")), c.lignes) << c.octets;
+    EXPECT_EQ(Textes(DecoupeLignes(DecodeTexte(c.octets))), c.lignes) << c.octets;
+  }
+}
+
+TEST(Fichiers, AFileThatCannotBeReadNamesItselfAndWhy) {
+  DossierTemp d;
+  try {
+    LitFichierTexte(d / "absent.asm");
+    FAIL() << "no error";
+  } catch (const ErreurFichier& e) {
+    std::string m = e.what();
+    EXPECT_NE(m.find("Impossible de lire le fichier " + (d / "absent.asm")), std::string::npos) << m;
+    EXPECT_GT(m.size(), ("Impossible de lire le fichier " + (d / "absent.asm") + " : ").size());
+  }
+}
+
+TEST(Fichiers, TextFilesAreWindows1252WithCrLfAndNoBom) {
+  DossierTemp d;
+  d.Ecrit("sortie.txt", "un ancien contenu plus long\r\nsur deux lignes\r\n");
+  EcritFichierTexte(d / "sortie.txt", {"Erreurs : 0", "été € œ", "", "→"});
+  EXPECT_EQ(d.Lit("sortie.txt"), "Erreurs : 0\r\n\xE9t\xE9 \x80 \x9C\r\n\r\n?\r\n");
+  EcritFichierTexte(d / "vide.txt", {});
+  EXPECT_TRUE(d.Existe("vide.txt"));
+  EXPECT_EQ(d.Lit("vide.txt"), "");
+}
+
+std::string RaisonDeLecture(const std::string& chemin) {
+  try {
+    Disque().Lit(chemin);
+  } catch (const ErreurFichier& e) {
+    std::string m = e.what();
+    std::string debut = "Impossible de lire le fichier " + chemin + " : ";
+    EXPECT_EQ(m.substr(0, debut.size()), debut);
+    return m.substr(std::min(debut.size(), m.size()));
+  }
+  return "(lu)";
+}
+
+// Only regular files and named pipes are read; anything else, and anything
+// over 64 MiB, is refused with its reason, without waiting or reading on.
+TEST(Fichiers, WhatIsNotARegularFileOrIsTooLargeIsRefused) {
+  DossierTemp d;
+  std::filesystem::create_directory(d.Chemin() / "dossier.asm");
+  // A sparse file: its size alone refuses it.
+  d.Ecrit("grand.asm", "");
+  std::filesystem::resize_file(d.Chemin() / "grand.asm", TailleFichierMax + 1);
+  d.Ecrit("juste.asm", "");
+  std::filesystem::resize_file(d.Chemin() / "juste.asm", 4096);
+  std::filesystem::create_symlink("/dev/zero", d.Chemin() / "lien.asm");
+  sockaddr_un adresse{};
+  adresse.sun_family = AF_UNIX;
+  std::string prise = d / "prise.asm";
+  std::snprintf(adresse.sun_path, sizeof adresse.sun_path, "%s", prise.c_str());
+  int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+  ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&adresse), sizeof adresse), 0);
+  struct Cas {
+    std::string chemin, raison;
+  } cas[] = {
+      {d / "dossier.asm", "c'est un dossier"},
+      {"/dev/zero", "c'est un périphérique, pas un fichier ordinaire"},
+      {"/dev/null", "c'est un périphérique, pas un fichier ordinaire"},
+      {d / "lien.asm", "c'est un périphérique, pas un fichier ordinaire"},
+      {prise, "ce n'est pas un fichier ordinaire"},
+      {d / "grand.asm", "fichier trop grand (plus de 64 Mio)"},
+      {d / "absent.asm", "fichier ou dossier absent"},
+      {d / "juste.asm", "(lu)"},
+  };
+  for (const auto& c : cas) EXPECT_EQ(RaisonDeLecture(c.chemin), c.raison) << c.chemin;
+  ::close(fd);
+  EXPECT_EQ(Disque().Nature(d / "dossier.asm"), NatureFichier::Dossier);
+  EXPECT_EQ(Disque().Nature("/dev/zero"), NatureFichier::Fichier);
+  EXPECT_EQ(Disque().Nature(d / "absent.asm"), NatureFichier::Absent);
+}
+
+// A named pipe is read as a stream, up to 64 MiB.
+TEST(Fichiers, ANamedPipeIsReadAsAStreamUpToTheLimit) {
+  DossierTemp d;
+  const std::string tube = d / "tube.asm";
+  ASSERT_EQ(::mkfifo(tube.c_str(), 0600), 0);
+  for (std::size_t taille : {std::size_t{5}, TailleFichierMax, TailleFichierMax + 1}) {
+    std::thread ecrivain([&] {
+      int fd = ::open(tube.c_str(), O_WRONLY);
+      std::string bloc(65536, 'N');
+      for (std::size_t reste = taille; reste > 0;) {
+        ssize_t n = ::write(fd, bloc.data(), std::min(reste, bloc.size()));
+        if (n <= 0) break;  // the reader stopped
+        reste -= static_cast<std::size_t>(n);
+      }
+      ::close(fd);
+    });
+    if (taille <= TailleFichierMax)
+      EXPECT_EQ(Disque().Lit(tube).size(), taille);
+    else
+      EXPECT_EQ(RaisonDeLecture(tube), "fichier trop grand (plus de 64 Mio)");
+    ecrivain.join();
+  }
+}
+
+TEST(Fichiers, WritesGoThroughATemporaryFileInTheSameFolder) {
+  DossierTemp d;
+  d.Ecrit("prog.bin", std::string(100, 'x'));
+  std::string raison;
+  EXPECT_TRUE(Disque().Ecrit(d / "prog.bin", std::string("\x01\x02", 2), raison));
+  EXPECT_EQ(d.Lit("prog.bin"), std::string("\x01\x02", 2));
+  std::size_t n = 0;
+  for ([[maybe_unused]] const auto& f : std::filesystem::directory_iterator(d.Chemin())) ++n;
+  EXPECT_EQ(n, 1u);
+  EXPECT_FALSE(Disque().Ecrit(d / "absent/prog.bin", "x", raison));
+  EXPECT_EQ(raison, "fichier ou dossier absent");
+  EXPECT_THROW(EcritFichierTexte(d / "absent/prog.lst", {"x"}), ErreurFichier);
+  // A folder in the way is not replaced.
+  std::filesystem::create_directory(d.Chemin() / "dossier.bin");
+  EXPECT_FALSE(Disque().Ecrit(d / "dossier.bin", "x", raison));
+  EXPECT_TRUE(std::filesystem::is_directory(d.Chemin() / "dossier.bin"));
+}
+
+TEST(Fichiers, OutputNamesReplaceTheExtensionOfTheLastComponent) {
+  struct Cas {
+    const char* destination;
+    const char* fin;
+    const char* nom;
+  } cas[] = {{"travail/jeu.bin", ".lst", "travail/jeu.lst"},
+             {"travail/jeu.bin", "_sym.txt", "travail/jeu_sym.txt"},
+             {"travail.ancien/jeu", ".lst", "travail.ancien/jeu.lst"},
+             {"jeu", "_msg.txt", "jeu_msg.txt"},
+             {"C:\\dev.x\\jeu", ".hex", "C:\\dev.x\\jeu.hex"},
+             {"jeu.v1.bin", ".hex", "jeu.v1.hex"},
+             {"rep/.bin", ".lst", "rep/.lst"}};
+  for (const auto& c : cas) EXPECT_EQ(NomSortie(c.destination, c.fin), c.nom) << c.destination;
+  EXPECT_EQ(NomSansRepertoire("a/b\\c.asm"), "c.asm");
+  EXPECT_EQ(NomSansRepertoire("c.asm"), "c.asm");
+  EXPECT_EQ(NomDeBase("rep.x/Mon.Util.asm"), "Mon.Util");
+  EXPECT_EQ(NomDeBase("rep.x/util"), "util");
+}
+
+TEST(Fichiers, ChercheFichierTriesTheNameThenEachFolder) {
+  DossierTemp d;
+  d.Ecrit("a/x.inc", "");
+  d.Ecrit("b/x.inc", "");
+  d.Ecrit("b/y.inc", "");
+  std::string a = (d.Chemin() / "a").string(), b = (d.Chemin() / "b").string();
+  EXPECT_EQ(ChercheFichier("x.inc", a + ";" + b), a + "/x.inc");
+  EXPECT_EQ(ChercheFichier("y.inc", ";" + a + "/;" + b), b + "/y.inc");
+  EXPECT_EQ(ChercheFichier(d / "a/x.inc", b), d / "a/x.inc");
+  EXPECT_EQ(ChercheFichier("z.inc", a + ";" + b), "");
+  EXPECT_EQ(ChercheFichier("", a), "");
+  EXPECT_EQ(ChercheFichier("a", d.Chemin().string()), "");  // a folder is not a file
+}
+
+}  // namespace
+}  // namespace korv::test
