@@ -174,12 +174,13 @@ bool TFenetreSource::Enregistre() {
 }
 
 void TFenetreSource::RefuseCaractere(const TCaractereRefuse& refus) {
-  const uint point = refus.Caractere.toUcs4().value(0);
+  const QString point =
+      QString::number(refus.Caractere.toUcs4().value(0), 16).toUpper().rightJustified(4, QLatin1Char('0'));
   dialogues_.ErreurFichier(
       QStringLiteral("Le caractère « %1 » (U+%2), ligne %3, colonne %4, ne peut pas être écrit "
                      "dans le codage %5 du fichier %6.\nLe fichier n'a pas été enregistré.")
           .arg(refus.Caractere)
-          .arg(point, 4, 16, QLatin1Char('0'))
+          .arg(point)
           .arg(refus.Ligne)
           .arg(refus.Colonne)
           .arg(NomCodage(doc_.CodageTexte), QFileInfo(chemin_).fileName()));
