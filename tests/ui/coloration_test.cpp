@@ -23,7 +23,7 @@ std::string Runs(const QString& ligne, const QList<TSegment>& segments) {
   return r;
 }
 
-TEST(Coloration, SourceLinesColourLabelsKeywordsNumbersStringsAndComments) {
+TEST(Coloration, LesLignesSourcesColorentEtiquettesMotsClesNombresChainesEtCommentaires) {
   struct Cas {
     const char* ligne;
     const char* runs;
@@ -48,7 +48,7 @@ TEST(Coloration, SourceLinesColourLabelsKeywordsNumbersStringsAndComments) {
   }
 }
 
-TEST(Coloration, ListingLinesColourTheirColumnsThenTheSource) {
+TEST(Coloration, LesLignesDuListingColorentLeursColonnesPuisLaSource) {
   struct Cas {
     const char* ligne;
     const char* runs;
@@ -75,7 +75,7 @@ TEST(Coloration, ListingLinesColourTheirColumnsThenTheSource) {
   }
 }
 
-TEST(Coloration, TheDocumentCarriesTheFormatsOfItsRuns) {
+TEST(Coloration, LeDocumentPorteLesFormatsDeSesSegments) {
   QTextDocument doc(QStringLiteral("BOUCLE MVI A,1 ; x"));
   TColoration coloration(&doc, false);
   coloration.rehighlight();

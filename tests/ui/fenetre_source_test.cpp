@@ -57,7 +57,7 @@ std::string U16(std::u16string_view texte, bool grandBoutiste) {
   return r;
 }
 
-TEST_F(FenetreSourceTest, AnEditOfOneCharacterChangesOneCharacterOnDisk) {
+TEST_F(FenetreSourceTest, UneModificationDUnCaractereChangeUnCaractereSurLeDisque) {
   struct Cas {
     const char* nom;
     std::string octets;  // holds exactly one byte "1", turned into "2"
@@ -93,7 +93,7 @@ TEST_F(FenetreSourceTest, AnEditOfOneCharacterChangesOneCharacterOnDisk) {
   EXPECT_TRUE(dialogues.appels.empty());
 }
 
-TEST_F(FenetreSourceTest, ACharacterTheEncodingCannotHoldIsRefusedNeverWrittenAsAQuestionMark) {
+TEST_F(FenetreSourceTest, UnCaractereHorsDuCodageEstRefuseJamaisEcritEnPointDInterrogation) {
   const std::string octets = "; \xE9t\xE9\r\n MVI A,1\r\n";
   TFenetreSource& f = Ouvre(octets);
   Remplace(f, QStringLiteral("MVI"), QStringLiteral("MVI \u263A"));
@@ -112,7 +112,7 @@ TEST_F(FenetreSourceTest, ACharacterTheEncodingCannotHoldIsRefusedNeverWrittenAs
   EXPECT_EQ(Disque("autre.asm"), "; \xE2\x98\xBA\n");
 }
 
-TEST_F(FenetreSourceTest, AFileThatCannotBeWrittenBackUnchangedIsSavedOnlyOnceAccepted) {
+TEST_F(FenetreSourceTest, UnFichierQuiNeSeReecritPasALIdentiqueNEstEnregistreQuApresAccord) {
   TFenetreSource& f = Ouvre("; a\r\n; b\n MVI A,1\n");
   EXPECT_FALSE(f.Document().Fidele);
   Remplace(f, QStringLiteral("1"), QStringLiteral("2"));
@@ -127,7 +127,7 @@ TEST_F(FenetreSourceTest, AFileThatCannotBeWrittenBackUnchangedIsSavedOnlyOnceAc
             std::string::npos);
 }
 
-TEST_F(FenetreSourceTest, ClosingAModifiedWindowAsksAndEachAnswerDoesWhatItSays) {
+TEST_F(FenetreSourceTest, FermerUneFenetreModifieeDemandeEtChaqueReponseFaitCeQuElleDit) {
   const std::string texte = " MVI A,1\n";
   struct Cas {
     Reponse reponse;
@@ -150,7 +150,7 @@ TEST_F(FenetreSourceTest, ClosingAModifiedWindowAsksAndEachAnswerDoesWhatItSays)
   }
 }
 
-TEST_F(FenetreSourceTest, TheTitleNamesTheFileItsFolderAndUnsavedEdits) {
+TEST_F(FenetreSourceTest, LeTitreNommeLeFichierSonDossierEtLesModificationsEnAttente) {
   TFenetreSource& f = Ouvre(" NOP\n");
   const QString dossierNatif = QDir::toNativeSeparators(QString::fromStdString(dossier.Chemin().string()));
   EXPECT_EQ(f.windowTitle(), QStringLiteral("prog.asm - ") + dossierNatif);
@@ -164,7 +164,7 @@ TEST_F(FenetreSourceTest, TheTitleNamesTheFileItsFolderAndUnsavedEdits) {
   EXPECT_EQ(f.Editeur->Texte(), QStringLiteral(" HLT\n"));
 }
 
-TEST_F(FenetreSourceTest, AnOutsideChangeReloadsAWindowWithoutEdits) {
+TEST_F(FenetreSourceTest, UnChangementExterieurRechargeUneFenetreSansModification) {
   TFenetreSource& f = Ouvre(" NOP\n NOP\n NOP\n");
   f.AllerALigne(3);
   dossier.Ecrit("prog.asm", "\xEF\xBB\xBF HLT\r\n HLT\r\n HLT\r\n");
@@ -178,7 +178,7 @@ TEST_F(FenetreSourceTest, AnOutsideChangeReloadsAWindowWithoutEdits) {
   EXPECT_TRUE(dialogues.appels.empty());
 }
 
-TEST_F(FenetreSourceTest, TheFileWatchReloadsWithoutBeingAsked) {
+TEST_F(FenetreSourceTest, LaSurveillanceDuFichierRechargeSansDemander) {
   TFenetreSource& f = Ouvre(" NOP\n");
   dossier.Ecrit("prog.asm", " HLT\n");
   EXPECT_TRUE(QTest::qWaitFor([&] { return f.Editeur->Texte() == QStringLiteral(" HLT\n"); }, 5000));
@@ -190,7 +190,7 @@ TEST_F(FenetreSourceTest, TheFileWatchReloadsWithoutBeingAsked) {
   EXPECT_TRUE(dialogues.appels.empty());
 }
 
-TEST_F(FenetreSourceTest, AnOutsideChangeToAWindowWithEditsIsReloadedOnlyIfTheUserSaysSo) {
+TEST_F(FenetreSourceTest, UnChangementExterieurSurUneFenetreModifieeNeRechargeQueSurAccord) {
   TFenetreSource& f = Ouvre(" NOP\n");
   Remplace(f, QStringLiteral("NOP"), QStringLiteral("RET"));
   dossier.Ecrit("prog.asm", " HLT\n");
@@ -210,7 +210,7 @@ TEST_F(FenetreSourceTest, AnOutsideChangeToAWindowWithEditsIsReloadedOnlyIfTheUs
   EXPECT_FALSE(f.Modifie());
 }
 
-TEST_F(FenetreSourceTest, MarksFollowTheirLinesAndShowTheirMessage) {
+TEST_F(FenetreSourceTest, LesMarquesSuiventLeursLignesEtMontrentLeurMessage) {
   TFenetreSource& f = Ouvre("; a\n MOV Q,A\n NOP\n");
   f.DefinitMarques({{2, QStringLiteral("[2] Fichier prog.asm, Ligne 2, Mauvais nom de registre")}});
   QTextCursor debut(f.Editeur->document());
@@ -233,7 +233,7 @@ TEST_F(FenetreSourceTest, MarksFollowTheirLinesAndShowTheirMessage) {
   EXPECT_EQ(f.Editeur->Marques().keys(), QList<int>{2});
 }
 
-TEST_F(FenetreSourceTest, GoToLineSelectsTheLineAndFindGoesRound) {
+TEST_F(FenetreSourceTest, AllerALaLigneLaChoisitEtLaRechercheFaitLeTour) {
   TFenetreSource& f = Ouvre("A NOP\nB MVI A,1\nC MVI B,2\n");
   dialogues.entiers = {3, std::nullopt};
   f.ActAllerLigne->trigger();
