@@ -20,9 +20,10 @@ namespace korv::ui {
 
 void TFormAsm::CreeNavigation() {
   SourcesOuvertes = new TSourcesOuvertes(dialogues_, this);
+  // F9 in a source window: the questions over it, then the messages in front.
   connect(SourcesOuvertes, &TSourcesOuvertes::AssemblerDemande, this, [this] {
-    AmeneDevant(*this);
     MIAssemblerClick();
+    AmeneDevant(*this);
   });
   connect(SourcesOuvertes, &TSourcesOuvertes::MessageSuivantDemande, this,
           &TFormAsm::MessageSuivant);

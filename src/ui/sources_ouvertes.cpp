@@ -117,12 +117,13 @@ void TSourcesOuvertes::DefinitMarques(const std::vector<EntreeMessage>& messages
 void TSourcesOuvertes::Marque(TFenetreSource& fenetre) const {
   if (fenetre.Listing()) return;
   const QString cle = CleFichier(fenetre.Chemin());
+  // A file included several times repeats its messages: each text once.
+  QMap<int, QStringList> textes;
+  for (const TMarque& m : marques_)
+    if (m.Cle == cle && !textes[m.Ligne].contains(m.Texte)) textes[m.Ligne] << m.Texte;
   QMap<int, QString> marques;
-  for (const TMarque& m : marques_) {
-    if (m.Cle != cle) continue;
-    QString& texte = marques[m.Ligne];
-    texte += (texte.isEmpty() ? QString() : QStringLiteral("\n")) + m.Texte;
-  }
+  for (auto t = textes.cbegin(); t != textes.cend(); ++t)
+    marques.insert(t.key(), t.value().join(QLatin1Char('\n')));
   fenetre.DefinitMarques(marques);
 }
 

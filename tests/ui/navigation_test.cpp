@@ -206,6 +206,20 @@ TEST_F(Navigation, LesMarquesSuiventLeDernierPassage) {
   EXPECT_EQ(util->Editeur->Marques().keys(), QList<int>{4});
 }
 
+TEST_F(Navigation, UneMarqueDonneChaqueMessageDeSaLigneUneFois) {
+  dossier.Ecrit("inclus/deux.inc", "\tMVI\tW,1\n");
+  dossier.Ecrit("x.asm", "\tINCLUDE\tdeux\n\tINCLUDE\tdeux\n");
+  fenetre.LBSrc->clear();
+  fenetre.AjouteSource(Chemin("x.asm"));
+  fenetre.MIAssemblerClick();
+  TFenetreSource* inclus = fenetre.SourcesOuvertes->Ouvre(Chemin("inclus/deux.inc"));
+  ASSERT_NE(inclus, nullptr);
+  const QStringList lignes = inclus->Editeur->Marques().value(1).split(QLatin1Char('\n'));
+  EXPECT_EQ(lignes, QStringList({"[2] Fichier inclus/deux.inc, Ligne 1, Mauvais nom de registre (W)",
+                                 "[2] Fichier inclus/deux.inc, Ligne 1, Ligne mal terminée"})
+                        .replaceInStrings("inclus/", Chemin("inclus/")));
+}
+
 TEST_F(Navigation, AssemblerAvecDesModificationsEnAttenteDemandeQuoiFaire) {
   TFenetreSource* main = fenetre.SourcesOuvertes->Ouvre(Chemin("main.asm"));
   ASSERT_NE(main, nullptr);
