@@ -1,5 +1,6 @@
 #include "ui/document_source.h"
 
+#include <QFileInfo>
 #include <QStringList>
 
 namespace korv::ui {
@@ -47,9 +48,16 @@ TCaractereRefuse Refus(const QString& texte, std::size_t point) {
 
 }  // namespace
 
-TDocumentSource LitDocument(const QString& chemin) {
-  return DocumentDepuis(Disque().Lit(chemin.toStdString()));
+std::string LitOctets(const QString& chemin) {
+  // A named pipe would block the window, and saving would put a file in its place.
+  const QFileInfo info(chemin);
+  if (info.exists() && !info.isFile() && !info.isDir())
+    throw ErreurFichier("Impossible de lire le fichier " + chemin.toStdString() +
+                        " : ce n'est pas un fichier ordinaire");
+  return Disque().Lit(chemin.toStdString());
 }
+
+TDocumentSource LitDocument(const QString& chemin) { return DocumentDepuis(LitOctets(chemin)); }
 
 TDocumentSource DocumentDepuis(std::string octets) {
   TDocumentSource doc;

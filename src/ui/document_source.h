@@ -20,7 +20,9 @@ struct TDocumentSource {
   bool Fidele = true;
 };
 
-// Reads a file through the engine's file services; throws ErreurFichier.
+// The bytes of a file through the engine's file services, regular files only;
+// throws ErreurFichier.
+std::string LitOctets(const QString& chemin);
 TDocumentSource LitDocument(const QString& chemin);
 // The document of a file's bytes.
 TDocumentSource DocumentDepuis(std::string octets);

@@ -2,6 +2,7 @@
 
 #include <QCloseEvent>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QFileSystemWatcher>
 #include <QLabel>
@@ -160,12 +161,18 @@ bool TFenetreSource::Enregistre() {
     return false;
   }
   if (!AccepteInfidelite()) return false;
+  // Through a link to its target, keeping the file's permissions: the
+  // replacement is a new file.
+  const QFileInfo info(chemin_);
+  const QString cible = info.isSymLink() ? info.canonicalFilePath() : chemin_;
+  const QFileDevice::Permissions droits = QFileInfo(cible).permissions();
   std::string raison;
-  if (!Disque().Ecrit(chemin_.toStdString(), octets, raison)) {
+  if (!Disque().Ecrit(cible.toStdString(), octets, raison)) {
     dialogues_.ErreurFichier(QStringLiteral("Impossible d'écrire le fichier %1 : %2")
                                  .arg(chemin_, QString::fromStdString(raison)));
     return false;
   }
+  if (droits) QFile::setPermissions(cible, droits);
   doc_.Octets = std::move(octets);
   doc_.Fidele = true;
   Editeur->document()->setModified(false);
@@ -237,9 +244,9 @@ void TFenetreSource::VerifieDisque() {
   if (verification_) return;
   std::string octets;
   try {
-    octets = Disque().Lit(chemin_.toStdString());
+    octets = LitOctets(chemin_);
   } catch (const ErreurFichier&) {
-    return;  // gone or being replaced: the text stays as it is
+    return;  // gone, being replaced or no longer a file: the text stays as it is
   }
   if (octets == doc_.Octets || octets == octetsIgnores_) return;
   if (Modifie()) {

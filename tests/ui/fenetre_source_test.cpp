@@ -12,6 +12,8 @@
 #include <QTextBlock>
 #include <algorithm>
 
+#include <sys/stat.h>
+
 #include "dialogues_test.h"
 #include "ui/barre_recherche.h"
 #include "ui/editeur_source.h"
@@ -93,6 +95,22 @@ TEST_F(FenetreSourceTest, UneModificationDUnCaractereChangeUnCaractereSurLeDisqu
   EXPECT_TRUE(dialogues.appels.empty());
 }
 
+TEST_F(FenetreSourceTest, EnregistrerGardeLesDroitsDuFichierEtSuitUnLien) {
+  namespace fs = std::filesystem;
+  dossier.Ecrit("vrai.asm", " MVI A,1\n");
+  fs::permissions(dossier / "vrai.asm", fs::perms::owner_read | fs::perms::owner_write |
+                                            fs::perms::group_read);
+  fs::create_symlink(dossier / "vrai.asm", dossier / "lien.asm");
+  TFenetreSource* f = sources.Ouvre(QString::fromStdString(dossier / "lien.asm"));
+  ASSERT_NE(f, nullptr);
+  Remplace(*f, QStringLiteral("1"), QStringLiteral("2"));
+  ASSERT_TRUE(f->Enregistre());
+  EXPECT_TRUE(fs::is_symlink(dossier / "lien.asm"));
+  EXPECT_EQ(Disque("vrai.asm"), " MVI A,2\n");
+  EXPECT_EQ(fs::status(dossier / "vrai.asm").permissions(),
+            fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+}
+
 TEST_F(FenetreSourceTest, UnCaractereHorsDuCodageEstRefuseJamaisEcritEnPointDInterrogation) {
   const std::string octets = "; \xE9t\xE9\r\n MVI A,1\r\n";
   TFenetreSource& f = Ouvre(octets);
@@ -125,6 +143,23 @@ TEST_F(FenetreSourceTest, UnFichierQuiNeSeReecritPasALIdentiqueNEstEnregistreQuA
   ASSERT_EQ(dialogues.appels.size(), 2u);
   EXPECT_NE(dialogues.appels[0].find("question : Le fichier prog.asm mêle des fins de ligne"),
             std::string::npos);
+}
+
+TEST_F(FenetreSourceTest, CeQuiNEstPasUnFichierOrdinaireNOuvreQuUnMessage) {
+  dossier.Ecrit("dossier.asm/x", "");
+  const std::string tube = dossier / "tube.asm";
+  ASSERT_EQ(::mkfifo(tube.c_str(), 0600), 0);
+  EXPECT_EQ(sources.Ouvre(QString::fromStdString(dossier / "dossier.asm")), nullptr);
+  EXPECT_EQ(sources.Ouvre(QString::fromStdString(tube)), nullptr);
+  EXPECT_EQ(sources.Ouvre(QString::fromStdString(dossier / "absent.asm")), nullptr);
+  EXPECT_TRUE(sources.Fenetres().isEmpty());
+  ASSERT_EQ(dialogues.appels.size(), 3u);
+  EXPECT_EQ(dialogues.appels[0],
+            "erreur : Impossible de lire le fichier " + dossier / "dossier.asm" + " : c'est un dossier");
+  EXPECT_EQ(dialogues.appels[1],
+            "erreur : Impossible de lire le fichier " + tube + " : ce n'est pas un fichier ordinaire");
+  EXPECT_EQ(dialogues.appels[2], "erreur : Impossible de lire le fichier " + dossier / "absent.asm" +
+                                     " : fichier ou dossier absent");
 }
 
 TEST_F(FenetreSourceTest, FermerUneFenetreModifieeDemandeEtChaqueReponseFaitCeQuElleDit) {
