@@ -10,16 +10,13 @@ namespace {
 
 bool Blanc(QChar c) { return c == QLatin1Char(' ') || c == QLatin1Char('\t'); }
 bool Ascii(QChar c) { return c.unicode() < 128; }
-bool DebutIdentificateur(QChar c) {
-  return Ascii(c) && (c.isLetter() || c == QLatin1Char('_'));
-}
+bool DebutIdentificateur(QChar c) { return Ascii(c) && (c.isLetter() || c == QLatin1Char('_')); }
 bool CaractereMot(QChar c) { return Ascii(c) && (c.isLetterOrNumber() || c == QLatin1Char('_')); }
 bool CaractereNom(QChar c) { return CaractereMot(c) || c == QLatin1Char('.'); }
 // Digits, A to F, and the radix letters in either case.
 bool CaractereNombre(QChar c) {
   const char16_t u = c.unicode();
-  return (u >= '0' && u <= '9') || (u >= 'A' && u <= 'F') ||
-         QStringLiteral("HNQXhnqx").contains(c);
+  return (u >= '0' && u <= '9') || (u >= 'A' && u <= 'F') || QStringLiteral("HNQXhnqx").contains(c);
 }
 
 int Fin(const QString& l, int i, bool (*classe)(QChar)) {
@@ -50,9 +47,8 @@ const TableMotsCles& MotsCles() {
 void SegmentsOperandes(const QString& l, int i, int finMot, QList<TSegment>& r) {
   while (i < l.size()) {
     const QChar c = l[i];
-    const bool commentaire =
-        c == QLatin1Char(';') ||
-        (c == QLatin1Char('.') && (i == finMot || (i > 0 && Blanc(l[i - 1]))));
+    const bool commentaire = c == QLatin1Char(';') ||
+                             (c == QLatin1Char('.') && (i == finMot || (i > 0 && Blanc(l[i - 1]))));
     int fin = i + 1;
     if (commentaire) {
       r.append({i, static_cast<int>(l.size()) - i, Genre::Commentaire});
@@ -92,7 +88,8 @@ QList<TSegment> SegmentsSource(const QString& l) {
     const std::u32string mot = l.mid(debutMot, i - debutMot).toStdU32String();
     const int ind = MotsCles().Cherche(mot);
     if (ind >= 0)
-      r.append({debutMot, i - debutMot, ind < NbMnemoniques ? Genre::Mnemonique : Genre::Directive});
+      r.append(
+          {debutMot, i - debutMot, ind < NbMnemoniques ? Genre::Mnemonique : Genre::Directive});
   }
   SegmentsOperandes(l, i, i, r);
   return r;
@@ -101,8 +98,7 @@ QList<TSegment> SegmentsSource(const QString& l) {
 QList<TSegment> SegmentsListing(const QString& l) {
   static const QRegularExpression erreur(QStringLiteral("^\\[\\d+\\] Fichier .*, Ligne \\d+, "));
   static const QRegularExpression prefixe(QStringLiteral("^(?:\\++ |> )?"));
-  static const QRegularExpression octets(
-      QStringLiteral("^[0-9A-F]{4,8}H  (?:[0-9A-F]{2} ){1,4}"));
+  static const QRegularExpression octets(QStringLiteral("^[0-9A-F]{4,8}H  (?:[0-9A-F]{2} ){1,4}"));
   static const QRegularExpression valeur(QStringLiteral("^[0-9A-F]{4,8}H {15}"));
   constexpr int Colonnes = 20;
   QList<TSegment> r;
@@ -135,15 +131,34 @@ TColoration::TColoration(QTextDocument* document, bool listing)
 QTextCharFormat TColoration::Format(Genre genre) {
   QTextCharFormat f;
   switch (genre) {
-    case Genre::Aucun: break;
-    case Genre::Etiquette: f.setForeground(QColor(0, 0, 160)); f.setFontWeight(QFont::Bold); break;
-    case Genre::Mnemonique: f.setForeground(QColor(0, 90, 200)); break;
-    case Genre::Directive: f.setForeground(QColor(140, 0, 140)); break;
-    case Genre::Nombre: f.setForeground(QColor(0, 128, 128)); break;
-    case Genre::Chaine: f.setForeground(QColor(160, 80, 0)); break;
-    case Genre::Commentaire: f.setForeground(QColor(0, 128, 0)); f.setFontItalic(true); break;
-    case Genre::Adresse: f.setForeground(QColor(128, 128, 128)); break;
-    case Genre::Erreur: f.setForeground(QColor(220, 0, 0)); break;
+    case Genre::Aucun:
+      break;
+    case Genre::Etiquette:
+      f.setForeground(QColor(0, 0, 160));
+      f.setFontWeight(QFont::Bold);
+      break;
+    case Genre::Mnemonique:
+      f.setForeground(QColor(0, 90, 200));
+      break;
+    case Genre::Directive:
+      f.setForeground(QColor(140, 0, 140));
+      break;
+    case Genre::Nombre:
+      f.setForeground(QColor(0, 128, 128));
+      break;
+    case Genre::Chaine:
+      f.setForeground(QColor(160, 80, 0));
+      break;
+    case Genre::Commentaire:
+      f.setForeground(QColor(0, 128, 0));
+      f.setFontItalic(true);
+      break;
+    case Genre::Adresse:
+      f.setForeground(QColor(128, 128, 128));
+      break;
+    case Genre::Erreur:
+      f.setForeground(QColor(220, 0, 0));
+      break;
   }
   return f;
 }

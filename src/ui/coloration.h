@@ -8,8 +8,17 @@
 namespace korv::ui {
 
 // What a character of a line is, for its colour.
-enum class Genre { Aucun, Etiquette, Mnemonique, Directive, Nombre, Chaine, Commentaire,
-                   Adresse, Erreur };
+enum class Genre {
+  Aucun,
+  Etiquette,
+  Mnemonique,
+  Directive,
+  Nombre,
+  Chaine,
+  Commentaire,
+  Adresse,
+  Erreur
+};
 
 // A run of characters of one kind in a line.
 struct TSegment {

@@ -65,9 +65,12 @@ Reponse TDialoguesQt::Demande(const QString& texte) {
   boite.setDefaultButton(QMessageBox::Yes);
   boite.setEscapeButton(QMessageBox::Cancel);
   switch (boite.exec()) {
-    case QMessageBox::Yes: return Reponse::Oui;
-    case QMessageBox::No: return Reponse::Non;
-    default: return Reponse::Annuler;
+    case QMessageBox::Yes:
+      return Reponse::Oui;
+    case QMessageBox::No:
+      return Reponse::Non;
+    default:
+      return Reponse::Annuler;
   }
 }
 

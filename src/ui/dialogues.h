@@ -38,8 +38,8 @@ class IDialogues {
   virtual Reponse Demande(const QString& texte) = 0;
   // A whole number from minimum to maximum, offered as valeur; nothing when
   // the box was cancelled.
-  virtual std::optional<int> DemandeEntier(const QString& titre, const QString& libelle,
-                                           int valeur, int minimum, int maximum) = 0;
+  virtual std::optional<int> DemandeEntier(const QString& titre, const QString& libelle, int valeur,
+                                           int minimum, int maximum) = 0;
   // Information box with an OK button.
   virtual void Information(const QString& texte) = 0;
   // Plain message box.

@@ -78,8 +78,8 @@ TDocumentSource DocumentDepuis(std::string octets) {
   doc.Texte = QString::fromUcs4(lignes.data(), static_cast<qsizetype>(lignes.size()));
   std::string relu;
   TCaractereRefuse refus;
-  doc.Fidele = EncodeDocument(doc.Texte, doc.CodageTexte, doc.Fin, relu, refus) &&
-               relu == doc.Octets;
+  doc.Fidele =
+      EncodeDocument(doc.Texte, doc.CodageTexte, doc.Fin, relu, refus) && relu == doc.Octets;
   return doc;
 }
 
@@ -96,20 +96,28 @@ bool EncodeDocument(const QString& texte, Codage codage, FinLigne fin, std::stri
 
 QString NomCodage(Codage codage) {
   switch (codage) {
-    case Codage::Utf8: return QStringLiteral("UTF-8");
-    case Codage::Utf8Bom: return QStringLiteral("UTF-8 avec BOM");
-    case Codage::Utf16Le: return QStringLiteral("UTF-16 LE");
-    case Codage::Utf16Be: return QStringLiteral("UTF-16 BE");
-    case Codage::Windows1252: return QStringLiteral("Windows-1252");
+    case Codage::Utf8:
+      return QStringLiteral("UTF-8");
+    case Codage::Utf8Bom:
+      return QStringLiteral("UTF-8 avec BOM");
+    case Codage::Utf16Le:
+      return QStringLiteral("UTF-16 LE");
+    case Codage::Utf16Be:
+      return QStringLiteral("UTF-16 BE");
+    case Codage::Windows1252:
+      return QStringLiteral("Windows-1252");
   }
   return {};
 }
 
 QString NomFinLigne(FinLigne fin) {
   switch (fin) {
-    case FinLigne::CrLf: return QStringLiteral("CR LF");
-    case FinLigne::Lf: return QStringLiteral("LF");
-    case FinLigne::Cr: return QStringLiteral("CR");
+    case FinLigne::CrLf:
+      return QStringLiteral("CR LF");
+    case FinLigne::Lf:
+      return QStringLiteral("LF");
+    case FinLigne::Cr:
+      return QStringLiteral("CR");
   }
   return {};
 }

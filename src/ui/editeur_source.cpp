@@ -124,9 +124,7 @@ QString TEditeurSource::BulleA(int y) const {
   return cadre.top() <= y && y < cadre.bottom() ? MarqueDe(bloc) : QString();
 }
 
-void TEditeurSource::MetAJourLargeurMarge() {
-  setViewportMargins(LargeurMarge(), 0, 0, 0);
-}
+void TEditeurSource::MetAJourLargeurMarge() { setViewportMargins(LargeurMarge(), 0, 0, 0); }
 
 void TEditeurSource::MetAJourMarge(const QRect& zone, int decalage) {
   if (decalage)

@@ -61,8 +61,7 @@ TFenetreSource::TFenetreSource(const QString& chemin, IDialogues& dialogues, boo
   connect(surveillance_, &QFileSystemWatcher::fileChanged, this, &TFenetreSource::VerifieDisque);
   connect(Editeur->document(), &QTextDocument::modificationChanged, this,
           &TFenetreSource::MetAJourTitre);
-  connect(Editeur, &QPlainTextEdit::cursorPositionChanged, this,
-          &TFenetreSource::MetAJourPosition);
+  connect(Editeur, &QPlainTextEdit::cursorPositionChanged, this, &TFenetreSource::MetAJourPosition);
   resize(Largeur, Hauteur);
   MetAJourTitre();
 }
@@ -181,8 +180,9 @@ bool TFenetreSource::Enregistre() {
 }
 
 void TFenetreSource::RefuseCaractere(const TCaractereRefuse& refus) {
-  const QString point =
-      QString::number(refus.Caractere.toUcs4().value(0), 16).toUpper().rightJustified(4, QLatin1Char('0'));
+  const QString point = QString::number(refus.Caractere.toUcs4().value(0), 16)
+                            .toUpper()
+                            .rightJustified(4, QLatin1Char('0'));
   dialogues_.ErreurFichier(
       QStringLiteral("Le caractère « %1 » (U+%2), ligne %3, colonne %4, ne peut pas être écrit "
                      "dans le codage %5 du fichier %6.\nLe fichier n'a pas été enregistré.")
@@ -206,17 +206,19 @@ bool TFenetreSource::AccepteInfidelite() {
       QStringLiteral("Le fichier %1 mêle des fins de ligne ou contient des octets que le codage "
                      "%2 ne relit pas à l'identique : l'enregistrer écrira toutes ses lignes "
                      "avec des fins %3 dans ce codage.\nEnregistrer quand même ?")
-          .arg(QFileInfo(chemin_).fileName(), NomCodage(doc_.CodageTexte),
-               NomFinLigne(doc_.Fin)));
+          .arg(QFileInfo(chemin_).fileName(), NomCodage(doc_.CodageTexte), NomFinLigne(doc_.Fin)));
   return infideliteAcceptee_;
 }
 
 bool TFenetreSource::ProposeEnregistrement(const QString& question) {
   if (!Modifie()) return true;
   switch (dialogues_.Demande(question)) {
-    case Reponse::Oui: return Enregistre();
-    case Reponse::Non: return true;
-    case Reponse::Annuler: break;
+    case Reponse::Oui:
+      return Enregistre();
+    case Reponse::Non:
+      return true;
+    case Reponse::Annuler:
+      break;
   }
   return false;
 }
@@ -227,8 +229,8 @@ void TFenetreSource::Abandonne() {
 }
 
 void TFenetreSource::closeEvent(QCloseEvent* evenement) {
-  const QString question = QStringLiteral("Enregistrer les modifications de %1 ?")
-                               .arg(QFileInfo(chemin_).fileName());
+  const QString question =
+      QStringLiteral("Enregistrer les modifications de %1 ?").arg(QFileInfo(chemin_).fileName());
   if (!abandon_ && !ProposeEnregistrement(question)) return evenement->ignore();
   evenement->accept();
   emit Fermee();

@@ -20,18 +20,17 @@ namespace korv::ui {
 
 void TFormAsm::CreeNavigation() {
   SourcesOuvertes = new TSourcesOuvertes(dialogues_, this);
-  // F9 in a source window: the questions over it, then the messages in front.
-  connect(SourcesOuvertes, &TSourcesOuvertes::AssemblerDemande, this, [this] {
-    MIAssemblerClick();
-    AmeneDevant(*this);
+  connect(SourcesOuvertes, &TSourcesOuvertes::FenetreOuverte, this, [this](TFenetreSource* f) {
+    // F9 in a source window: the questions over it, then the messages in front.
+    connect(f, &TFenetreSource::AssemblerDemande, this, [this] {
+      MIAssemblerClick();
+      AmeneDevant(*this);
+    });
+    connect(f, &TFenetreSource::MessageSuivantDemande, this, &TFormAsm::MessageSuivant);
+    connect(f, &TFenetreSource::MessagePrecedentDemande, this, &TFormAsm::MessagePrecedent);
+    connect(f, &TFenetreSource::ListingDemande, this, &TFormAsm::OuvreListing);
+    connect(f, &TFenetreSource::LigneListingActivee, this, &TFormAsm::ActiveLigneListing);
   });
-  connect(SourcesOuvertes, &TSourcesOuvertes::MessageSuivantDemande, this,
-          &TFormAsm::MessageSuivant);
-  connect(SourcesOuvertes, &TSourcesOuvertes::MessagePrecedentDemande, this,
-          &TFormAsm::MessagePrecedent);
-  connect(SourcesOuvertes, &TSourcesOuvertes::ListingDemande, this, &TFormAsm::OuvreListing);
-  connect(SourcesOuvertes, &TSourcesOuvertes::LigneListingActivee, this,
-          &TFormAsm::ActiveLigneListing);
 
   connect(LBMsg, &TListeMessages::EntreeActivee, this, &TFormAsm::OuvreMessage);
   connect(LBSrc, &QListWidget::itemDoubleClicked, this,
@@ -50,8 +49,8 @@ void TFormAsm::CreeNavigation() {
   ActMsgSuivant = action("Message suivant", QKeySequence(Qt::Key_F8), &TFormAsm::MessageSuivant);
   ActMsgPrecedent = action("Message précédent", QKeySequence(Qt::SHIFT | Qt::Key_F8),
                            &TFormAsm::MessagePrecedent);
-  ActListing = action("Ouvrir le listing", QKeySequence(Qt::CTRL | Qt::Key_L),
-                      &TFormAsm::OuvreListing);
+  ActListing =
+      action("Ouvrir le listing", QKeySequence(Qt::CTRL | Qt::Key_L), &TFormAsm::OuvreListing);
   QAction* avantCopies = LBMsg->Menu->actions().constFirst();
   LBMsg->Menu->insertActions(avantCopies, {ActOuvrirMsg, ActMsgSuivant, ActMsgPrecedent});
   LBMsg->Menu->insertSeparator(avantCopies);
@@ -103,7 +102,8 @@ void TFormAsm::ActiveLigneListing(const QString& texte) {
       return;
     }
   // A message of a run whose entries were cleared: its file among those read.
-  static const QRegularExpression message(QStringLiteral("^\\[\\d+\\] Fichier (.*), Ligne (\\d+), "));
+  static const QRegularExpression message(
+      QStringLiteral("^\\[\\d+\\] Fichier (.*), Ligne (\\d+), "));
   const QRegularExpressionMatch m = message.match(texte);
   if (!m.hasMatch()) return;
   const std::string nom = m.captured(1).toStdString();
@@ -126,7 +126,8 @@ void TFormAsm::CreeMenuRecents() {
 void TFormAsm::RemplitRecents() {
   PMRecents->clear();
   const QStringList liste = recents_->Liste();
-  if (liste.isEmpty()) PMRecents->addAction(QStringLiteral("(aucun projet récent)"))->setEnabled(false);
+  if (liste.isEmpty())
+    PMRecents->addAction(QStringLiteral("(aucun projet récent)"))->setEnabled(false);
   for (int i = 0; i < liste.size(); ++i) {
     const QString& chemin = liste[i];
     QAction* a = PMRecents->addAction(QStringLiteral("&%1  %2").arg(i + 1).arg(chemin));
@@ -145,7 +146,8 @@ void TFormAsm::OuvreRecent(const QString& chemin) {
     recents_->Retire(chemin);
     RemplitRecents();
     return dialogues_.Message(
-        QStringLiteral("Le projet %1 n'existe plus : il est retiré de la liste des projets récents.")
+        QStringLiteral(
+            "Le projet %1 n'existe plus : il est retiré de la liste des projets récents.")
             .arg(chemin));
   }
   ProposeSauvegarde();

@@ -50,17 +50,10 @@ TFenetreSource* TSourcesOuvertes::Cree(const QString& chemin, bool listing) {
   }
   fenetres_.removeAll(nullptr);
   fenetres_ << fenetre;
-  connect(fenetre, &TFenetreSource::AssemblerDemande, this, &TSourcesOuvertes::AssemblerDemande);
-  connect(fenetre, &TFenetreSource::MessageSuivantDemande, this,
-          &TSourcesOuvertes::MessageSuivantDemande);
-  connect(fenetre, &TFenetreSource::MessagePrecedentDemande, this,
-          &TSourcesOuvertes::MessagePrecedentDemande);
-  connect(fenetre, &TFenetreSource::ListingDemande, this, &TSourcesOuvertes::ListingDemande);
-  connect(fenetre, &TFenetreSource::LigneListingActivee, this,
-          &TSourcesOuvertes::LigneListingActivee);
   connect(fenetre, &TFenetreSource::Fermee, this,
           [this, fenetre] { fenetres_.removeAll(fenetre); });
   Marque(*fenetre);
+  emit FenetreOuverte(fenetre);
   return fenetre;
 }
 
@@ -85,8 +78,9 @@ TFenetreSource* TSourcesOuvertes::OuvreListing(const QString& chemin) {
 
 bool TSourcesOuvertes::EnregistreAvantAssemblage() {
   for (TFenetreSource* f : Fenetres()) {
-    const QString question = QStringLiteral("Enregistrer les modifications de %1 avant d'assembler ?")
-                                 .arg(QFileInfo(f->Chemin()).fileName());
+    const QString question =
+        QStringLiteral("Enregistrer les modifications de %1 avant d'assembler ?")
+            .arg(QFileInfo(f->Chemin()).fileName());
     if (!f->ProposeEnregistrement(question)) return false;
   }
   return true;
@@ -94,8 +88,8 @@ bool TSourcesOuvertes::EnregistreAvantAssemblage() {
 
 bool TSourcesOuvertes::FermeTout() {
   for (TFenetreSource* f : Fenetres()) {
-    const QString question =
-        QStringLiteral("Enregistrer les modifications de %1 ?").arg(QFileInfo(f->Chemin()).fileName());
+    const QString question = QStringLiteral("Enregistrer les modifications de %1 ?")
+                                 .arg(QFileInfo(f->Chemin()).fileName());
     if (!f->ProposeEnregistrement(question)) return false;
   }
   for (TFenetreSource* f : Fenetres()) f->Abandonne();

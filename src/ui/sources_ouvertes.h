@@ -46,11 +46,8 @@ class TSourcesOuvertes : public QObject {
   void VerifieDisques();
 
  signals:
-  void AssemblerDemande();
-  void MessageSuivantDemande();
-  void MessagePrecedentDemande();
-  void ListingDemande();
-  void LigneListingActivee(const QString& texte);
+  // A window was opened: its owner connects its commands.
+  void FenetreOuverte(TFenetreSource* fenetre);
 
  private:
   struct TMarque {

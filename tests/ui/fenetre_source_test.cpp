@@ -1,7 +1,10 @@
 // Source windows: saving byte for byte in the file's own encoding and line
 // ends, refusing what the encoding cannot hold, the questions on closing,
 // reloading after an outside change, and the editor's marks, find and go to.
+#include "ui/fenetre_source.h"
+
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QCheckBox>
 #include <QDir>
@@ -12,12 +15,9 @@
 #include <QTextBlock>
 #include <algorithm>
 
-#include <sys/stat.h>
-
 #include "dialogues_test.h"
 #include "ui/barre_recherche.h"
 #include "ui/editeur_source.h"
-#include "ui/fenetre_source.h"
 #include "ui/sources_ouvertes.h"
 
 namespace korv::ui::test {
@@ -98,8 +98,8 @@ TEST_F(FenetreSourceTest, UneModificationDUnCaractereChangeUnCaractereSurLeDisqu
 TEST_F(FenetreSourceTest, EnregistrerGardeLesDroitsDuFichierEtSuitUnLien) {
   namespace fs = std::filesystem;
   dossier.Ecrit("vrai.asm", " MVI A,1\n");
-  fs::permissions(dossier / "vrai.asm", fs::perms::owner_read | fs::perms::owner_write |
-                                            fs::perms::group_read);
+  fs::permissions(dossier / "vrai.asm",
+                  fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
   fs::create_symlink(dossier / "vrai.asm", dossier / "lien.asm");
   TFenetreSource* f = sources.Ouvre(QString::fromStdString(dossier / "lien.asm"));
   ASSERT_NE(f, nullptr);
@@ -154,12 +154,12 @@ TEST_F(FenetreSourceTest, CeQuiNEstPasUnFichierOrdinaireNOuvreQuUnMessage) {
   EXPECT_EQ(sources.Ouvre(QString::fromStdString(dossier / "absent.asm")), nullptr);
   EXPECT_TRUE(sources.Fenetres().isEmpty());
   ASSERT_EQ(dialogues.appels.size(), 3u);
-  EXPECT_EQ(dialogues.appels[0],
-            "erreur : Impossible de lire le fichier " + dossier / "dossier.asm" + " : c'est un dossier");
-  EXPECT_EQ(dialogues.appels[1],
-            "erreur : Impossible de lire le fichier " + tube + " : ce n'est pas un fichier ordinaire");
-  EXPECT_EQ(dialogues.appels[2], "erreur : Impossible de lire le fichier " + dossier / "absent.asm" +
-                                     " : fichier ou dossier absent");
+  EXPECT_EQ(dialogues.appels[0], "erreur : Impossible de lire le fichier " +
+                                     dossier / "dossier.asm" + " : c'est un dossier");
+  EXPECT_EQ(dialogues.appels[1], "erreur : Impossible de lire le fichier " + tube +
+                                     " : ce n'est pas un fichier ordinaire");
+  EXPECT_EQ(dialogues.appels[2], "erreur : Impossible de lire le fichier " +
+                                     dossier / "absent.asm" + " : fichier ou dossier absent");
 }
 
 TEST_F(FenetreSourceTest, FermerUneFenetreModifieeDemandeEtChaqueReponseFaitCeQuElleDit) {
@@ -187,7 +187,8 @@ TEST_F(FenetreSourceTest, FermerUneFenetreModifieeDemandeEtChaqueReponseFaitCeQu
 
 TEST_F(FenetreSourceTest, LeTitreNommeLeFichierSonDossierEtLesModificationsEnAttente) {
   TFenetreSource& f = Ouvre(" NOP\n");
-  const QString dossierNatif = QDir::toNativeSeparators(QString::fromStdString(dossier.Chemin().string()));
+  const QString dossierNatif =
+      QDir::toNativeSeparators(QString::fromStdString(dossier.Chemin().string()));
   EXPECT_EQ(f.windowTitle(), QStringLiteral("prog.asm - ") + dossierNatif);
   Remplace(f, QStringLiteral("NOP"), QStringLiteral("HLT"));
   EXPECT_EQ(f.windowTitle(), QStringLiteral("prog.asm * - ") + dossierNatif);
@@ -216,7 +217,8 @@ TEST_F(FenetreSourceTest, UnChangementExterieurRechargeUneFenetreSansModificatio
 TEST_F(FenetreSourceTest, LaSurveillanceDuFichierRechargeSansDemander) {
   TFenetreSource& f = Ouvre(" NOP\n");
   dossier.Ecrit("prog.asm", " HLT\n");
-  EXPECT_TRUE(QTest::qWaitFor([&] { return f.Editeur->Texte() == QStringLiteral(" HLT\n"); }, 5000));
+  EXPECT_TRUE(
+      QTest::qWaitFor([&] { return f.Editeur->Texte() == QStringLiteral(" HLT\n"); }, 5000));
   // A save of the window itself is no outside change.
   Remplace(f, QStringLiteral("HLT"), QStringLiteral("RET"));
   ASSERT_TRUE(f.Enregistre());

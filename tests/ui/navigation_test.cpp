@@ -152,7 +152,8 @@ TEST_F(Navigation, F8EtMajF8ParcourentLesMessagesLocalisesEnRond) {
     TFenetreSource* f = fenetre.SourcesOuvertes->Fenetre(entree->data(RoleChemin).toString());
     ASSERT_NE(f, nullptr);
     EXPECT_EQ(f->Editeur->LigneCourante(), entree->data(RoleLigne).toInt());
-    EXPECT_EQ(fenetre.LBMsg->selectedItems(), QList<QListWidgetItem*>{fenetre.LBMsg->currentItem()});
+    EXPECT_EQ(fenetre.LBMsg->selectedItems(),
+              QList<QListWidgetItem*>{fenetre.LBMsg->currentItem()});
   }
   EXPECT_THAT(suivis, ElementsAre(rangs[0], rangs[1], rangs[2], rangs[0]));
   std::vector<int> precedents;
@@ -215,9 +216,10 @@ TEST_F(Navigation, UneMarqueDonneChaqueMessageDeSaLigneUneFois) {
   TFenetreSource* inclus = fenetre.SourcesOuvertes->Ouvre(Chemin("inclus/deux.inc"));
   ASSERT_NE(inclus, nullptr);
   const QStringList lignes = inclus->Editeur->Marques().value(1).split(QLatin1Char('\n'));
-  EXPECT_EQ(lignes, QStringList({"[2] Fichier inclus/deux.inc, Ligne 1, Mauvais nom de registre (W)",
-                                 "[2] Fichier inclus/deux.inc, Ligne 1, Ligne mal terminée"})
-                        .replaceInStrings("inclus/", Chemin("inclus/")));
+  EXPECT_EQ(lignes,
+            QStringList({"[2] Fichier inclus/deux.inc, Ligne 1, Mauvais nom de registre (W)",
+                         "[2] Fichier inclus/deux.inc, Ligne 1, Ligne mal terminée"})
+                .replaceInStrings("inclus/", Chemin("inclus/")));
 }
 
 TEST_F(Navigation, AssemblerAvecDesModificationsEnAttenteDemandeQuoiFaire) {
@@ -322,7 +324,8 @@ TEST_F(Navigation, CopierEtToutCopierMettentLesLignesAuPressePapiers) {
   liste.item(2)->setSelected(true);
   liste.item(0)->setSelected(true);
   QTest::keyClick(&liste, Qt::Key_C, Qt::ControlModifier);
-  EXPECT_EQ(QApplication::clipboard()->text(), liste.item(0)->text() + "\n" + liste.item(2)->text());
+  EXPECT_EQ(QApplication::clipboard()->text(),
+            liste.item(0)->text() + "\n" + liste.item(2)->text());
   QStringList menu;
   for (QAction* a : fenetre.LBMsg->Menu->actions())
     if (!a->isSeparator()) menu << a->text();
