@@ -68,7 +68,7 @@ TEST_F(FenetreSourceTest, UneModificationDUnCaractereChangeUnCaractereSurLeDisqu
       {"Utf8Lf", "; \xC3\xA9t\xC3\xA9\n\tMVI A,1\n", "UTF-8 - LF"},
       {"Utf8BomCrLf", "\xEF\xBB\xBF; \xC3\xA9\r\n MVI A,1\r\n", "UTF-8 avec BOM - CR LF"},
       {"Utf16LeCrLf", U16(u"; é€\r\n MVI A,1\r\n", false), "UTF-16 LE - CR LF"},
-      {"Utf16BeLf", U16(u"; \U0001F600\n MVI A,1\n", true), "UTF-16 BE - LF"},
+      {"Utf16BeLf", U16(u"; \u00E9\n MVI A,1\n", true), "UTF-16 BE - LF"},
       {"Windows1252CrLf", "; \xE9t\xE9 \x80\x9C\r\n MVI A,1\r\n", "Windows-1252 - CR LF"},
       {"CrSeul", "; a\r MVI A,1\r", "UTF-8 - CR"},
       {"SansFinALaDerniereLigne", "; a\r\n MVI A,1", "UTF-8 - CR LF"},
@@ -93,6 +93,29 @@ TEST_F(FenetreSourceTest, UneModificationDUnCaractereChangeUnCaractereSurLeDisqu
     f.Abandonne();
   }
   EXPECT_TRUE(dialogues.appels.empty());
+}
+
+// Without a window: characters outside the basic plane are not drawn here,
+// so that no font is searched for them.
+TEST(DocumentSource, LesCaracteresHorsDuPlanDeBaseFontLAllerRetour) {
+  for (const std::string& octets :
+       {U16(u"; \U0001F600\r\n MVI A,1\r\n", true), std::string("; \xF0\x9F\x98\x80\n")}) {
+    const TDocumentSource doc = DocumentDepuis(octets);
+    EXPECT_TRUE(doc.Fidele);
+    EXPECT_TRUE(doc.Texte.startsWith(QStringLiteral("; \U0001F600\n")));
+    std::string relu;
+    TCaractereRefuse refus;
+    ASSERT_TRUE(EncodeDocument(doc.Texte, doc.CodageTexte, doc.Fin, relu, refus));
+    EXPECT_EQ(relu, octets);
+  }
+  std::string octets;
+  TCaractereRefuse refus;
+  EXPECT_FALSE(EncodeDocument(QStringLiteral("DB 1\n; \U0001F600 x"), Codage::Windows1252,
+                              FinLigne::CrLf, octets, refus));
+  EXPECT_EQ(refus.Ligne, 2);
+  EXPECT_EQ(refus.Colonne, 3);
+  EXPECT_EQ(refus.Position, 7);
+  EXPECT_EQ(refus.Caractere, QStringLiteral("\U0001F600"));
 }
 
 TEST_F(FenetreSourceTest, EnregistrerGardeLesDroitsDuFichierEtSuitUnLien) {
