@@ -129,37 +129,28 @@ TColoration::TColoration(QTextDocument* document, bool listing)
     : QSyntaxHighlighter(document), listing_(listing) {}
 
 QTextCharFormat TColoration::Format(Genre genre) {
+  struct Style {
+    QColor Couleur;
+    bool Gras = false, Italique = false;
+  };
+  // In the order of Genre.
+  static const Style styles[] = {
+      {QColor(0, 0, 0)},                 // Aucun
+      {QColor(0, 0, 160), true},         // Etiquette
+      {QColor(0, 90, 200)},              // Mnemonique
+      {QColor(140, 0, 140)},             // Directive
+      {QColor(0, 128, 128)},             // Nombre
+      {QColor(160, 80, 0)},              // Chaine
+      {QColor(0, 128, 0), false, true},  // Commentaire
+      {QColor(128, 128, 128)},           // Adresse
+      {QColor(220, 0, 0)},               // Erreur
+  };
   QTextCharFormat f;
-  switch (genre) {
-    case Genre::Aucun:
-      break;
-    case Genre::Etiquette:
-      f.setForeground(QColor(0, 0, 160));
-      f.setFontWeight(QFont::Bold);
-      break;
-    case Genre::Mnemonique:
-      f.setForeground(QColor(0, 90, 200));
-      break;
-    case Genre::Directive:
-      f.setForeground(QColor(140, 0, 140));
-      break;
-    case Genre::Nombre:
-      f.setForeground(QColor(0, 128, 128));
-      break;
-    case Genre::Chaine:
-      f.setForeground(QColor(160, 80, 0));
-      break;
-    case Genre::Commentaire:
-      f.setForeground(QColor(0, 128, 0));
-      f.setFontItalic(true);
-      break;
-    case Genre::Adresse:
-      f.setForeground(QColor(128, 128, 128));
-      break;
-    case Genre::Erreur:
-      f.setForeground(QColor(220, 0, 0));
-      break;
-  }
+  if (genre == Genre::Aucun) return f;
+  const Style& style = styles[static_cast<int>(genre)];
+  f.setForeground(style.Couleur);
+  if (style.Gras) f.setFontWeight(QFont::Bold);
+  if (style.Italique) f.setFontItalic(true);
   return f;
 }
 
