@@ -161,19 +161,89 @@ ListeLignes DecoupeLignes(std::u32string_view texte) {
 }
 
 std::u32string DecodeTexte(std::string_view o) {
-  auto commence = [&](std::string_view bom) { return o.substr(0, bom.size()) == bom; };
-  if (commence("\xEF\xBB\xBF")) return DepuisUtf8(o.substr(3));
-  if (commence("\xFF\xFE")) return DecodeUtf16(o.substr(2), false);
-  if (commence("\xFE\xFF")) return DecodeUtf16(o.substr(2), true);
-  bool ascii = true;
-  for (char c : o)
-    if (static_cast<unsigned char>(c) >= 0x80) { ascii = false; break; }
-  if (ascii) return std::u32string(o.begin(), o.end());
-  if (Utf8Valide(o)) return DepuisUtf8(o);
+  switch (DetecteCodage(o)) {
+    case Codage::Utf8Bom: return DepuisUtf8(o.substr(3));
+    case Codage::Utf16Le: return DecodeUtf16(o.substr(2), false);
+    case Codage::Utf16Be: return DecodeUtf16(o.substr(2), true);
+    case Codage::Utf8: return DepuisUtf8(o);
+    case Codage::Windows1252: break;
+  }
   std::u32string r;
   r.reserve(o.size());
   for (char c : o) r.push_back(DepuisCp1252(static_cast<unsigned char>(c)));
   return r;
+}
+
+Codage DetecteCodage(std::string_view o) {
+  auto commence = [&](std::string_view bom) { return o.substr(0, bom.size()) == bom; };
+  if (commence("\xEF\xBB\xBF")) return Codage::Utf8Bom;
+  if (commence("\xFF\xFE")) return Codage::Utf16Le;
+  if (commence("\xFE\xFF")) return Codage::Utf16Be;
+  return Utf8Valide(o) ? Codage::Utf8 : Codage::Windows1252;
+}
+
+namespace {
+
+bool EstSubstitut(char32_t c) { return c >= 0xD800 && c <= 0xDFFF; }
+
+void AjouteUnite16(std::string& r, char32_t u, bool grandBoutiste) {
+  const char fort = static_cast<char>(u >> 8), faible = static_cast<char>(u & 0xFF);
+  r.push_back(grandBoutiste ? fort : faible);
+  r.push_back(grandBoutiste ? faible : fort);
+}
+
+// One character in the encoding; false when the encoding cannot hold it.
+bool AjouteCaractere(std::string& r, char32_t c, Codage codage) {
+  switch (codage) {
+    case Codage::Utf8:
+    case Codage::Utf8Bom:
+      if (EstSubstitut(c) || c > 0x10FFFF) return false;
+      AjouteUtf8(r, std::u32string_view(&c, 1));
+      return true;
+    case Codage::Utf16Le:
+    case Codage::Utf16Be: {
+      const bool gb = codage == Codage::Utf16Be;
+      if (c > 0x10FFFF) return false;
+      if (c < 0x10000) {
+        AjouteUnite16(r, c, gb);
+      } else {
+        AjouteUnite16(r, 0xD800 + ((c - 0x10000) >> 10), gb);
+        AjouteUnite16(r, 0xDC00 + ((c - 0x10000) & 0x3FF), gb);
+      }
+      return true;
+    }
+    case Codage::Windows1252: {
+      // Control characters 80H to 9FH only where their byte reads back as them.
+      const bool controle = c >= 0x80 && c < 0xA0 && Cp1252Haut[c - 0x80] != 0;
+      const char octet = VersOctetCp1252(c);
+      if (controle || (octet == '?' && c != U'?')) return false;
+      r.push_back(octet);
+      return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
+bool EncodeTexte(std::u32string_view texte, Codage codage, std::string& octets,
+                 std::size_t& refus) {
+  static constexpr std::string_view Marques[] = {"", "\xEF\xBB\xBF", "\xFF\xFE", "\xFE\xFF", ""};
+  octets.assign(Marques[static_cast<int>(codage)]);
+  octets.reserve(octets.size() + texte.size());
+  for (std::size_t i = 0; i < texte.size(); ++i)
+    if (!AjouteCaractere(octets, texte[i], codage)) {
+      refus = i;
+      return false;
+    }
+  return true;
+}
+
+FinLigne DetecteFinLigne(std::u32string_view texte) {
+  const std::size_t i = texte.find_first_of(U"\r\n");
+  if (i == std::u32string_view::npos) return FinLigne::CrLf;
+  if (texte[i] == U'\n') return FinLigne::Lf;
+  return i + 1 < texte.size() && texte[i + 1] == U'\n' ? FinLigne::CrLf : FinLigne::Cr;
 }
 
 namespace {

@@ -27,6 +27,19 @@ VuesLignes DecoupeVues(std::u32string_view texte);
 // one, UTF-8 when valid, otherwise Windows-1252.
 std::u32string DecodeTexte(std::string_view octets);
 
+// The encoding DecodeTexte reads a file's bytes with: an ASCII file is UTF-8.
+enum class Codage { Utf8, Utf8Bom, Utf16Le, Utf16Be, Windows1252 };
+Codage DetecteCodage(std::string_view octets);
+// The bytes of a text in an encoding, byte-order mark included. Fails on the
+// first character that the encoding cannot hold, whose position goes to
+// refus (the bytes are then incomplete).
+bool EncodeTexte(std::u32string_view texte, Codage codage, std::string& octets,
+                 std::size_t& refus);
+
+// The line end of a text: the first one found, CR LF when it has none.
+enum class FinLigne { CrLf, Lf, Cr };
+FinLigne DetecteFinLigne(std::u32string_view texte);
+
 // Throws ErreurFichier.
 ListeLignes LitFichierTexte(const std::string& chemin, ISystemeFichiers& fs = Disque());
 

@@ -1,9 +1,11 @@
 #include "ui/dialogues.h"
 
+#include <QApplication>
 #include <QDialog>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QInputDialog>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -39,31 +41,63 @@ QStringList FiltresQt(const QString& filtre) {
   return filtres;
 }
 
+QWidget* TDialoguesQt::Parent() const {
+  // Over the active window: a source window asks too.
+  QWidget* active = QApplication::activeWindow();
+  return active ? active : parent_;
+}
+
 bool TDialoguesQt::Confirme(const QString& texte) {
   QMessageBox boite(QMessageBox::Question, QStringLiteral("Confirmation"), texte,
-                    QMessageBox::Yes | QMessageBox::No, parent_);
+                    QMessageBox::Yes | QMessageBox::No, Parent());
   boite.button(QMessageBox::Yes)->setText(QStringLiteral("&Oui"));
   boite.button(QMessageBox::No)->setText(QStringLiteral("&Non"));
   boite.setDefaultButton(QMessageBox::Yes);
   return boite.exec() == QMessageBox::Yes;
 }
 
+Reponse TDialoguesQt::Demande(const QString& texte) {
+  QMessageBox boite(QMessageBox::Question, QStringLiteral("Confirmation"), texte,
+                    QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, Parent());
+  boite.button(QMessageBox::Yes)->setText(QStringLiteral("&Oui"));
+  boite.button(QMessageBox::No)->setText(QStringLiteral("&Non"));
+  boite.button(QMessageBox::Cancel)->setText(QStringLiteral("Annuler"));
+  boite.setDefaultButton(QMessageBox::Yes);
+  boite.setEscapeButton(QMessageBox::Cancel);
+  switch (boite.exec()) {
+    case QMessageBox::Yes:
+      return Reponse::Oui;
+    case QMessageBox::No:
+      return Reponse::Non;
+    default:
+      return Reponse::Annuler;
+  }
+}
+
+std::optional<int> TDialoguesQt::DemandeEntier(const QString& titre, const QString& libelle,
+                                               int valeur, int minimum, int maximum) {
+  bool ok = false;
+  const int n = QInputDialog::getInt(Parent(), titre, libelle, valeur, minimum, maximum, 1, &ok);
+  if (!ok) return std::nullopt;
+  return n;
+}
+
 void TDialoguesQt::Information(const QString& texte) {
-  QMessageBox::information(parent_, QStringLiteral("Information"), texte);
+  QMessageBox::information(Parent(), QStringLiteral("Information"), texte);
 }
 
 void TDialoguesQt::Message(const QString& texte) {
   QMessageBox boite(QMessageBox::NoIcon, QStringLiteral("korvasm"), texte, QMessageBox::Ok,
-                    parent_);
+                    Parent());
   boite.exec();
 }
 
 void TDialoguesQt::ErreurFichier(const QString& texte) {
-  QMessageBox::critical(parent_, QStringLiteral("Erreur"), texte);
+  QMessageBox::critical(Parent(), QStringLiteral("Erreur"), texte);
 }
 
 QString TDialoguesQt::ChoisitFichier(const TDescDialogue& d) {
-  QFileDialog dialogue(parent_, d.Titre);
+  QFileDialog dialogue(Parent(), d.Titre);
   dialogue.setNameFilters(FiltresQt(d.Filtre));
   dialogue.setDefaultSuffix(d.ExtDefaut);
   dialogue.setAcceptMode(d.Ouverture ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);

@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 class QDialog;
 class QWidget;
@@ -25,11 +26,20 @@ extern const TDescDialogue SaveDialog1;
 extern const TDescDialogue SaveDialog2;
 extern const TDescDialogue OpenDialog2;
 
+// The answer to a question box with Oui, Non and Annuler.
+enum class Reponse { Oui, Non, Annuler };
+
 class IDialogues {
  public:
   virtual ~IDialogues() = default;
   // Confirmation box with Oui and Non; true on Oui.
   virtual bool Confirme(const QString& texte) = 0;
+  // Question box with Oui, Non and Annuler; closing it is Annuler.
+  virtual Reponse Demande(const QString& texte) = 0;
+  // A whole number from minimum to maximum, offered as valeur; nothing when
+  // the box was cancelled.
+  virtual std::optional<int> DemandeEntier(const QString& titre, const QString& libelle, int valeur,
+                                           int minimum, int maximum) = 0;
   // Information box with an OK button.
   virtual void Information(const QString& texte) = 0;
   // Plain message box.
@@ -47,6 +57,9 @@ class TDialoguesQt : public IDialogues {
  public:
   void DefinitParent(QWidget* parent) { parent_ = parent; }
   bool Confirme(const QString& texte) override;
+  Reponse Demande(const QString& texte) override;
+  std::optional<int> DemandeEntier(const QString& titre, const QString& libelle, int valeur,
+                                   int minimum, int maximum) override;
   void Information(const QString& texte) override;
   void Message(const QString& texte) override;
   void ErreurFichier(const QString& texte) override;
@@ -55,6 +68,7 @@ class TDialoguesQt : public IDialogues {
 
  private:
   QWidget* parent_ = nullptr;
+  QWidget* Parent() const;
 };
 
 // "a|b|c|d" as the toolkit's name filters: {"a", "c"} when the labels carry

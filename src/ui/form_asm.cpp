@@ -15,6 +15,8 @@
 #include "ui/form_params.h"
 #include "ui/liste_messages.h"
 #include "ui/liste_sources.h"
+#include "ui/projets_recents.h"
+#include "ui/sources_ouvertes.h"
 
 namespace korv::ui {
 
@@ -45,7 +47,10 @@ QToolButton* BoutonImage(const QIcon& icone, const char* bulle, QWidget* parent)
 }  // namespace
 
 TFormAsm::TFormAsm(IDialogues& dialogues, QWidget* parent)
-    : QMainWindow(parent), dialogues_(dialogues), ctx_(std::make_unique<TContexteAsm>(*this)) {
+    : QMainWindow(parent),
+      dialogues_(dialogues),
+      ctx_(std::make_unique<TContexteAsm>(*this)),
+      recents_(std::make_unique<TProjetsRecents>()) {
   setWindowTitle(QStringLiteral("Macro-assembleur 8085 pour Korvel - Version 1.1"));
   setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                  Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
@@ -54,6 +59,7 @@ TFormAsm::TFormAsm(IDialogues& dialogues, QWidget* parent)
   CreeBarreOutils();
   setCentralWidget(CreeControles());
   CreeBarreStatut();
+  CreeNavigation();
   FormParams_ = new TFormParams(*ctx_, this);
   setFixedSize(LargeurClient, HauteurClient);
   Centre();
@@ -201,7 +207,8 @@ std::string TFormAsm::CheminSources() { return EditSrcPath->text().toStdString()
 std::string TFormAsm::CheminInclus() { return EditIncPath->text().toStdString(); }
 
 void TFormAsm::MessageAjoute(const EntreeMessage& entree) {
-  LBMsg->Ajoute(QString::fromStdString(entree.Texte), entree.Erreur);
+  LBMsg->Ajoute(QString::fromStdString(entree.Texte), entree.Erreur,
+                QString::fromStdString(entree.Lieu.Chemin), entree.Lieu.Ligne);
 }
 
 void TFormAsm::RafraichitStatut(int) { MetAJourStatut(); }

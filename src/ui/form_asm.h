@@ -11,6 +11,7 @@
 class QAction;
 class QLabel;
 class QLineEdit;
+class QListWidgetItem;
 class QMenu;
 class QToolBar;
 class QToolButton;
@@ -21,6 +22,8 @@ class IDialogues;
 class TFormParams;
 class TListeMessages;
 class TListeSources;
+class TSourcesOuvertes;
+class TProjetsRecents;
 
 class TFormAsm : public QMainWindow, public IProprietaire {
   Q_OBJECT
@@ -50,6 +53,11 @@ class TFormAsm : public QMainWindow, public IProprietaire {
   QLabel* PanneauProjet;
   QLabel* PanneauModifie;
   QLabel* PanneauErreurs;
+  // Going from messages to their lines, the listing, the recent projects.
+  QAction *ActOuvrirMsg, *ActMsgSuivant, *ActMsgPrecedent, *ActListing;
+  QMenu* PMRecents;
+  TSourcesOuvertes* SourcesOuvertes;
+  TProjetsRecents& Recents() { return *recents_; }
 
   // What the engine asks of its owner.
   std::string Destination() override;
@@ -84,6 +92,22 @@ class TFormAsm : public QMainWindow, public IProprietaire {
   void EditPathListChange();
   void FormCloseQuery();
 
+  // The file and line of a message entry in a source window; false when the
+  // entry names none or the file cannot be read.
+  bool OuvreMessage(QListWidgetItem* entree);
+  // F8 and Shift+F8: the next (previous) entry that names a line, going
+  // round the list, selected and opened.
+  void MessageSuivant();
+  void MessagePrecedent();
+  // Ctrl+L: the listing written by the last run.
+  void OuvreListing();
+  // A line of the listing: the source line of the message it copies.
+  void ActiveLigneListing(const QString& texte);
+  // A recent project chosen in the Ouvrir menu.
+  void OuvreRecent(const QString& chemin);
+  // The listing of the last run, empty when it wrote none.
+  const QString& ListingDernierPassage() const { return listing_; }
+
  protected:
   void closeEvent(QCloseEvent* evenement) override;
 
@@ -91,6 +115,13 @@ class TFormAsm : public QMainWindow, public IProprietaire {
   IDialogues& dialogues_;
   std::unique_ptr<TContexteAsm> ctx_;
   TFormParams* FormParams_;
+  std::unique_ptr<TProjetsRecents> recents_;
+  QString listing_;
+
+  void CreeNavigation();
+  void CreeMenuRecents();
+  void RemplitRecents();
+  void Navigue(int sens);
 
   void CreeBarreOutils();
   QWidget* CreeControles();

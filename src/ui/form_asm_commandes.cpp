@@ -1,6 +1,7 @@
 // The window's commands and the project they edit.
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 
@@ -11,6 +12,8 @@
 #include "ui/form_params.h"
 #include "ui/liste_messages.h"
 #include "ui/liste_sources.h"
+#include "ui/projets_recents.h"
+#include "ui/sources_ouvertes.h"
 
 namespace korv::ui {
 
@@ -56,6 +59,7 @@ Projet TFormAsm::ProjetCourant() const {
 bool TFormAsm::EcritProjet(const QString& chemin) {
   try {
     korv::EcritProjet(chemin.toStdString(), ProjetCourant());
+    recents_->Ajoute(chemin);
     return true;
   } catch (const korv::ErreurFichier& err) {
     dialogues_.ErreurFichier(QString::fromStdString(err.what()));
@@ -83,6 +87,7 @@ bool TFormAsm::ChargeProjet(const QString& chemin) {
   AppliqueOptions(*ctx_, p.Options);
   EditSrcPath->setText(QString::fromStdString(p.CheminSources));
   EditIncPath->setText(QString::fromStdString(p.CheminInclus));
+  recents_->Ajoute(chemin);
   return true;
 }
 
@@ -158,6 +163,8 @@ void TFormAsm::MIEnregSousClick() {
 void TFormAsm::MIQuitterClick() { close(); }
 
 void TFormAsm::closeEvent(QCloseEvent* evenement) {
+  // Edits of source windows may still be kept: Annuler keeps the window open.
+  if (!SourcesOuvertes->FermeTout()) return evenement->ignore();
   FormCloseQuery();
   evenement->accept();
 }
@@ -170,6 +177,9 @@ void TFormAsm::FormCloseQuery() {
 }
 
 void TFormAsm::MIAssemblerClick() {
+  if (!SourcesOuvertes->EnregistreAvantAssemblage()) return;
+  const std::size_t debut = ctx_->Messages.size();
+  listing_.clear();
   std::string erreur;
   {
     CurseurAttente attente;
@@ -182,6 +192,11 @@ void TFormAsm::MIAssemblerClick() {
   LBMsg->Defile();
   // The count of this run, even when it reported no error.
   MetAJourStatut();
+  const QString listing = QString::fromStdString(NomSortie(Destination(), ".lst"));
+  if (erreur.empty() && ctx_->GenListing && !ctx_->Fatal && QFileInfo(listing).isFile())
+    listing_ = listing;
+  SourcesOuvertes->DefinitMarques(ctx_->Messages, debut);
+  SourcesOuvertes->VerifieDisques();
   if (!erreur.empty()) dialogues_.ErreurFichier(QString::fromStdString(erreur));
 }
 

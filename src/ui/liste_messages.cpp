@@ -1,5 +1,9 @@
 #include "ui/liste_messages.h"
 
+#include <QApplication>
+#include <QClipboard>
+#include <QKeyEvent>
+#include <QMenu>
 #include <QPainter>
 
 namespace korv::ui {
@@ -23,12 +27,27 @@ QSize TDessinMessage::sizeHint(const QStyleOptionViewItem& option, const QModelI
 
 TListeMessages::TListeMessages(QWidget* parent) : QListWidget(parent) {
   setItemDelegate(new TDessinMessage(this));
-  setSelectionMode(QAbstractItemView::SingleSelection);
+  setSelectionMode(QAbstractItemView::ExtendedSelection);
+  Menu = new QMenu(this);
+  ActCopier = Menu->addAction(QStringLiteral("Copier"), this, &TListeMessages::Copie);
+  ActCopier->setShortcut(QKeySequence::Copy);
+  ActToutCopier = Menu->addAction(QStringLiteral("Tout copier"), this, &TListeMessages::CopieTout);
+  setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(this, &QWidget::customContextMenuRequested, this, [this](const QPoint& p) {
+    ActCopier->setEnabled(!selectedItems().isEmpty());
+    ActToutCopier->setEnabled(count() > 0);
+    Menu->popup(viewport()->mapToGlobal(p));
+  });
+  connect(this, &QListWidget::itemDoubleClicked, this, &TListeMessages::EntreeActivee);
 }
 
-void TListeMessages::Ajoute(const QString& texte, bool erreur) {
+void TListeMessages::Ajoute(const QString& texte, bool erreur, const QString& chemin, int ligne) {
   auto* entree = new QListWidgetItem(texte, this);
   entree->setForeground(erreur ? CouleurErreur : CouleurInfo);
+  if (!chemin.isEmpty() && ligne > 0) {
+    entree->setData(RoleChemin, chemin);
+    entree->setData(RoleLigne, ligne);
+  }
   // Scrolling lays out the whole list: done once for a burst of entries,
   // when the run that appends them gives the event loop back, or at Defile.
   if (defilementAttendu_) return;
@@ -40,6 +59,35 @@ void TListeMessages::Defile() {
   if (!defilementAttendu_) return;
   defilementAttendu_ = false;
   scrollToBottom();
+}
+
+bool TListeMessages::ALieu(const QListWidgetItem* entree) {
+  return entree && entree->data(RoleLigne).toInt() > 0;
+}
+
+QString TListeMessages::TexteChoisi() const {
+  QStringList lignes;
+  for (int i = 0; i < count(); ++i)
+    if (item(i)->isSelected()) lignes << item(i)->text();
+  return lignes.join(QLatin1Char('\n'));
+}
+
+void TListeMessages::Copie() const {
+  if (const QString texte = TexteChoisi(); !texte.isEmpty())
+    QApplication::clipboard()->setText(texte);
+}
+
+void TListeMessages::CopieTout() const {
+  QStringList lignes;
+  for (int i = 0; i < count(); ++i) lignes << item(i)->text();
+  if (!lignes.isEmpty()) QApplication::clipboard()->setText(lignes.join(QLatin1Char('\n')));
+}
+
+void TListeMessages::keyPressEvent(QKeyEvent* evenement) {
+  if (evenement->matches(QKeySequence::Copy)) return Copie();
+  const bool entree = evenement->key() == Qt::Key_Return || evenement->key() == Qt::Key_Enter;
+  if (entree && currentItem()) return emit EntreeActivee(currentItem());
+  QListWidget::keyPressEvent(evenement);
 }
 
 }  // namespace korv::ui

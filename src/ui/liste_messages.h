@@ -1,16 +1,23 @@
 // The message list: entries drawn by the list itself, errors in red and
-// information in black, on light blue when selected.
+// information in black, on light blue when selected. Each entry keeps the
+// file and line it names; double-click or Enter on it asks to open them.
 #pragma once
 
 #include <QColor>
 #include <QListWidget>
 #include <QStyledItemDelegate>
 
+class QMenu;
+
 namespace korv::ui {
 
 inline const QColor CouleurErreur{255, 0, 0};
 inline const QColor CouleurInfo{0, 0, 0};
 inline const QColor CouleurSelection{166, 202, 240};
+
+// Where an entry's file path and 1-based line are kept.
+constexpr int RoleChemin = Qt::UserRole;
+constexpr int RoleLigne = Qt::UserRole + 1;
 
 class TDessinMessage : public QStyledItemDelegate {
  public:
@@ -21,12 +28,33 @@ class TDessinMessage : public QStyledItemDelegate {
 };
 
 class TListeMessages : public QListWidget {
+  Q_OBJECT
+
  public:
   explicit TListeMessages(QWidget* parent);
-  // Appends an entry; the list is scrolled to it before it is next drawn.
-  void Ajoute(const QString& texte, bool erreur);
+  // Appends an entry, with the file and line it names if any; the list is
+  // scrolled to it before it is next drawn.
+  void Ajoute(const QString& texte, bool erreur, const QString& chemin = {}, int ligne = 0);
   // Scrolls to the last entry now if entries came since the last scroll.
   void Defile();
+
+  // The entry names a file and a line.
+  static bool ALieu(const QListWidgetItem* entree);
+  // The selected entries' texts, in list order, one a line.
+  QString TexteChoisi() const;
+  // "Copier" (Ctrl+C) and "Tout copier" put texts on the clipboard.
+  void Copie() const;
+  void CopieTout() const;
+
+  // The context menu; the window adds its own commands before the copies.
+  QMenu* Menu;
+  QAction *ActCopier, *ActToutCopier;
+
+ signals:
+  void EntreeActivee(QListWidgetItem* entree);
+
+ protected:
+  void keyPressEvent(QKeyEvent* evenement) override;
 
  private:
   bool defilementAttendu_ = false;

@@ -10,6 +10,9 @@
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
+  // Where the settings (the recent projects) are kept.
+  QApplication::setOrganizationName(QStringLiteral("korvasm"));
+  QApplication::setApplicationName(QStringLiteral("korvasm-gui"));
   QTranslator traduction;
   if (traduction.load(QLocale(QLocale::French), QStringLiteral("qtbase"), QStringLiteral("_"),
                       QLibraryInfo::path(QLibraryInfo::TranslationsPath)))

@@ -37,6 +37,62 @@ TEST(Fichiers, SourcesAreDecodedByTheirByteOrderMarkOrAsUtf8OrAsWindows1252) {
   for (const auto& c : cas) EXPECT_EQ(VersUtf8(DecodeTexte(c.octets)), c.texte) << c.nom;
 }
 
+TEST(Fichiers, EachEncodingIsDetectedAndWritesBackTheSameBytes) {
+  struct Cas {
+    const char* nom;
+    std::string octets;
+    Codage codage;
+  } cas[] = {
+      {"Vide", "", Codage::Utf8},
+      {"Ascii", " MVI A,1\r\n", Codage::Utf8},
+      {"Utf8SansBom", "DB '\xC3\xA9t\xC3\xA9' ; \xE2\x82\xAC\n", Codage::Utf8},
+      {"Utf8AvecBom", "\xEF\xBB\xBF" "DB '\xC5\x93'\r\n", Codage::Utf8Bom},
+      {"Utf16Le", std::string("\xFF\xFE" "D\0B\0 \0\xE9\0\x3D\xD8\x00\xDE", 12), Codage::Utf16Le},
+      {"Utf16Be", std::string("\xFE\xFF\0D\0B\x20\xAC\0\r\0\n", 12), Codage::Utf16Be},
+      {"Windows1252", "DB '\xE9t\xE9', '\x80\x9C\x8C'\r\n", Codage::Windows1252},
+      {"Windows1252OctetsLibres", "\x81\x8D\x8F\x90\x9D\xFF", Codage::Windows1252},
+  };
+  for (const auto& c : cas) {
+    EXPECT_EQ(DetecteCodage(c.octets), c.codage) << c.nom;
+    std::string octets;
+    std::size_t refus = 0;
+    ASSERT_TRUE(EncodeTexte(DecodeTexte(c.octets), c.codage, octets, refus)) << c.nom;
+    EXPECT_EQ(octets, c.octets) << c.nom;
+  }
+}
+
+TEST(Fichiers, ACharacterThatTheEncodingCannotHoldIsRefusedWhereItStands) {
+  struct Cas {
+    const char* nom;
+    std::u32string texte;
+    Codage codage;
+    std::size_t refus;
+  } cas[] = {
+      {"HorsDeWindows1252", U"DB '\u263A'", Codage::Windows1252, 4},
+      {"EmojiEnWindows1252", U"; \U0001F600", Codage::Windows1252, 2},
+      {"ControleLuCommeEuro", U"ab\u0080", Codage::Windows1252, 2},
+      {"SubstitutSeulEnUtf8", std::u32string(U"a") + char32_t{0xD800}, Codage::Utf8, 1},
+      {"HorsUnicodeEnUtf16", std::u32string(U"a") + char32_t{0x110000}, Codage::Utf16Le, 1},
+  };
+  for (const auto& c : cas) {
+    std::string octets;
+    std::size_t refus = 99;
+    EXPECT_FALSE(EncodeTexte(c.texte, c.codage, octets, refus)) << c.nom;
+    EXPECT_EQ(refus, c.refus) << c.nom;
+  }
+}
+
+TEST(Fichiers, TheLineEndOfATextIsItsFirst) {
+  struct Cas {
+    std::u32string texte;
+    FinLigne fin;
+  } cas[] = {
+      {U"a\r\nb\n", FinLigne::CrLf}, {U"a\nb\r\n", FinLigne::Lf}, {U"a\rb\r\n", FinLigne::Cr},
+      {U"a\r", FinLigne::Cr},        {U"ab", FinLigne::CrLf},     {U"", FinLigne::CrLf},
+  };
+  for (const auto& c : cas) EXPECT_EQ(DetecteFinLigne(c.texte), c.fin) << VersUtf8(c.texte);
+}
+
 TEST(Fichiers, LinesEndAtCrLfLfOrCr) {
   struct Cas {
     std::string octets;

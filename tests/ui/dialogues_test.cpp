@@ -1,6 +1,7 @@
 #include "dialogues_test.h"
 
 #include <QLabel>
+#include <QSettings>
 #include <fstream>
 #include <sstream>
 
@@ -17,6 +18,30 @@ bool TDialoguesTest::Confirme(const QString& texte) {
   bool oui = reponses.front();
   reponses.pop_front();
   return oui;
+}
+
+Reponse TDialoguesTest::Demande(const QString& texte) {
+  appels.push_back("demande : " + texte.toStdString());
+  if (choix.empty()) {
+    ADD_FAILURE() << "demande sans réponse prévue : " << texte.toStdString();
+    return Reponse::Annuler;
+  }
+  Reponse r = choix.front();
+  choix.pop_front();
+  return r;
+}
+
+std::optional<int> TDialoguesTest::DemandeEntier(const QString& titre, const QString&, int,
+                                                 int minimum, int maximum) {
+  appels.push_back("entier : " + titre.toStdString());
+  if (entiers.empty()) {
+    ADD_FAILURE() << "nombre sans réponse prévue : " << titre.toStdString();
+    return std::nullopt;
+  }
+  std::optional<int> n = entiers.front();
+  entiers.pop_front();
+  if (n) EXPECT_TRUE(*n >= minimum && *n <= maximum) << *n;
+  return n;
 }
 
 void TDialoguesTest::Information(const QString& texte) {
@@ -51,8 +76,13 @@ bool TDialoguesTest::Modal(QDialog& dialogue) {
   return dialogue.result() == QDialog::Accepted;
 }
 
+// Every window test starts with no recent project in its scratch settings.
+FenetreTest::FenetreTest() { QSettings().clear(); }
+
 void FenetreTest::TearDown() {
   EXPECT_TRUE(dialogues.reponses.empty()) << "une question prévue n'a pas été posée";
+  EXPECT_TRUE(dialogues.choix.empty()) << "une demande prévue n'a pas été posée";
+  EXPECT_TRUE(dialogues.entiers.empty()) << "un nombre prévu n'a pas été demandé";
   EXPECT_TRUE(dialogues.fichiers.empty()) << "un dialogue prévu n'a pas été ouvert";
 }
 

@@ -17,18 +17,24 @@
 
 namespace korv::ui::test {
 
-// Each box asked is recorded as "question : texte", "information : texte",
+// Each box asked is recorded as "question : texte", "demande : texte",
+// "entier : titre", "information : texte",
 // "message : texte", "erreur : texte", "fichier : titre" or "propriétés".
 class TDialoguesTest : public IDialogues {
  public:
   std::vector<std::string> appels;
   std::deque<bool> reponses;                    // to the questions, in order
+  std::deque<Reponse> choix;                    // to the Oui/Non/Annuler questions
+  std::deque<std::optional<int>> entiers;       // to the number boxes; none cancels
   std::deque<QString> fichiers;                 // to the file dialogs, in order; "" cancels
   std::vector<TDescDialogue> dialoguesFichier;  // every file dialog asked
   // Runs the shown dialog (open, not yet closed); its result is returned.
   std::function<void(QDialog&)> actionModale;
 
   bool Confirme(const QString& texte) override;
+  Reponse Demande(const QString& texte) override;
+  std::optional<int> DemandeEntier(const QString& titre, const QString& libelle, int valeur,
+                                   int minimum, int maximum) override;
   void Information(const QString& texte) override;
   void Message(const QString& texte) override;
   void ErreurFichier(const QString& texte) override;
@@ -38,6 +44,7 @@ class TDialoguesTest : public IDialogues {
 
 class FenetreTest : public ::testing::Test {
  protected:
+  FenetreTest();
   korv::test::DossierTemp dossier;
   TDialoguesTest dialogues;
   TFormAsm fenetre{dialogues};

@@ -1,0 +1,97 @@
+// A source window: one file in an editor, saved in its own encoding and line
+// ends, reloaded when another program changes it. A listing is shown in the
+// same kind of window, read-only.
+#pragma once
+
+#include <QMainWindow>
+#include <QMap>
+
+#include "ui/document_source.h"
+
+class QAction;
+class QFileSystemWatcher;
+class QLabel;
+
+namespace korv::ui {
+
+class IDialogues;
+class TBarreRecherche;
+class TEditeurSource;
+
+class TFenetreSource : public QMainWindow {
+  Q_OBJECT
+
+ public:
+  // The path as the run (or the user) named it; a listing is read-only.
+  TFenetreSource(const QString& chemin, IDialogues& dialogues, bool listing = false);
+
+  // Reads the file; a file that cannot be read is reported, and false.
+  bool Charge();
+
+  const QString& Chemin() const { return chemin_; }
+  bool Listing() const { return listing_; }
+  bool Modifie() const;
+  const TDocumentSource& Document() const { return doc_; }
+
+  // Ctrl+S: true once the file holds the text.
+  bool Enregistre();
+  // Asks the question (Oui, Non, Annuler) when the text is modified: Oui
+  // saves. False when the user cancelled or the save failed.
+  bool ProposeEnregistrement(const QString& question);
+  // Closes without asking, dropping the edits.
+  void Abandonne();
+  // Reloads the file when another program changed it: at once without edits,
+  // after a question with edits.
+  void VerifieDisque();
+
+  void AllerALigne(int ligne);
+  // Marks of the last run by 1-based line, kept through reloads.
+  void DefinitMarques(const QMap<int, QString>& marques);
+
+  TEditeurSource* Editeur;
+  TBarreRecherche* BarreRecherche;
+  QAction *ActEnregistrer, *ActFermer, *ActRechercher, *ActSuivant, *ActPrecedent, *ActAllerLigne;
+  QAction *ActAssembler, *ActMsgSuivant, *ActMsgPrecedent, *ActListing;
+  QLabel* PanneauPosition;
+  QLabel* PanneauCodage;
+
+ signals:
+  void AssemblerDemande();
+  void MessageSuivantDemande();
+  void MessagePrecedentDemande();
+  void ListingDemande();
+  // A line of a listing was double-clicked (or Enter pressed on it).
+  void LigneListingActivee(const QString& texte);
+  // The window closed (it is deleted afterwards).
+  void Fermee();
+
+ protected:
+  void closeEvent(QCloseEvent* evenement) override;
+  void changeEvent(QEvent* evenement) override;
+
+ private:
+  QString chemin_;
+  IDialogues& dialogues_;
+  bool listing_;
+  TDocumentSource doc_;
+  QMap<int, QString> marques_;
+  QFileSystemWatcher* surveillance_;
+  std::string octetsIgnores_;  // outside content the user chose not to load
+  bool abandon_ = false;
+  bool verification_ = false;
+  bool infideliteAcceptee_ = false;
+
+  void CreeMenus();
+  void MetAJourTitre();
+  void MetAJourPosition();
+  void Recharge(TDocumentSource doc);
+  void Surveille();
+  void AllerALigneDemandee();
+  void RefuseCaractere(const TCaractereRefuse& refus);
+  bool AccepteInfidelite();
+};
+
+// The window title: the file name, " *" while modified, " - " and its folder.
+QString TitreSource(const QString& chemin, bool modifie, bool lectureSeule);
+
+}  // namespace korv::ui

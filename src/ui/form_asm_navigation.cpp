@@ -1,0 +1,157 @@
+// From the message list to source windows: opening a message's line, F8 and
+// Shift+F8, the listing, the sources of the source list, recent projects.
+#include <QApplication>
+#include <QFileInfo>
+#include <QMenu>
+#include <QRegularExpression>
+#include <QToolBar>
+#include <QToolButton>
+
+#include "engine/fichiers.h"
+#include "ui/dialogues.h"
+#include "ui/fenetre_source.h"
+#include "ui/form_asm.h"
+#include "ui/liste_messages.h"
+#include "ui/liste_sources.h"
+#include "ui/projets_recents.h"
+#include "ui/sources_ouvertes.h"
+
+namespace korv::ui {
+
+void TFormAsm::CreeNavigation() {
+  SourcesOuvertes = new TSourcesOuvertes(dialogues_, this);
+  connect(SourcesOuvertes, &TSourcesOuvertes::FenetreOuverte, this, [this](TFenetreSource* f) {
+    // F9 in a source window: the questions over it, then the messages in front.
+    connect(f, &TFenetreSource::AssemblerDemande, this, [this] {
+      MIAssemblerClick();
+      AmeneDevant(*this);
+    });
+    connect(f, &TFenetreSource::MessageSuivantDemande, this, &TFormAsm::MessageSuivant);
+    connect(f, &TFenetreSource::MessagePrecedentDemande, this, &TFormAsm::MessagePrecedent);
+    connect(f, &TFenetreSource::ListingDemande, this, &TFormAsm::OuvreListing);
+    connect(f, &TFenetreSource::LigneListingActivee, this, &TFormAsm::ActiveLigneListing);
+  });
+
+  connect(LBMsg, &TListeMessages::EntreeActivee, this, &TFormAsm::OuvreMessage);
+  connect(LBSrc, &QListWidget::itemDoubleClicked, this,
+          [this](QListWidgetItem* entree) { SourcesOuvertes->Ouvre(entree->text()); });
+
+  auto action = [this](const char* texte, const QKeySequence& touche, void (TFormAsm::*cible)()) {
+    auto* a = new QAction(QString::fromUtf8(texte), this);
+    a->setShortcut(touche);
+    connect(a, &QAction::triggered, this, cible);
+    addAction(a);
+    return a;
+  };
+  ActOuvrirMsg = new QAction(QStringLiteral("Ouvrir la source"), this);
+  ActOuvrirMsg->setShortcut(QKeySequence(Qt::Key_Return));
+  connect(ActOuvrirMsg, &QAction::triggered, this, [this] { OuvreMessage(LBMsg->currentItem()); });
+  ActMsgSuivant = action("Message suivant", QKeySequence(Qt::Key_F8), &TFormAsm::MessageSuivant);
+  ActMsgPrecedent = action("Message précédent", QKeySequence(Qt::SHIFT | Qt::Key_F8),
+                           &TFormAsm::MessagePrecedent);
+  ActListing =
+      action("Ouvrir le listing", QKeySequence(Qt::CTRL | Qt::Key_L), &TFormAsm::OuvreListing);
+  QAction* avantCopies = LBMsg->Menu->actions().constFirst();
+  LBMsg->Menu->insertActions(avantCopies, {ActOuvrirMsg, ActMsgSuivant, ActMsgPrecedent});
+  LBMsg->Menu->insertSeparator(avantCopies);
+  LBMsg->Menu->addSeparator();
+  LBMsg->Menu->addAction(ActListing);
+  connect(LBMsg->Menu, &QMenu::aboutToShow, this,
+          [this] { ActOuvrirMsg->setEnabled(TListeMessages::ALieu(LBMsg->currentItem())); });
+  CreeMenuRecents();
+}
+
+bool TFormAsm::OuvreMessage(QListWidgetItem* entree) {
+  if (!TListeMessages::ALieu(entree)) return false;
+  return SourcesOuvertes->Ouvre(entree->data(RoleChemin).toString(),
+                                entree->data(RoleLigne).toInt()) != nullptr;
+}
+
+void TFormAsm::MessageSuivant() { Navigue(1); }
+void TFormAsm::MessagePrecedent() { Navigue(-1); }
+
+void TFormAsm::Navigue(int sens) {
+  const int n = LBMsg->count();
+  const int depart = LBMsg->currentRow();
+  for (int k = 1; k <= n; ++k) {
+    const int i = depart < 0 ? (sens > 0 ? k - 1 : n - k) : ((depart + sens * k) % n + n) % n;
+    QListWidgetItem* entree = LBMsg->item(i);
+    if (!TListeMessages::ALieu(entree)) continue;
+    LBMsg->setCurrentItem(entree, QItemSelectionModel::ClearAndSelect);
+    LBMsg->scrollToItem(entree);
+    OuvreMessage(entree);
+    return;
+  }
+  QApplication::beep();
+}
+
+void TFormAsm::OuvreListing() {
+  if (listing_.isEmpty())
+    return dialogues_.Message(QStringLiteral(
+        "Pas de listing : le dernier assemblage n'en a pas écrit. Il s'écrit quand l'option "
+        "« Générer un fichier listing (*.lst) » des propriétés du projet est cochée et que "
+        "l'assemblage finit sans erreur fatale."));
+  SourcesOuvertes->OuvreListing(listing_);
+}
+
+void TFormAsm::ActiveLigneListing(const QString& texte) {
+  const std::string ligne = texte.toStdString();
+  for (auto m = ctx_->Messages.rbegin(); m != ctx_->Messages.rend(); ++m)
+    if (m->Texte == ligne && !m->Lieu.Chemin.empty() && m->Lieu.Ligne > 0) {
+      SourcesOuvertes->Ouvre(QString::fromStdString(m->Lieu.Chemin), m->Lieu.Ligne);
+      return;
+    }
+  // A message of a run whose entries were cleared: its file among those read.
+  static const QRegularExpression message(
+      QStringLiteral("^\\[\\d+\\] Fichier (.*), Ligne (\\d+), "));
+  const QRegularExpressionMatch m = message.match(texte);
+  if (!m.hasMatch()) return;
+  const std::string nom = m.captured(1).toStdString();
+  for (const std::string& lu : ctx_->FichiersLus)
+    if (NomSansRepertoire(lu) == nom) {
+      SourcesOuvertes->Ouvre(QString::fromStdString(lu), m.captured(2).toInt());
+      return;
+    }
+}
+
+void TFormAsm::CreeMenuRecents() {
+  PMRecents = new QMenu(this);
+  TBOuvrir->setMenu(PMRecents);
+  if (auto* bouton = qobject_cast<QToolButton*>(ToolBar1->widgetForAction(TBOuvrir)))
+    bouton->setPopupMode(QToolButton::MenuButtonPopup);
+  connect(PMRecents, &QMenu::aboutToShow, this, &TFormAsm::RemplitRecents);
+  RemplitRecents();
+}
+
+void TFormAsm::RemplitRecents() {
+  PMRecents->clear();
+  const QStringList liste = recents_->Liste();
+  if (liste.isEmpty())
+    PMRecents->addAction(QStringLiteral("(aucun projet récent)"))->setEnabled(false);
+  for (int i = 0; i < liste.size(); ++i) {
+    const QString& chemin = liste[i];
+    QAction* a = PMRecents->addAction(QStringLiteral("&%1  %2").arg(i + 1).arg(chemin));
+    connect(a, &QAction::triggered, this, [this, chemin] { OuvreRecent(chemin); });
+  }
+  PMRecents->addSeparator();
+  QAction* vider = PMRecents->addAction(QStringLiteral("Vider la liste"), this, [this] {
+    recents_->Vide();
+    RemplitRecents();
+  });
+  vider->setEnabled(!liste.isEmpty());
+}
+
+void TFormAsm::OuvreRecent(const QString& chemin) {
+  if (!QFileInfo(chemin).isFile()) {
+    recents_->Retire(chemin);
+    RemplitRecents();
+    return dialogues_.Message(
+        QStringLiteral(
+            "Le projet %1 n'existe plus : il est retiré de la liste des projets récents.")
+            .arg(chemin));
+  }
+  ProposeSauvegarde();
+  OuvreProjet(chemin);
+}
+
+}  // namespace korv::ui
