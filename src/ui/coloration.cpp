@@ -2,7 +2,7 @@
 
 #include <QRegularExpression>
 
-#include "engine/contexte.h"
+#include "socle/contexte.h"
 
 namespace korv::ui {
 

@@ -5,7 +5,7 @@
 #include <QString>
 #include <string>
 
-#include "engine/fichiers.h"
+#include "socle/fichiers.h"
 
 namespace korv::ui {
 

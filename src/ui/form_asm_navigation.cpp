@@ -7,7 +7,7 @@
 #include <QToolBar>
 #include <QToolButton>
 
-#include "engine/fichiers.h"
+#include "socle/fichiers.h"
 #include "ui/dialogues.h"
 #include "ui/fenetre_source.h"
 #include "ui/form_asm.h"

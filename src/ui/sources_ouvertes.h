@@ -8,7 +8,7 @@
 #include <QPointer>
 #include <vector>
 
-#include "engine/proprietaire.h"
+#include "socle/proprietaire.h"
 
 namespace korv::ui {
 

@@ -12,7 +12,7 @@
 #include <QTextBlock>
 
 #include "dialogues_test.h"
-#include "engine/contexte.h"
+#include "socle/contexte.h"
 #include "ui/editeur_source.h"
 #include "ui/fenetre_source.h"
 #include "ui/liste_messages.h"
