@@ -26,7 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* donnees, std::size_t t
   korv::AjouteEtiq(ctx, "T.CHAMP", korv::GenreChamp, 2, 1, 1, 0);
   ctx.AdrOrg = 0x100;
   ctx.Module = "T";
-  const std::u32string texte = korv::DecodeTexte(entree);
+  const std::string texte = korv::TexteUtf8(std::string(entree));
   const korv::VuesLignes lignes = korv::DecoupeVues(texte);
   for (int passe = 1; passe <= 2; ++passe) {
     for (std::size_t i = 0; i < lignes.size(); ++i) {

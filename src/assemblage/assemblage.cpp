@@ -42,7 +42,7 @@ void Reinitialise(TContexteAsm& ctx) {
   ctx.PileIf.clear();
   ctx.ProfMacro = ctx.IndCode = ctx.IndDebCode = ctx.AdrOrg = 0;
   ctx.CptErr = ctx.CptLig = ctx.IndMacDev = 0;
-  ctx.Radix = U'N';
+  ctx.Radix = 'N';
   ctx.Fatal = false;
   ctx.Profondeur = 0;
   ctx.LigneCourante = nullptr;
@@ -54,7 +54,7 @@ void Reinitialise(TContexteAsm& ctx) {
 
 void RepartAZero(TContexteAsm& ctx) {
   ctx.IndCode = ctx.IndDebCode = ctx.AdrOrg = ctx.IndMacDev = 0;
-  ctx.Radix = U'N';
+  ctx.Radix = 'N';
 }
 
 void Passe1(TContexteAsm& ctx, TexteSource& lignes) {

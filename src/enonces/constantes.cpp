@@ -31,10 +31,10 @@ void TraiteEnd(EtatLigne& e) { e.NumLigne = static_cast<int>(e.Lignes->size()); 
 void TraiteRadix(EtatLigne& e) {
   if (e.Passe == 1 && !e.EtiqLigne.empty()) Erreur(e, "Étiquette ignorée avant RADIX");
   SauteBlancs(e);
-  char32_t c = e.FinLigne() ? 0 : e.Car();
-  if (c >= U'a' && c <= U'z') c -= 32;
-  e.Ctx.Radix = (c == U'H' || c == U'N' || c == U'Q' || c == U'X') ? c : U'N';
-  ++e.PosLigne;
+  char c = static_cast<char>(e.FinLigne() ? 0 : e.Car());
+  if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+  e.Ctx.Radix = (c == 'H' || c == 'N' || c == 'Q' || c == 'X') ? c : 'N';
+  AvanceCaractere(e);
   VerifieFinLigne(e);
 }
 

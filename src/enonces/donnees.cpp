@@ -8,6 +8,7 @@
 
 #include "lecture/expression.h"
 #include "lecture/scanner.h"
+#include "socle/fichiers.h"
 
 namespace korv {
 
@@ -57,10 +58,11 @@ std::int32_t GenereOctets(EtatLigne& e, bool ecrit) {
       ++n;
       if (ecrit) Ecrit(e, i++, DepileValeur(e));
     } else {
-      const std::u32string& texte = e.PileCalcul.back().Texte;
-      n += static_cast<std::int32_t>(texte.size());
+      const EntreeExpr& chaine = e.PileCalcul.back();
+      n += static_cast<std::int32_t>(chaine.Longueur);
       if (ecrit)
-        for (char32_t c : texte) Ecrit(e, i++, c);
+        for (std::uint32_t k = 0; k < chaine.Longueur; ++k)
+          Ecrit(e, i++, e.ChainesExpr[chaine.Debut + k]);
     }
   } while (e.Lexeme == LexVirgule);
   return n;
@@ -114,9 +116,8 @@ std::int32_t GenereFlottant(EtatLigne& e, bool ecrit) {
   SauteBlancs(e);
   std::string texte;
   while (!e.FinLigne()) {
-    char32_t c = e.Car();
-    if (!(EstChiffre(c) || c == U'+' || c == U'-' || c == U'.' || c == U'E' || c == U'e'))
-      break;
+    unsigned char c = e.Car();
+    if (!(EstChiffre(c) || c == '+' || c == '-' || c == '.' || c == 'E' || c == 'e')) break;
     texte.push_back(static_cast<char>(c));
     ++e.PosLigne;
   }
@@ -137,32 +138,34 @@ std::int32_t GenereFlottant(EtatLigne& e, bool ecrit) {
 std::int32_t GenereData(EtatLigne& e, bool ecrit) {
   std::int64_t i = e.Ctx.IndCode;
   SauteBlancs(e);
-  char32_t t = e.FinLigne() ? 0 : e.Car();
-  ++e.PosLigne;
+  unsigned char t = e.FinLigne() ? 0 : e.Car();
+  AvanceCaractere(e);
   std::int32_t n = 0;
-  if (t == U'A' || t == U'B') {
+  if (t == 'A' || t == 'B') {
     SauteBlancs(e);
     while (!e.FinLigne() && !EstDebutCommentaire(e.Car())) {
-      if (ecrit) Ecrit(e, i++, TransposeAccents(std::u32string(1, e.Car()))[0]);
+      std::size_t p = static_cast<std::size_t>(e.PosLigne - 1);
+      char32_t c = PointSuivant(e.Ligne, p);
+      if (ecrit) Ecrit(e, i++, TransposeAccent(c));
       ++n;
-      ++e.PosLigne;
+      e.PosLigne = static_cast<int>(p) + 1;
     }
-    if (t == U'A') {
+    if (t == 'A') {
       if (ecrit) Ecrit(e, i++, 0x0D);
       ++n;
     }
     return n;
   }
-  if (t == U'H') {
+  if (t == 'H') {
     SauteBlancs(e);
-    auto hexa = [](char32_t c) {
-      return EstChiffre(c) || (c >= U'A' && c <= U'F') || (c >= U'a' && c <= U'f');
+    auto hexa = [](unsigned char c) {
+      return EstChiffre(c) || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
     };
     while (!e.FinLigne() && hexa(e.Car())) {
       unsigned v = 0;
       while (!e.FinLigne() && hexa(e.Car())) {
-        char32_t c = e.Car();
-        unsigned d = EstChiffre(c) ? c - U'0' : (c | 0x20) - U'a' + 10;
+        unsigned char c = e.Car();
+        unsigned d = EstChiffre(c) ? c - '0' : (c | 0x20u) - 'a' + 10;
         v = (v * 16 + d) & 0xFF;
         ++e.PosLigne;
       }

@@ -57,7 +57,7 @@ void MauvaisRegistre(EtatLigne& e, const std::string& nom) {
 
 bool VirguleSuit(EtatLigne& e) {
   SauteBlancs(e);
-  if (e.Car() == U',' && !e.FinLigne()) return true;
+  if (e.Car() == ',' && !e.FinLigne()) return true;
   Erreur(e, "Virgule manquante");
   return false;
 }

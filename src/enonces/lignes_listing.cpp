@@ -11,8 +11,8 @@ const char* const PrefixeBlanc = "                    ";
 
 namespace {
 
-bool EstBlanche(std::u32string_view s) {
-  return std::all_of(s.begin(), s.end(), [](char32_t c) { return c <= 32; });
+bool EstBlanche(std::string_view s) {
+  return std::all_of(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) <= 32; });
 }
 
 }  // namespace
@@ -26,10 +26,10 @@ void AjouteLigneListing(EtatLigne& e, std::string texte) {
   e.Ctx.Listing.push_back(std::move(texte));
 }
 
-void ListeSansAdresse(EtatLigne& e, std::u32string_view ligne) {
+void ListeSansAdresse(EtatLigne& e, std::string_view ligne) {
   if (!e.Ctx.GenListing) return;
   std::string texte(PrefixeBlanc);
-  AjouteUtf8(texte, ligne);
+  texte.append(ligne);
   AjouteLigneListing(e, std::move(texte));
 }
 
@@ -45,7 +45,7 @@ void LigneAdresse(EtatLigne& e, std::int32_t adresse, Colonnes colonnes) {
   ligne += "H  ";
   colonnes(ligne);
   if (ligne.size() < 20) ligne.append(20 - ligne.size(), ' ');
-  AjouteUtf8(ligne, e.LigneListe);
+  ligne.append(e.LigneListe);
   AjouteLigneListing(e, std::move(ligne));
 }
 

@@ -1,5 +1,6 @@
 #include "enonces/macros.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <vector>
 
@@ -17,14 +18,16 @@ namespace {
 constexpr std::size_t LongueurMaxSubstitution = 65536;
 constexpr int BalayagesMax = 1000;
 
-std::u32string Majuscules32(std::u32string_view texte) {
-  std::u32string r(texte);
-  for (char32_t& c : r)
-    if (c >= U'a' && c <= U'z') c -= 32;
-  return r;
+// Characters of UTF-8 text: its bytes but those that continue a character.
+std::size_t NombreCaracteres(std::string_view texte) {
+  return static_cast<std::size_t>(std::count_if(texte.begin(), texte.end(), [](char c) {
+    return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+  }));
 }
 
-std::u32string VersU32(const std::string& ascii) { return {ascii.begin(), ascii.end()}; }
+bool TropLongue(std::string_view ligne) {
+  return ligne.size() > LongueurMaxSubstitution && NombreCaracteres(ligne) > LongueurMaxSubstitution;
+}
 
 // Parameter list of a MACRO line: words separated by blanks and commas, up to
 // the end of the line or a comment.
@@ -40,7 +43,7 @@ void LitParametres(EtatLigne& e, TUneMacro& m) {
     SauteVirgules(e);
     // A character that no reader takes is stepped over, so the list ends.
     if (e.PosLigne == avant) {
-      ++e.PosLigne;
+      AvanceCaractere(e);
       SauteVirgules(e);
     }
   }
@@ -50,7 +53,7 @@ void LitParametres(EtatLigne& e, TUneMacro& m) {
 void LitCorps(EtatLigne& e, TUneMacro& m) {
   const VuesLignes& lignes = *e.Lignes;
   while (e.NumLigne < static_cast<int>(lignes.size())) {
-    std::u32string_view ligne = lignes[static_cast<std::size_t>(e.NumLigne++)];
+    std::string_view ligne = lignes[static_cast<std::size_t>(e.NumLigne++)];
     if (!LitDebutCorps(e, ligne)) {
       m.Code.emplace_back(ligne);
     } else if (e.MotLigne == "MACRO") {
@@ -66,12 +69,12 @@ void LitCorps(EtatLigne& e, TUneMacro& m) {
 }
 
 // Arguments of a call: quoted texts or plain texts up to a comma.
-std::vector<std::u32string> LitArguments(EtatLigne& e) {
-  std::vector<std::u32string> args;
+std::vector<std::string> LitArguments(EtatLigne& e) {
+  std::vector<std::string> args;
   SauteBlancs(e);
   while (!e.FinLigne()) {
-    char32_t c = e.Car();
-    args.push_back(c == U'"' || c == U'\'' ? LitChaine(e) : LitParametre(e));
+    unsigned char c = e.Car();
+    args.push_back(c == '"' || c == '\'' ? LitChaine(e) : LitParametre(e));
     SauteVirgules(e);
   }
   return args;
@@ -79,22 +82,22 @@ std::vector<std::u32string> LitArguments(EtatLigne& e) {
 
 // Replaces the parameter references of one line, sweep after sweep, until a
 // sweep changes nothing. False, after the fatal error, when it would not end.
-bool SubstitueLigne(EtatLigne& e, const TUneMacro& m, const std::vector<std::u32string>& cles,
-                    const std::vector<std::u32string>& args,
-                    const std::vector<std::u32string>& argsMaj, Ligne& s) {
-  std::u32string maj = Majuscules32(s);
+bool SubstitueLigne(EtatLigne& e, const TUneMacro& m, const std::vector<std::string>& cles,
+                    const std::vector<std::string>& args, const std::vector<std::string>& argsMaj,
+                    Ligne& s) {
+  std::string maj = MajAscii(s);
   for (int balayage = 1;; ++balayage) {
     bool remplace = false;
     for (std::size_t i = 0; i < cles.size(); ++i) {
       std::size_t p = maj.find(cles[i]);
-      if (p == std::u32string::npos) continue;
+      if (p == std::string::npos) continue;
       s.replace(p, cles[i].size(), args[i]);
       maj.replace(p, cles[i].size(), argsMaj[i]);
       remplace = true;
-      if (s.size() > LongueurMaxSubstitution) break;
+      if (TropLongue(s)) break;
     }
     if (!remplace) return true;
-    if (s.size() > LongueurMaxSubstitution || balayage >= BalayagesMax) {
+    if (TropLongue(s) || balayage >= BalayagesMax) {
       ErreurFatale(e, "Erreur fatale : substitution sans fin dans la macro " + m.Nom);
       return false;
     }
@@ -104,27 +107,28 @@ bool SubstitueLigne(EtatLigne& e, const TUneMacro& m, const std::vector<std::u32
 // Pass 1: reads the arguments and writes the expansion of the macro called
 // into texte, each line ended by "\n". False after a fatal error.
 bool ConstruitExpansion(EtatLigne& e, const TUneMacro& m, Ligne& texte) {
-  std::vector<std::u32string> args = LitArguments(e);
+  std::vector<std::string> args = LitArguments(e);
   if (args.size() != m.Params.size()) {
     ErreurFatale(e, "Mauvais nombre de paramètres pour la macro " + m.Nom);
     return false;
   }
-  std::vector<std::u32string> cles, argsMaj;
+  std::vector<std::string> cles, argsMaj;
   for (std::size_t i = 0; i < args.size(); ++i) {
-    cles.push_back(U"&" + VersU32(m.Params[i]));
-    argsMaj.push_back(Majuscules32(args[i]));
+    cles.push_back("&" + m.Params[i]);
+    argsMaj.push_back(MajAscii(args[i]));
   }
   auto& ctx = e.Ctx;
   Ligne ligne;
   for (const Ligne& corps : m.Code) {
     ligne = corps;
     if (!cles.empty() && !SubstitueLigne(e, m, cles, args, argsMaj, ligne)) return false;
-    if (ligne.size() > CarDeveloppementsMax - ctx.CarMacDev) {
+    const std::size_t caracteres = NombreCaracteres(ligne);
+    if (caracteres > CarDeveloppementsMax - ctx.CarMacDev) {
       ErreurFatale(e, "Erreur fatale : développements de macros trop volumineux");
       return false;
     }
-    ctx.CarMacDev += ligne.size();
-    texte.append(ligne).push_back(U'\n');
+    ctx.CarMacDev += caracteres;
+    texte.append(ligne).push_back('\n');
   }
   return true;
 }
@@ -177,10 +181,10 @@ void AppelPasse2(EtatLigne& e) {
 
 }  // namespace
 
-VuesLignes LignesDeveloppement(std::u32string_view texte) {
+VuesLignes LignesDeveloppement(std::string_view texte) {
   VuesLignes lignes;
   for (std::size_t debut = 0, fin; debut < texte.size(); debut = fin + 1) {
-    fin = texte.find(U'\n', debut);
+    fin = texte.find('\n', debut);
     lignes.push_back(texte.substr(debut, fin - debut));
   }
   return lignes;
@@ -192,7 +196,7 @@ std::string ContexteExpansion(const std::string& nomMacro, std::int32_t k) {
   return "*" + nomMacro + hexa;
 }
 
-bool LitDebutCorps(EtatLigne& e, std::u32string_view ligne) {
+bool LitDebutCorps(EtatLigne& e, std::string_view ligne) {
   e.Ligne = ligne;
   e.PosLigne = 1;
   e.EtiqLigne.clear();
@@ -222,7 +226,7 @@ void ListeDefinition(EtatLigne& e, std::string_view motFin) {
   e.LigneListe = {};
   const VuesLignes& lignes = *e.Lignes;
   while (e.NumLigne < static_cast<int>(lignes.size())) {
-    std::u32string_view ligne = lignes[static_cast<std::size_t>(e.NumLigne++)];
+    std::string_view ligne = lignes[static_cast<std::size_t>(e.NumLigne++)];
     bool fin = LitDebutCorps(e, ligne) && e.MotLigne == motFin;
     ListeSansAdresse(e, ligne);
     if (fin) break;

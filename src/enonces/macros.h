@@ -15,7 +15,7 @@ void ListeMacro(EtatLigne& e);    // MACRO, pass 2
 void AppelMacro(EtatLigne& e);    // a macro call, both passes
 
 // The lines of a recorded expansion.
-VuesLignes LignesDeveloppement(std::u32string_view texte);
+VuesLignes LignesDeveloppement(std::string_view texte);
 
 // Context string of expansion number k of a macro: "*" + name + at least four
 // upper-case hexadecimal digits.
@@ -24,7 +24,7 @@ std::string ContexteExpansion(const std::string& nomMacro, std::int32_t k);
 // Reads the label field and the keyword of a body line (macro or structure)
 // into EtiqLigne and MotLigne, upper-cased, leaving PosLigne after the
 // keyword; false, with both empty, for an empty or comment line.
-bool LitDebutCorps(EtatLigne& e, std::u32string_view ligne);
+bool LitDebutCorps(EtatLigne& e, std::string_view ligne);
 // Pass 2: lists a MACRO or STRUCT line and its body up to the line whose
 // keyword is motFin, that line included.
 void ListeDefinition(EtatLigne& e, std::string_view motFin);

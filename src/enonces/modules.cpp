@@ -11,7 +11,7 @@ namespace korv {
 
 namespace {
 std::string NomAvecExtension(EtatLigne& e, const char* extension) {
-  std::string nom = VersUtf8(LitNom(e));
+  std::string nom = LitNom(e);
   if (nom.find('.') == std::string::npos) nom += extension;
   return nom;
 }
@@ -36,7 +36,7 @@ void DeclarePublic(EtatLigne& e) {
     // A character that no reader takes is stepped over (reported once), so
     // the list always ends.
     if (e.PosLigne == avant && !e.FinLigne() && !EstDebutCommentaire(e.Car())) {
-      ++e.PosLigne;
+      AvanceCaractere(e);
       SauteVirgules(e);
     }
     e.ModePublic = true;

@@ -99,7 +99,7 @@ bool IgnoreEtiquette(int indMot) {
   }
 }
 
-int ClasseMot(EtatLigne& e, std::u32string_view mot) {
+int ClasseMot(EtatLigne& e, std::string_view mot) {
   if (mot.empty()) return SansMot;
   int i = e.Ctx.MotsCles.Cherche(mot);
   if (i >= 0) return i;
@@ -149,7 +149,7 @@ void AssembleLigne(EtatLigne& e) {
   if (p2) ++ctx.CptLig;
   ctx.IndDebCode = ctx.IndCode;
   e.Ligne = (*e.Lignes)[static_cast<std::size_t>(e.NumLigne++)];
-  e.LigneListe = p2 && ctx.GenListing ? e.Ligne : std::u32string_view();
+  e.LigneListe = p2 && ctx.GenListing ? e.Ligne : std::string_view();
   e.PosLigne = 1;
   e.EtiqLigne.clear();
   e.EtiqPublique = false;
@@ -161,7 +161,7 @@ void AssembleLigne(EtatLigne& e) {
   }
   e.IndMacro = -1;
   e.IndStruct = -1;
-  std::u32string_view mot = LitMotVue(e);
+  std::string_view mot = LitMotVue(e);
   MajAsciiDans(mot, e.MotLigne);
   e.IndMot = ClasseMot(e, mot);
   if (e.IndMot >= MotIF && e.IndMot <= MotENDIF) {

@@ -22,8 +22,6 @@ struct TDeclaration {
   TUneStruct Struct;
 };
 
-Ligne VersLigne(const std::string& ascii) { return {ascii.begin(), ascii.end()}; }
-
 // The label of a structure as its field symbols carry it (without module).
 std::string EtiquetteDe(const std::string& nom) { return nom.substr(nom.rfind(':') + 1); }
 
@@ -54,14 +52,14 @@ void ImbriqueInstance(EtatLigne& e, TDeclaration& d, const TUneStruct& s) {
   const std::string i = e.EtiqLigne;
   const std::string etiquetteS = EtiquetteDe(s.Nom);
   if (!i.empty()) {
-    d.Struct.Code.emplace_back(VersLigne(i), 0);
+    d.Struct.Code.emplace_back(i, 0);
     DefinitChamp(e, d, i, d.Decalage, s.Taille);
   }
   std::int32_t decalage = 0;
   for (const auto& [source, taille] : s.Code) {
     Ligne ligne = source;
     if (!ligne.empty() && EstDebutIdent(ligne[0])) {
-      if (!i.empty()) ligne = VersLigne(i + ".") + ligne;
+      if (!i.empty()) ligne = i + "." + ligne;
       LitDebutCorps(e, source);
       std::string propre = e.EtiqLigne;
       bool seule = e.MotLigne.empty();
@@ -80,12 +78,12 @@ void ImbriqueInstance(EtatLigne& e, TDeclaration& d, const TUneStruct& s) {
 }
 
 // One line of a declaration; false at ENDS.
-bool DeclareLigne(EtatLigne& e, TDeclaration& d, std::u32string_view ligne) {
+bool DeclareLigne(EtatLigne& e, TDeclaration& d, std::string_view ligne) {
   if (!LitDebutCorps(e, ligne) || (e.EtiqLigne.empty() && e.MotLigne.empty())) {
     d.Struct.Code.emplace_back(ligne, 0);
     return true;
   }
-  int indMot = e.MotLigne.empty() ? SansMot : e.Ctx.MotsCles.Cherche(VersLigne(e.MotLigne));
+  int indMot = e.MotLigne.empty() ? SansMot : e.Ctx.MotsCles.Cherche(e.MotLigne);
   if (indMot == MotENDS) return false;
   if (indMot < 0) {
     int s = ChercheStruct(e.Ctx, e.Ctx.Module, e.MotLigne);
@@ -148,7 +146,7 @@ void InstanceStruct(EtatLigne& e) {
   lignes.reserve(s.Code.size());
   for (const auto& [ligne, taille] : s.Code) {
     if (!e.EtiqLigne.empty() && !ligne.empty() && EstDebutIdent(ligne[0]))
-      lignes.push_back(VersLigne(e.EtiqLigne + ".") + ligne);
+      lignes.push_back(e.EtiqLigne + "." + std::string(ligne));
     else
       lignes.push_back(ligne);
   }

@@ -12,10 +12,12 @@
 namespace korv {
 
 // An entry of the postfix list or of the evaluation stack: the top 8 bits of
-// Etiquette give the kind, the low 24 bits the payload.
+// Etiquette give the kind, the low 24 bits the payload. The characters of a
+// string are EtatLigne::ChainesExpr from Debut on, Longueur of them.
 struct EntreeExpr {
   std::uint32_t Etiquette = 0;
-  std::u32string Texte;
+  std::uint32_t Debut = 0;
+  std::uint32_t Longueur = 0;
 };
 
 enum EtatsIf : std::uint8_t { IfActif = 1, IfClos = 2, IfElseVu = 4 };
@@ -44,7 +46,7 @@ struct EtatLigne {
   bool ModePublic;
 
   int NumLigne = 0;
-  std::u32string_view Ligne;
+  std::string_view Ligne;
   int PosLigne = 1;  // 1-based
   std::string EtiqLigne;
   std::string MotLigne;
@@ -56,11 +58,12 @@ struct EtatLigne {
   std::int32_t ErrExpr = 0;
   std::vector<EntreeExpr> ListePostfixe;
   std::vector<EntreeExpr> PileCalcul;
+  std::u32string ChainesExpr;  // the characters of the strings of an expression
   std::int32_t Lexeme = 0;
-  std::u32string TexteLexeme;
+  std::string TexteLexeme;
   std::string DetailErreur;
   std::uint8_t CodeReg = 0;
-  std::u32string_view LigneListe;
+  std::string_view LigneListe;
   std::int32_t ValEqu = 0;
   std::string NomMacroDef;
   std::string NomStructDef;
@@ -74,10 +77,10 @@ struct EtatLigne {
   const EtatLigne* Appelant = nullptr;
   std::string Chemin;
 
-  // Character at PosLigne, or 0 past the end of the line.
-  char32_t Car() const {
+  // Byte at PosLigne, or 0 past the end of the line.
+  unsigned char Car() const {
     return PosLigne >= 1 && static_cast<std::size_t>(PosLigne) <= Ligne.size()
-               ? Ligne[static_cast<std::size_t>(PosLigne) - 1]
+               ? static_cast<unsigned char>(Ligne[static_cast<std::size_t>(PosLigne) - 1])
                : 0;
   }
   bool FinLigne() const { return static_cast<std::size_t>(PosLigne) > Ligne.size(); }

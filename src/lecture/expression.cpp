@@ -14,11 +14,9 @@ constexpr std::u32string_view CarAccentues = U"àèùûâêôîéœçäïöüë"
 constexpr int ProfondeurMaxExpr = 4000;
 constexpr int ErrTropImbriquee = 12;
 
-EntreeExpr Nombre(std::int64_t v) {
-  return {static_cast<std::uint32_t>(v) & 0xFFFFFF, {}};
-}
+EntreeExpr Nombre(std::int64_t v) { return {static_cast<std::uint32_t>(v) & 0xFFFFFF}; }
 EntreeExpr Operateur(std::int32_t code) {
-  return {EntreeOperateur << 24 | static_cast<std::uint32_t>(code), {}};
+  return {EntreeOperateur << 24 | static_cast<std::uint32_t>(code)};
 }
 
 bool EstOperateurSomme(std::int32_t l) {
@@ -29,52 +27,52 @@ bool EstOperateurProduit(std::int32_t l) {
          (l >= LexInf && l <= LexDiff);
 }
 
-std::int32_t CodeMotOperateur(std::u32string_view mot) {
+std::int32_t CodeMotOperateur(std::string_view mot) {
   if (mot.size() < 2 || mot.size() > 4) return LexNom;
-  static constexpr std::u32string_view Mots[] = {U"MOD", U"SHR", U"SHL", U"NOT", U"AND",
-                                                 U"XOR", U"OR",  U"HIGH", U"LOW", U"SIZE"};
+  static constexpr std::string_view Mots[] = {"MOD", "SHR", "SHL", "NOT",  "AND",
+                                              "XOR", "OR",  "HIGH", "LOW", "SIZE"};
   for (int i = 0; i < 10; ++i)
     if (mot == Mots[i]) return LexMOD + i;
   return LexNom;
 }
 
-std::int32_t CodeComparaison(std::u32string_view op) {
-  static constexpr std::u32string_view Ops[] = {U"<", U">", U"=", U">=", U"<=", U"<>"};
+std::int32_t CodeComparaison(std::string_view op) {
+  static constexpr std::string_view Ops[] = {"<", ">", "=", ">=", "<=", "<>"};
   for (int i = 0; i < 6; ++i)
     if (op == Ops[i]) return LexInf + i;
   return LexFin;
 }
 
-bool EstCarNombre(char32_t c) {
-  return EstChiffre(c) || (c >= U'A' && c <= U'F') || c == U'H' || c == U'h' || c == U'N' ||
-         c == U'n' || c == U'Q' || c == U'q' || c == U'X' || c == U'x';
+bool EstCarNombre(unsigned char c) {
+  return EstChiffre(c) || (c >= 'A' && c <= 'F') || c == 'H' || c == 'h' || c == 'N' ||
+         c == 'n' || c == 'Q' || c == 'q' || c == 'X' || c == 'x';
 }
 
 void LitNombre(EtatLigne& e) {
-  std::u32string_view run = LitSuite(e, EstCarNombre);
-  char32_t radix = e.Ctx.Radix;
-  char32_t der = run.back();
-  if (der >= U'a' && der <= U'z') der -= 32;
-  if (der == U'H' || der == U'N' || der == U'Q' || der == U'X') {
+  std::string_view run = LitSuite(e, EstCarNombre);
+  char radix = e.Ctx.Radix;
+  char der = run.back();
+  if (der >= 'a' && der <= 'z') der = static_cast<char>(der - 32);
+  if (der == 'H' || der == 'N' || der == 'Q' || der == 'X') {
     radix = der;
     run.remove_suffix(1);
   }
   e.TexteLexeme.assign(run);
-  e.Lexeme = radix == U'X' ? LexBinaire : radix == U'H' ? LexHexa : radix == U'Q' ? LexOctal
-                                                                                   : LexDecimal;
+  e.Lexeme = radix == 'X' ? LexBinaire : radix == 'H' ? LexHexa : radix == 'Q' ? LexOctal
+                                                                                : LexDecimal;
 }
 
 void LitChaineExpr(EtatLigne& e) {
-  char32_t quote = e.Car();
+  unsigned char quote = e.Car();
   ++e.PosLigne;
   e.Lexeme = LexChaine;
   while (!e.FinLigne()) {
-    char32_t c = e.Car();
+    unsigned char c = e.Car();
     ++e.PosLigne;
     if (c != quote) {
-      e.TexteLexeme.push_back(c);
+      e.TexteLexeme.push_back(static_cast<char>(c));
     } else if (e.Car() == quote && !e.FinLigne()) {
-      e.TexteLexeme.push_back(quote);
+      e.TexteLexeme.push_back(static_cast<char>(quote));
       ++e.PosLigne;
     } else {
       return;
@@ -83,19 +81,19 @@ void LitChaineExpr(EtatLigne& e) {
   e.ErrExpr = 6;
 }
 
-int ValeurChiffreHexa(char32_t c) {
-  if (EstChiffre(c)) return static_cast<int>(c - U'0');
-  if (c >= U'A' && c <= U'F') return static_cast<int>(c - U'A' + 10);
-  if (c >= U'a' && c <= U'f') return static_cast<int>(c - U'a' + 10);
+int ValeurChiffreHexa(unsigned char c) {
+  if (EstChiffre(c)) return c - '0';
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
   return -1;
 }
 
 // Converts hexadecimal digits; false when a digit is wrong or the value does
 // not fit in 32 bits.
-bool ConvertitHexa(std::u32string_view t, std::uint32_t& v) {
+bool ConvertitHexa(std::string_view t, std::uint32_t& v) {
   if (t.empty()) return false;
   std::uint64_t r = 0;
-  for (char32_t c : t) {
+  for (unsigned char c : t) {
     int d = ValeurChiffreHexa(c);
     if (d < 0) return false;
     r = r * 16 + static_cast<unsigned>(d);
@@ -105,14 +103,14 @@ bool ConvertitHexa(std::u32string_view t, std::uint32_t& v) {
   return true;
 }
 
-bool ConvertitDecimal(std::u32string_view t, std::uint32_t& v) {
-  if (t.size() > 2 && t[0] == U'0' && (t[1] == U'X' || t[1] == U'x'))
+bool ConvertitDecimal(std::string_view t, std::uint32_t& v) {
+  if (t.size() > 2 && t[0] == '0' && (t[1] == 'X' || t[1] == 'x'))
     return ConvertitHexa(t.substr(2), v);
   if (t.empty()) return false;
   std::uint64_t r = 0;
-  for (char32_t c : t) {
+  for (unsigned char c : t) {
     if (!EstChiffre(c)) return false;
-    r = r * 10 + (c - U'0');
+    r = r * 10 + static_cast<unsigned>(c - '0');
     if (r > 2147483647ull) return false;
   }
   v = static_cast<std::uint32_t>(r);
@@ -121,22 +119,22 @@ bool ConvertitDecimal(std::u32string_view t, std::uint32_t& v) {
 
 // Converts the current number token and appends it.
 void PrendNombre(EtatLigne& e) {
-  std::u32string_view t = e.TexteLexeme;
+  std::string_view t = e.TexteLexeme;
   std::uint32_t v = 0;
   bool ok = true;
   bool trop = false;  // passed 0FFFFFFH on the way, even if 32 bits wrapped since
   switch (e.Lexeme) {
     case LexBinaire:
-      for (char32_t c : t) {
-        v = 2 * v + (c == U'1' ? 1 : 0);
-        if (c != U'0' && c != U'1') ok = false;
+      for (char c : t) {
+        v = 2 * v + (c == '1' ? 1 : 0);
+        if (c != '0' && c != '1') ok = false;
         trop = trop || v > 0xFFFFFF;
       }
       break;
     case LexOctal:
-      for (char32_t c : t) {
-        v = 8 * v + static_cast<std::uint32_t>(c - U'0');
-        if (c < U'0' || c > U'7') ok = false;
+      for (char c : t) {
+        v = 8 * v + static_cast<std::uint32_t>(c - '0');
+        if (c < '0' || c > '7') ok = false;
         trop = trop || v > 0xFFFFFF;
       }
       break;
@@ -155,7 +153,7 @@ void PrendNombre(EtatLigne& e) {
   if (!ok) {
     if (e.Lexeme == LexDecimal || e.Lexeme == LexHexa) v = 0;
     e.ErrExpr = 10;
-    e.DetailErreur = VersUtf8(t);
+    e.DetailErreur = t;
   }
   e.ListePostfixe.push_back(Nombre(v));
   LexemeSuivant(e);
@@ -163,16 +161,26 @@ void PrendNombre(EtatLigne& e) {
 
 void AnalyseSomme(EtatLigne& e, int prof);
 
+// A string's characters, accents transposed, go to ChainesExpr.
+void PrendChaine(EtatLigne& e) {
+  const auto debut = static_cast<std::uint32_t>(e.ChainesExpr.size());
+  std::string_view t = e.TexteLexeme;
+  for (std::size_t i = 0; i < t.size();) e.ChainesExpr.push_back(TransposeAccent(PointSuivant(t, i)));
+  e.ListePostfixe.push_back(
+      {EntreeChaine << 24, debut, static_cast<std::uint32_t>(e.ChainesExpr.size()) - debut});
+  LexemeSuivant(e);
+}
+
+// The name token is upper-cased already.
 void PrendNom(EtatLigne& e) {
-  std::string nom = MajAscii(e.TexteLexeme);
-  int i = ChercheSymbole(e, nom, false);
+  int i = ChercheSymbole(e, e.TexteLexeme, false);
   if (i >= 0) {
-    e.ListePostfixe.push_back({EntreeReference << 24 | static_cast<std::uint32_t>(i), {}});
+    e.ListePostfixe.push_back({EntreeReference << 24 | static_cast<std::uint32_t>(i)});
   } else if (e.Passe == 1) {
-    e.ListePostfixe.push_back({EntreeInconnue << 24, {}});
+    e.ListePostfixe.push_back({EntreeInconnue << 24});
   } else {
     e.ErrExpr = 8;
-    e.DetailErreur = nom;
+    e.DetailErreur = e.TexteLexeme;
   }
   LexemeSuivant(e);
 }
@@ -188,7 +196,7 @@ void PrendFonction(EtatLigne& e, int prof) {
   if (op != LexSIZE) {
     AnalyseSomme(e, prof);
   } else if (e.Lexeme == LexNom) {
-    int i = ChercheSymbole(e, MajAscii(e.TexteLexeme), true);
+    int i = ChercheSymbole(e, e.TexteLexeme, true);
     e.ListePostfixe.push_back(Nombre(i >= 0 ? e.Ctx.Etiq[i].Rec.Taille : 0));
     LexemeSuivant(e);
   } else {
@@ -234,8 +242,7 @@ void AnalyseFacteur(EtatLigne& e, int prof) {
       PrendNom(e);
       break;
     case LexChaine:
-      e.ListePostfixe.push_back({EntreeChaine << 24, TransposeAccents(e.TexteLexeme)});
-      LexemeSuivant(e);
+      PrendChaine(e);
       break;
     case LexFin:
       e.ErrExpr = 11;
@@ -342,26 +349,22 @@ void LexemeSuivant(EtatLigne& e) {
   e.Lexeme = LexFin;
   e.TexteLexeme.clear();
   if (e.FinLigne()) return;
-  char32_t c = e.Car();
+  const unsigned char c = e.Car();
   if (EstDebutIdent(c)) {
-    std::u32string_view nom = LitSuite(e, EstCarNom);
-    e.TexteLexeme.resize(nom.size());
-    for (std::size_t i = 0; i < nom.size(); ++i) {
-      char32_t x = nom[i];
-      e.TexteLexeme[i] = x >= U'a' && x <= U'z' ? x - 32 : x;
-    }
+    MajAsciiDans(LitSuite(e, EstCarNom), e.TexteLexeme);
     e.Lexeme = CodeMotOperateur(e.TexteLexeme);
-  } else if (c == U'<' || c == U'=' || c == U'>') {
-    while (!e.FinLigne() && (e.Car() == U'<' || e.Car() == U'=' || e.Car() == U'>'))
-      e.TexteLexeme.push_back(e.Car()), ++e.PosLigne;
+  } else if (c == '<' || c == '=' || c == '>') {
+    while (!e.FinLigne() && (e.Car() == '<' || e.Car() == '=' || e.Car() == '>'))
+      e.TexteLexeme.push_back(static_cast<char>(e.Car())), ++e.PosLigne;
     e.Lexeme = CodeComparaison(e.TexteLexeme);
-  } else if (auto p = std::u32string_view(U"()*/+-.;,$").find(c); p != std::u32string_view::npos) {
+  } else if (auto p = std::string_view("()*/+-.;,$").find(static_cast<char>(c));
+             c != 0 && p != std::string_view::npos) {
     e.Lexeme = static_cast<std::int32_t>(p) + 1;
-    e.TexteLexeme.push_back(c);
+    e.TexteLexeme.push_back(static_cast<char>(c));
     ++e.PosLigne;
   } else if (EstChiffre(c)) {
     LitNombre(e);
-  } else if (c == U'\'' || c == U'"') {
+  } else if (c == '\'' || c == '"') {
     LitChaineExpr(e);
   } else {
     e.Lexeme = LexAutre;
@@ -370,6 +373,7 @@ void LexemeSuivant(EtatLigne& e) {
 
 void AnalyseExpression(EtatLigne& e) {
   e.ListePostfixe.clear();
+  e.ChainesExpr.clear();
   e.ErrExpr = 0;
   LexemeSuivant(e);
   AnalyseSomme(e, 0);
@@ -418,10 +422,10 @@ std::int32_t DepileValeur(EtatLigne& e) {
     e.PileCalcul.pop_back();
     return v;
   }
-  if (x.Texte.size() == 1 || x.Texte.size() == 2) {
-    std::int32_t v = x.Texte.size() == 1
-                         ? static_cast<std::int32_t>(x.Texte[0])
-                         : static_cast<std::int32_t>(256 * x.Texte[0] + x.Texte[1]);
+  if (x.Longueur == 1 || x.Longueur == 2) {
+    const char32_t* t = e.ChainesExpr.data() + x.Debut;
+    std::int32_t v = x.Longueur == 1 ? static_cast<std::int32_t>(t[0])
+                                     : static_cast<std::int32_t>(256 * t[0] + t[1]);
     e.PileCalcul.pop_back();
     return v;
   }
@@ -433,7 +437,7 @@ std::int32_t ValeurExpression(EtatLigne& e) {
   CalculePostfixe(e);
   if (e.PileCalcul.size() == 1) {
     const EntreeExpr& x = e.PileCalcul.back();
-    if (GenreDe(x) == EntreeNombre || x.Texte.size() == 1 || x.Texte.size() == 2)
+    if (GenreDe(x) == EntreeNombre || x.Longueur == 1 || x.Longueur == 2)
       return DepileValeur(e);
   }
   return 0xFFFF;
@@ -451,14 +455,10 @@ void TronqueValeur(EtatLigne& e, std::int32_t& valeur) {
   }
 }
 
-std::u32string TransposeAccents(std::u32string_view texte) {
-  std::u32string r(texte);
-  for (char32_t& c : r) {
-    if (c < 0x80) continue;
-    auto p = CarAccentues.find(c);
-    if (p != std::u32string_view::npos) c = static_cast<char32_t>(p + 16);
-  }
-  return r;
+char32_t TransposeAccent(char32_t c) {
+  if (c < 0x80) return c;
+  auto p = CarAccentues.find(c);
+  return p == std::u32string_view::npos ? c : static_cast<char32_t>(p + 16);
 }
 
 }  // namespace korv

@@ -37,7 +37,9 @@ void CalculePostfixe(EtatLigne& e);
 std::int32_t DepileValeur(EtatLigne& e);
 std::int32_t ValeurExpression(EtatLigne& e);
 void TronqueValeur(EtatLigne& e, std::int32_t& valeur);
-std::u32string TransposeAccents(std::u32string_view texte);
+// The Korvel code of a character: the 16 accented letters it has take codes
+// 16 to 31; every other character keeps its own.
+char32_t TransposeAccent(char32_t c);
 void LexemeSuivant(EtatLigne& e);
 
 }  // namespace korv

@@ -1,20 +1,31 @@
 #include "lecture/scanner.h"
 
+#include "socle/fichiers.h"
+
 namespace korv {
 
-void MajAsciiDans(std::u32string_view texte, std::string& r) {
+void MajAsciiDans(std::string_view texte, std::string& r) {
   r.resize(texte.size());
   for (std::size_t i = 0; i < texte.size(); ++i) {
-    char32_t c = texte[i];
-    if (c >= U'a' && c <= U'z') c -= 32;
-    r[i] = c < 128 ? static_cast<char>(c) : '?';
+    char c = texte[i];
+    r[i] = c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c;
   }
 }
 
-std::string MajAscii(std::u32string_view texte) {
+std::string MajAscii(std::string_view texte) {
   std::string r;
   MajAsciiDans(texte, r);
   return r;
+}
+
+void AvanceCaractere(EtatLigne& e) {
+  if (e.FinLigne()) {
+    ++e.PosLigne;
+    return;
+  }
+  std::size_t i = static_cast<std::size_t>(e.PosLigne - 1);
+  PointSuivant(e.Ligne, i);
+  e.PosLigne = static_cast<int>(i) + 1;
 }
 
 void SauteBlancs(EtatLigne& e) {
@@ -23,68 +34,69 @@ void SauteBlancs(EtatLigne& e) {
 
 void SauteVirgules(EtatLigne& e) {
   SauteBlancs(e);
-  while (!e.FinLigne() && e.Car() == U',') ++e.PosLigne;
+  while (!e.FinLigne() && e.Car() == ',') ++e.PosLigne;
   SauteBlancs(e);
 }
 
 
-std::u32string_view LitMotVue(EtatLigne& e) {
+std::string_view LitMotVue(EtatLigne& e) {
   SauteBlancs(e);
   return LitSuite(e, EstCarMot);
 }
 
-std::u32string_view LitIdentificateurVue(EtatLigne& e) {
+std::string_view LitIdentificateurVue(EtatLigne& e) {
   SauteBlancs(e);
   if (e.FinLigne() || !EstDebutIdent(e.Car())) return {};
   return LitSuite(e, EstCarNom);
 }
 
-std::u32string LitMot(EtatLigne& e) { return std::u32string(LitMotVue(e)); }
+std::string LitMot(EtatLigne& e) { return std::string(LitMotVue(e)); }
 
-std::u32string LitIdentificateur(EtatLigne& e) {
-  return std::u32string(LitIdentificateurVue(e));
+std::string LitIdentificateur(EtatLigne& e) {
+  return std::string(LitIdentificateurVue(e));
 }
 
-std::u32string_view LitChampEtiquette(EtatLigne& e) {
+std::string_view LitChampEtiquette(EtatLigne& e) {
   if (e.PosLigne != 1 || e.Ligne.empty() || !EstDebutIdent(e.Ligne[0])) return {};
-  std::u32string_view etiquette = LitSuite(e, EstCarNom);
-  if (e.Car() == U':') ++e.PosLigne;
+  std::string_view etiquette = LitSuite(e, EstCarNom);
+  if (e.Car() == ':') ++e.PosLigne;
   return etiquette;
 }
 
-std::u32string LitNom(EtatLigne& e) {
+std::string LitNom(EtatLigne& e) {
   SauteBlancs(e);
-  return std::u32string(LitSuite(e, EstCarNom));
+  return std::string(LitSuite(e, EstCarNom));
 }
 
-std::u32string LitParametre(EtatLigne& e) {
-  std::u32string r(LitSuite(e, [](char32_t c) { return c != U','; }));
+std::string LitParametre(EtatLigne& e) {
+  std::string_view r = LitSuite(e, [](unsigned char c) { return c != ','; });
+  auto controle = [](char c) { return static_cast<unsigned char>(c) <= 32; };
   std::size_t d = 0, f = r.size();
-  while (d < f && r[d] <= 32) ++d;
-  while (f > d && r[f - 1] <= 32) --f;
-  return r.substr(d, f - d);
+  while (d < f && controle(r[d])) ++d;
+  while (f > d && controle(r[f - 1])) --f;
+  return std::string(r.substr(d, f - d));
 }
 
-std::u32string LitChaine(EtatLigne& e) {
+std::string LitChaine(EtatLigne& e) {
   if (e.FinLigne()) return {};
-  char32_t delim = e.Car();
+  unsigned char delim = e.Car();
   ++e.PosLigne;
-  std::u32string r;
+  std::string r;
   bool close = false;
   while (!e.FinLigne() && !close) {
-    char32_t c = e.Car();
+    unsigned char c = e.Car();
     if (c != delim) {
-      r.push_back(c);
+      r.push_back(static_cast<char>(c));
     } else if (static_cast<size_t>(e.PosLigne) < e.Ligne.size() &&
-               e.Ligne[static_cast<size_t>(e.PosLigne)] == delim) {
-      r.push_back(delim);
+               static_cast<unsigned char>(e.Ligne[static_cast<size_t>(e.PosLigne)]) == delim) {
+      r.push_back(static_cast<char>(delim));
       ++e.PosLigne;
     } else {
       close = true;
     }
     ++e.PosLigne;
   }
-  return close ? r : std::u32string();
+  return close ? r : std::string();
 }
 
 void VerifieFinLigne(EtatLigne& e) {

@@ -25,11 +25,7 @@ namespace {
 
 std::vector<std::string> LignesUtf8(const std::string& fichier,
                                     ISystemeFichiers& fs = Disque()) {
-  ListeLignes lignes = LitFichierTexte(fichier, fs);
-  std::vector<std::string> r;
-  r.reserve(lignes.size());
-  for (const auto& l : lignes) r.push_back(VersUtf8(l));
-  return r;
+  return LitFichierTexte(fichier, fs);
 }
 
 struct CleOption {

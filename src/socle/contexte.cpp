@@ -16,11 +16,12 @@ constexpr const char* TexteMotsCles =
     "RADIX";
 
 // Keywords are at most 7 letters: packed upper-case into a 64-bit key.
-std::uint64_t CleMot(std::u32string_view mot) {
+std::uint64_t CleMot(std::string_view mot) {
   if (mot.empty() || mot.size() > 8) return 0;
   std::uint64_t cle = 0;
-  for (char32_t c : mot) {
-    if (c >= U'a' && c <= U'z') c -= 32;
+  for (char x : mot) {
+    auto c = static_cast<unsigned char>(x);
+    if (c >= 'a' && c <= 'z') c = static_cast<unsigned char>(c - 32);
     if (c > 127) return 0;
     cle = cle << 8 | c;
   }
@@ -52,14 +53,14 @@ TableMotsCles::TableMotsCles() {
   table_.assign(TailleTable, {0, -1});
   for (int i = 0; i < Nombre(); ++i) {
     const std::string& m = mots_[static_cast<size_t>(i)];
-    std::uint64_t cle = CleMot(std::u32string(m.begin(), m.end()));
+    std::uint64_t cle = CleMot(m);
     std::size_t k = Case(cle);
     while (table_[k].first != 0) k = (k + 1) & (TailleTable - 1);
     table_[k] = {cle, i};
   }
 }
 
-int TableMotsCles::Cherche(std::u32string_view mot) const {
+int TableMotsCles::Cherche(std::string_view mot) const {
   std::uint64_t cle = CleMot(mot);
   if (cle == 0) return -1;
   for (std::size_t i = Case(cle);; i = (i + 1) & (TailleTable - 1)) {

@@ -15,11 +15,13 @@
 
 namespace korv {
 
-using Ligne = std::u32string;
+// Source text is held as UTF-8: every token is ASCII, the other characters
+// only pass through strings and comments.
+using Ligne = std::string;
 using ListeLignes = std::vector<Ligne>;
 // Lines seen through views: those of a source read in one block, or of a
 // list of lines that outlives them.
-using VuesLignes = std::vector<std::u32string_view>;
+using VuesLignes = std::vector<std::string_view>;
 
 constexpr int TailleImage = 65536;
 // A label that pass 1 refused: no address to check in pass 2.
@@ -49,7 +51,7 @@ constexpr int NbMotsCles = 104;
 class TableMotsCles {
  public:
   TableMotsCles();
-  int Cherche(std::u32string_view mot) const;
+  int Cherche(std::string_view mot) const;
   const std::string& Mot(int i) const { return mots_[static_cast<size_t>(i)]; }
   int Nombre() const { return static_cast<int>(mots_.size()); }
 
@@ -138,7 +140,7 @@ struct TContexteAsm {
   std::int32_t AdrHex = 0;
   std::uint8_t SommeHex = 0;
 
-  char32_t Radix = U'N';
+  char Radix = 'N';
 
   // The message list of every run since the owner last cleared it.
   std::vector<EntreeMessage> Messages;

@@ -112,12 +112,44 @@ std::u32string DepuisUtf8(std::string_view texte) {
   return r;
 }
 
+namespace {
+// The length of the run of ASCII bytes from i, eight at a time.
+std::size_t FinAscii(std::string_view o, std::size_t i) {
+  for (; i + 8 <= o.size(); i += 8) {
+    std::uint64_t mot;
+    std::memcpy(&mot, o.data() + i, 8);
+    if (mot & 0x8080808080808080ull) break;
+  }
+  while (i < o.size() && static_cast<unsigned char>(o[i]) < 0x80) ++i;
+  return i;
+}
+}  // namespace
+
 bool Utf8Valide(std::string_view octets) {
   std::size_t i = 0;
   char32_t c;
-  while (i < octets.size())
+  while ((i = FinAscii(octets, i)) < octets.size())
     if (!LitUtf8(octets, i, c)) return false;
   return true;
+}
+
+std::string TexteUtf8(std::string octets) {
+  if (DetecteCodage(octets) == Codage::Utf8) return octets;
+  return VersUtf8(DecodeTexte(octets));
+}
+
+char32_t PointSuivant(std::string_view t, std::size_t& i) {
+  auto o = static_cast<unsigned char>(t[i++]);
+  int n = o >= 0xF0 && o <= 0xF4 ? 3 : o >= 0xE0 ? 2 : o >= 0xC0 ? 1 : 0;
+  if (o >= 0xF5) n = 0;
+  char32_t c = n == 3 ? o & 0x07 : n == 2 ? o & 0x0F : n == 1 ? o & 0x1F : o;
+  std::size_t j = i;
+  for (int k = 0; k < n; ++k, ++j) {
+    if (j >= t.size() || (static_cast<unsigned char>(t[j]) & 0xC0) != 0x80) return o;
+    c = c << 6 | (static_cast<unsigned char>(t[j]) & 0x3F);
+  }
+  i = j;
+  return c;
 }
 
 std::string VersCp1252(std::string_view utf8) {
@@ -141,21 +173,27 @@ void AjouteCp1252(std::string& r, std::string_view utf8) {
   }
 }
 
-VuesLignes DecoupeVues(std::u32string_view texte) {
+VuesLignes DecoupeVues(std::string_view texte) {
   VuesLignes lignes;
   lignes.reserve(texte.size() / 24 + 1);
-  std::size_t debut = 0;
-  while (debut < texte.size()) {
-    std::size_t fin = debut;
-    while (fin < texte.size() && texte[fin] != U'\n' && texte[fin] != U'\r') ++fin;
-    lignes.push_back(texte.substr(debut, fin - debut));
-    if (fin + 1 < texte.size() && texte[fin] == U'\r' && texte[fin + 1] == U'\n') ++fin;
-    debut = fin + 1;
+  const char* const debut = texte.data();
+  const char* const fin = debut + texte.size();
+  const char* lf = nullptr;  // the next LF at or after p, or fin when there is none
+  for (const char* p = debut; p < fin;) {
+    if (lf < p) {
+      lf = static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(fin - p)));
+      if (!lf) lf = fin;
+    }
+    auto cr = static_cast<const char*>(std::memchr(p, '\r', static_cast<std::size_t>(lf - p)));
+    const char* q = cr ? cr : lf;
+    lignes.emplace_back(p, static_cast<std::size_t>(q - p));
+    if (q < fin && *q == '\r' && q + 1 < fin && q[1] == '\n') ++q;
+    p = q + 1;
   }
   return lignes;
 }
 
-ListeLignes DecoupeLignes(std::u32string_view texte) {
+ListeLignes DecoupeLignes(std::string_view texte) {
   VuesLignes vues = DecoupeVues(texte);
   return {vues.begin(), vues.end()};
 }
@@ -246,52 +284,13 @@ FinLigne DetecteFinLigne(std::u32string_view texte) {
   return i + 1 < texte.size() && texte[i + 1] == U'\n' ? FinLigne::CrLf : FinLigne::Cr;
 }
 
-namespace {
-// Splits ASCII bytes straight into lines, without an intermediate text.
-bool EstAscii(std::string_view o) {
-  std::size_t i = 0;
-  for (; i + 8 <= o.size(); i += 8) {
-    std::uint64_t mot;
-    std::memcpy(&mot, o.data() + i, 8);
-    if (mot & 0x8080808080808080ull) return false;
-  }
-  for (; i < o.size(); ++i)
-    if (static_cast<unsigned char>(o[i]) >= 0x80) return false;
-  return true;
-}
-
-}  // namespace
-
 TexteSource LitSource(const std::string& chemin, ISystemeFichiers& fs) {
-  std::string octets = fs.Lit(chemin);
   TexteSource source;
+  source.Texte = TexteUtf8(fs.Lit(chemin));
   // Past the few characters kept inside the string object itself, so that a
   // move keeps the characters where the views point.
-  source.Texte.reserve(std::max<std::size_t>(octets.size(), 16));
-  if (!EstAscii(octets)) {
-    source.Texte.append(DecodeTexte(octets));
-    source.Lignes = DecoupeVues(source.Texte);
-    return source;
-  }
-  // One byte is one character: the line ends are found in the bytes.
-  source.Texte.assign(octets.begin(), octets.end());
-  std::u32string_view texte = source.Texte;
-  source.Lignes.reserve(octets.size() / 24 + 1);
-  const char* const debut = octets.data();
-  const char* const fin = debut + octets.size();
-  const char* lf = nullptr;  // the next LF at or after p, or fin when there is none
-  for (const char* p = debut; p < fin;) {
-    if (lf < p) {
-      lf = static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(fin - p)));
-      if (!lf) lf = fin;
-    }
-    auto cr = static_cast<const char*>(std::memchr(p, '\r', static_cast<std::size_t>(lf - p)));
-    const char* q = cr ? cr : lf;
-    source.Lignes.push_back(texte.substr(static_cast<std::size_t>(p - debut),
-                                         static_cast<std::size_t>(q - p)));
-    if (q < fin && *q == '\r' && q + 1 < fin && q[1] == '\n') ++q;
-    p = q + 1;
-  }
+  source.Texte.reserve(16);
+  source.Lignes = DecoupeVues(source.Texte);
   return source;
 }
 

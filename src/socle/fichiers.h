@@ -19,13 +19,18 @@ std::string VersCp1252(std::string_view utf8);
 void AjouteCp1252(std::string& resultat, std::string_view utf8);
 bool Utf8Valide(std::string_view octets);
 
-// Splits decoded text into lines: CR LF, LF or CR end a line; a last line
+// Splits UTF-8 text into lines: CR LF, LF or CR end a line; a last line
 // without an end is a line; an end at the very end adds no empty line.
-ListeLignes DecoupeLignes(std::u32string_view texte);
-VuesLignes DecoupeVues(std::u32string_view texte);
+ListeLignes DecoupeLignes(std::string_view texte);
+VuesLignes DecoupeVues(std::string_view texte);
 // Decodes a file's bytes: UTF-8 or UTF-16 after a byte-order mark; without
 // one, UTF-8 when valid, otherwise Windows-1252.
 std::u32string DecodeTexte(std::string_view octets);
+// The same text as UTF-8 (a lone UTF-16 surrogate keeps its three-byte form).
+std::string TexteUtf8(std::string octets);
+// The code point of the UTF-8 sequence at i, which it passes; a byte that
+// starts no sequence stands for itself. i must be within the text.
+char32_t PointSuivant(std::string_view texte, std::size_t& i);
 
 // The encoding DecodeTexte reads a file's bytes with: an ASCII file is UTF-8.
 enum class Codage { Utf8, Utf8Bom, Utf16Le, Utf16Be, Windows1252 };
@@ -46,7 +51,7 @@ ListeLignes LitFichierTexte(const std::string& chemin, ISystemeFichiers& fs = Di
 // A source read in one block: its text and views of its lines. The views stay
 // valid when the value is moved.
 struct TexteSource {
-  std::u32string Texte;
+  std::string Texte;  // UTF-8
   VuesLignes Lignes;
 };
 // Throws ErreurFichier.

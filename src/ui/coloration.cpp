@@ -85,7 +85,7 @@ QList<TSegment> SegmentsSource(const QString& l) {
   const int debutMot = i;
   i = Fin(l, i, CaractereMot);
   if (i > debutMot) {
-    const std::u32string mot = l.mid(debutMot, i - debutMot).toStdU32String();
+    const std::string mot = l.mid(debutMot, i - debutMot).toStdString();
     const int ind = MotsCles().Cherche(mot);
     if (ind >= 0)
       r.append(

@@ -16,24 +16,24 @@ using V = std::vector<std::string>;
 struct CasTransition {
   std::uint8_t avant;
   int mot;
-  const char32_t* condition;
+  const char* condition;
   std::uint8_t apres;
 };
 
 TEST(TraiteIf, FollowsTheTransitionTable) {
   const CasTransition cas[] = {
       // IF pushes the state before it; skipped regions close the new IF.
-      {0, MotIF, U" 1", 2}, {1, MotIF, U" 7", 1}, {1, MotIF, U" 0", 0}, {2, MotIF, U" 1", 2},
-      {4, MotIF, U" 1", 2}, {5, MotIF, U" 1", 1}, {5, MotIF, U" 0", 0},
+      {0, MotIF, " 1", 2}, {1, MotIF, " 7", 1}, {1, MotIF, " 0", 0}, {2, MotIF, " 1", 2},
+      {4, MotIF, " 1", 2}, {5, MotIF, " 1", 1}, {5, MotIF, " 0", 0},
       // ELSE
-      {0, MotELSE, U"", 5}, {1, MotELSE, U"", 4}, {2, MotELSE, U"", 2}, {4, MotELSE, U"", 5},
-      {5, MotELSE, U"", 4},
+      {0, MotELSE, "", 5}, {1, MotELSE, "", 4}, {2, MotELSE, "", 2}, {4, MotELSE, "", 5},
+      {5, MotELSE, "", 4},
       // ELSEIF (4 and 5 are fatal, below)
-      {0, MotELSEIF, U" 1", 1}, {0, MotELSEIF, U" 0", 0}, {1, MotELSEIF, U" 1", 2},
-      {1, MotELSEIF, U" 0", 2}, {2, MotELSEIF, U" 1", 2},
+      {0, MotELSEIF, " 1", 1}, {0, MotELSEIF, " 0", 0}, {1, MotELSEIF, " 1", 2},
+      {1, MotELSEIF, " 0", 2}, {2, MotELSEIF, " 1", 2},
       // ENDIF pops the open IF
-      {0, MotENDIF, U"", 1}, {1, MotENDIF, U"", 1}, {2, MotENDIF, U"", 1}, {4, MotENDIF, U"", 1},
-      {5, MotENDIF, U"", 1},
+      {0, MotENDIF, "", 1}, {1, MotENDIF, "", 1}, {2, MotENDIF, "", 1}, {4, MotENDIF, "", 1},
+      {5, MotENDIF, "", 1},
   };
   for (const auto& c : cas) {
     ProprietaireTest proprietaire;
@@ -44,7 +44,7 @@ TEST(TraiteIf, FollowsTheTransitionTable) {
     ctx.PileIf.push_back(1);
     e.EtatIf = c.avant;
     e.IndMot = c.mot;
-    std::u32string ligne = c.condition;
+    std::string ligne = c.condition;
     e.Ligne = ligne;
     TraiteIf(e);
     std::string quoi = "etat " + std::to_string(c.avant) + " mot " + std::to_string(c.mot);
@@ -69,7 +69,7 @@ TEST(TraiteIf, SkippedRegionsAndTakenBranchesEvaluateNothing) {
     ctx.PileIf.push_back(1);
     e.EtatIf = avant;
     e.IndMot = mot;
-    std::u32string ligne = U" INCONNU";
+    std::string ligne = " INCONNU";
     e.Ligne = ligne;
     TraiteIf(e);
     EXPECT_FALSE(ctx.Fatal) << int(avant) << " " << mot;

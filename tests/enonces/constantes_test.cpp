@@ -115,7 +115,7 @@ TEST(Constantes, RadixHoldsAcrossModulesAndStartsAgainEachPassAndRun) {
   a.Source("un.asm", "\tDB 10\n\tRADIX H\n").Source("deux.asm", "\tDB 10\n");
   a.Lance();
   EXPECT_EQ(Hexa(a.Binaire()), "0A 10");
-  EXPECT_EQ(a.ctx.Radix, U'H');
+  EXPECT_EQ(a.ctx.Radix, 'H');
   a.Lance();
   EXPECT_EQ(Hexa(a.Binaire()), "0A 10");
   EXPECT_EQ(a.Erreurs(), V{});

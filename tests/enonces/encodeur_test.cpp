@@ -204,7 +204,7 @@ TEST(Encodeur, TheTablesCoverEveryMnemonic) {
   std::set<int> vus;
   auto note = [&](const char* ligne) {
     std::string s(ligne);
-    vus.insert(mots.Cherche(DepuisUtf8(s.substr(0, s.find_first_of(" ,.")))));
+    vus.insert(mots.Cherche(s.substr(0, s.find_first_of(" ,."))));
   };
   for (const auto& c : CasRegistres) note(c.ligne);
   for (const auto& c : CasMovMvi) note(c.ligne);

@@ -32,16 +32,16 @@ TEST(ListeEtiquettes, FirstEntryOfANameWinsWhateverTheCase) {
 TEST(MotsCles, KeywordIndexesIgnoreCase) {
   TableMotsCles m;
   EXPECT_EQ(m.Nombre(), NbMotsCles);
-  EXPECT_EQ(m.Cherche(U"push"), 0);
-  EXPECT_EQ(m.Cherche(U"RNZ"), 79);
-  EXPECT_EQ(m.Cherche(U"If"), MotIF);
-  EXPECT_EQ(m.Cherche(U"sysdate"), MotSYSDATE);
-  EXPECT_EQ(m.Cherche(U"RADIX"), 103);
-  for (const char32_t* absent : {U"", U"PUSHX", U"PUS", U"RADIXES", U"MACROSTRUCT", U"ÉQU"})
+  EXPECT_EQ(m.Cherche("push"), 0);
+  EXPECT_EQ(m.Cherche("RNZ"), 79);
+  EXPECT_EQ(m.Cherche("If"), MotIF);
+  EXPECT_EQ(m.Cherche("sysdate"), MotSYSDATE);
+  EXPECT_EQ(m.Cherche("RADIX"), 103);
+  for (const char* absent : {"", "PUSHX", "PUS", "RADIXES", "MACROSTRUCT", "ÉQU"})
     EXPECT_EQ(m.Cherche(absent), -1);
   for (int i = 0; i < m.Nombre(); ++i) {
     const std::string& mot = m.Mot(i);
-    EXPECT_EQ(m.Cherche(std::u32string(mot.begin(), mot.end())), i) << mot;
+    EXPECT_EQ(m.Cherche(mot), i) << mot;
   }
 }
 
@@ -50,7 +50,7 @@ TEST(Contexte, StartsEmptyWithEveryOptionOff) {
   HorlogeFixe h;
   TContexteAsm ctx(p, &h);
   EXPECT_EQ(ctx.IndCode, 0);
-  EXPECT_EQ(ctx.Radix, U'N');
+  EXPECT_EQ(ctx.Radix, 'N');
   EXPECT_FALSE(ctx.GenListing || ctx.GenCompKorv || ctx.GenSymEmu || ctx.EnregMsg ||
                ctx.SyntaxeKorv || ctx.GenEprom || ctx.GenHex);
   EXPECT_EQ(ctx.EtiqModule, nullptr);

@@ -23,7 +23,7 @@ std::pair<std::int32_t, std::int32_t> Champ(const Assemblage& a, const std::stri
 
 V Textes(const TUneStruct& s) {
   V r;
-  for (const auto& [ligne, taille] : s.Code) r.push_back(VersUtf8(ligne) + " /" + std::to_string(taille));
+  for (const auto& [ligne, taille] : s.Code) r.push_back(ligne + " /" + std::to_string(taille));
   return r;
 }
 

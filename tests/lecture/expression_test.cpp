@@ -24,7 +24,7 @@ struct CasExpr {
   std::int32_t valeur;
   std::int32_t err;             // ErrExpr afterwards
   std::vector<const char*> messages;  // pass 2 texts, in order
-  char32_t radix = U'N';
+  char radix = 'N';
 };
 
 void PrintTo(const CasExpr& c, std::ostream* os) { *os << c.texte << " (passe " << c.passe << ")"; }
@@ -56,10 +56,10 @@ const CasExpr CasNombres[] = {
     {"0FFH", 2, 255, 0, {}},
     {"0ffh", 2, 0, 0, {Mal}},
     {"1B", 2, 0, 10, {"Erreur dans la valeur numérique 1B"}},
-    {"1B", 2, 27, 0, {}, U'H'},
-    {"10", 2, 16, 0, {}, U'H'},
-    {"101", 2, 5, 0, {}, U'X'},
-    {"17", 2, 15, 0, {}, U'Q'},
+    {"1B", 2, 27, 0, {}, 'H'},
+    {"10", 2, 16, 0, {}, 'H'},
+    {"101", 2, 5, 0, {}, 'X'},
+    {"17", 2, 15, 0, {}, 'Q'},
     {"12AN", 2, 0, 10, {"Erreur dans la valeur numérique 12A"}},
     {"102X", 2, 4, 10, {"Erreur dans la valeur numérique 102"}},
     {"18Q", 2, 16, 10, {"Erreur dans la valeur numérique 18"}},
@@ -182,11 +182,11 @@ TEST(Expression, EndOfItemsCommaAndComment) {
   l.Prend("1 ; note");
   EXPECT_EQ(EvalueExpression(l.e), 1);
   EXPECT_EQ(l.e.Lexeme, LexPointVirgule);
-  EXPECT_EQ(l.Reste(), U"; note");
+  EXPECT_EQ(l.Reste(), "; note");
 
   UneLigne l1("1 . note", 1);
   EXPECT_EQ(EvalueExpression(l1.e), 1);
-  EXPECT_EQ(l1.Reste(), U" note");
+  EXPECT_EQ(l1.Reste(), " note");
   EXPECT_TRUE(l.Erreurs().empty());
 }
 
@@ -245,7 +245,7 @@ TEST(Expression, CalculePostfixeLeavesEveryValueOnTheStack) {
   AnalyseExpression(l.e);
   CalculePostfixe(l.e);
   ASSERT_EQ(l.e.PileCalcul.size(), 1u);
-  EXPECT_EQ(l.e.PileCalcul[0].Texte, U"ABCD");
+  EXPECT_EQ(l.e.ChainesExpr.substr(l.e.PileCalcul[0].Debut, l.e.PileCalcul[0].Longueur), U"ABCD");
   EXPECT_EQ(GenreDe(l.e.PileCalcul[0]), EntreeChaine);
   EXPECT_EQ(DepileValeur(l.e), -1);
   EXPECT_EQ(l.Erreurs(), V{Err(2, "Mauvais type de variable")});
@@ -302,10 +302,15 @@ TEST(Expression, TronqueValeurKeepsSixteenBitsWithAWarning) {
 }
 
 TEST(Expression, TransposeAccentsGivesTheKorvelCodes) {
+  auto transpose = [](const char* texte) {
+    std::u32string r;
+    for (char32_t c : DepuisUtf8(texte)) r.push_back(TransposeAccent(c));
+    return r;
+  };
   std::u32string attendu;
   for (char32_t c = 0x10; c <= 0x1F; ++c) attendu.push_back(c);
-  EXPECT_EQ(TransposeAccents(DepuisUtf8("àèùûâêôîéœçäïöüë")), attendu);
-  EXPECT_EQ(TransposeAccents(DepuisUtf8("Aé€Ç")), DepuisUtf8("A\x18€Ç"));
+  EXPECT_EQ(transpose("àèùûâêôîéœçäïöüë"), attendu);
+  EXPECT_EQ(transpose("Aé€Ç"), DepuisUtf8("A\x18€Ç"));
 }
 
 }  // namespace

@@ -7,7 +7,7 @@
 namespace korv::test {
 namespace {
 
-using Lecteur = std::u32string (*)(EtatLigne&);
+using Lecteur = std::string (*)(EtatLigne&);
 
 struct CasLecture {
   const char* nom;
@@ -17,14 +17,13 @@ struct CasLecture {
   int pos;  // PosLigne afterwards
 };
 
-std::u32string U(const char* s) { return DepuisUtf8(s); }
 
 class Lecture : public ::testing::TestWithParam<CasLecture> {};
 
 TEST_P(Lecture, ReturnsTheTextAndStopsOnTheFirstCharacterNotTaken) {
   const CasLecture& c = GetParam();
   UneLigne l(c.ligne);
-  EXPECT_EQ(VersUtf8(c.lit(l.e)), c.attendu) << c.ligne;
+  EXPECT_EQ(c.lit(l.e), c.attendu) << c.ligne;
   EXPECT_EQ(l.e.PosLigne, c.pos) << c.ligne;
   EXPECT_TRUE(l.ctx.Messages.empty());
 }
@@ -61,7 +60,7 @@ INSTANTIATE_TEST_SUITE_P(Scanner, Lecture, ::testing::ValuesIn(CasLectures),
 TEST(Scanner, LitChaineAtTheEndOfTheLineReturnsNothingAndStays) {
   UneLigne l("AB");
   l.e.PosLigne = 3;
-  EXPECT_EQ(LitChaine(l.e), U"");
+  EXPECT_EQ(LitChaine(l.e), "");
   EXPECT_EQ(l.e.PosLigne, 3);
 }
 
@@ -74,7 +73,7 @@ TEST(Scanner, SauteVirgulesTakesOneRunOfCommasBetweenBlanks) {
   for (const auto& c : cas) {
     UneLigne l(c.ligne);
     SauteVirgules(l.e);
-    EXPECT_EQ(VersUtf8(l.Reste()), c.reste) << c.ligne;
+    EXPECT_EQ(l.Reste(), c.reste) << c.ligne;
   }
 }
 
@@ -117,11 +116,11 @@ TEST(Scanner, NomValideWantsAnUpperCaseName) {
 
 TEST(Scanner, ReadersStopOnCharactersAboveAscii) {
   UneLigne l("éA");
-  EXPECT_EQ(LitMot(l.e), U"");
-  EXPECT_EQ(LitIdentificateur(l.e), U"");
-  EXPECT_EQ(LitNom(l.e), U"");
+  EXPECT_EQ(LitMot(l.e), "");
+  EXPECT_EQ(LitIdentificateur(l.e), "");
+  EXPECT_EQ(LitNom(l.e), "");
   EXPECT_EQ(l.e.PosLigne, 1);
-  EXPECT_EQ(LitParametre(l.e), U("éA"));
+  EXPECT_EQ(LitParametre(l.e), "éA");
 }
 
 }  // namespace

@@ -22,7 +22,7 @@ inline ListeLignes LignesDe(const std::string& source) {
   std::size_t debut = 0;
   for (;;) {
     std::size_t fin = source.find('\n', debut);
-    lignes.push_back(DepuisUtf8(source.substr(debut, fin - debut)));
+    lignes.push_back(source.substr(debut, fin - debut));
     if (fin == std::string::npos) break;
     debut = fin + 1;
   }
@@ -38,7 +38,7 @@ inline std::string Err(int passe, const std::string& texte, int ligne = 1) {
 // A context with one line of file t.asm under the EtatLigne of a call.
 struct UneLigne {
   explicit UneLigne(const std::string& texte, int passe = 2)
-      : ctx(proprietaire, &horloge), lignes{DepuisUtf8(texte)},
+      : ctx(proprietaire, &horloge), lignes{texte},
         e(ctx, lignes, "t.asm", "", passe, false) {
     e.Ligne = lignes[0];
     e.NumLigne = 1;
@@ -46,7 +46,7 @@ struct UneLigne {
   }
   // Puts another text in place of the line, reading from its start.
   void Prend(const std::string& texte) {
-    lignes[0] = DepuisUtf8(texte);
+    lignes[0] = texte;
     e.Ligne = lignes[0];
     e.PosLigne = 1;
   }
@@ -56,8 +56,8 @@ struct UneLigne {
       if (m.Erreur) r.push_back(m.Texte);
     return r;
   }
-  std::u32string Reste() const {
-    return std::u32string(e.Ligne.substr(std::min<std::size_t>(e.Ligne.size(),
+  std::string Reste() const {
+    return std::string(e.Ligne.substr(std::min<std::size_t>(e.Ligne.size(),
                                                                 static_cast<std::size_t>(e.PosLigne - 1))));
   }
 
@@ -81,7 +81,7 @@ struct DeuxPasses {
     TaillePasse1 = ctx.IndCode;
     if (ctx.Fatal) return *this;
     ctx.IndCode = ctx.IndDebCode = ctx.AdrOrg = ctx.IndMacDev = 0;
-    ctx.Radix = U'N';
+    ctx.Radix = 'N';
     AssembleFichier(ctx, lignes, "t.asm", "", 2, false);
     return *this;
   }

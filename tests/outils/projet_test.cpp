@@ -121,16 +121,16 @@ std::vector<std::string> Textes(const ListeLignes& lignes) {
 
 std::vector<std::string> Textes(const VuesLignes& lignes) {
   std::vector<std::string> r;
-  for (const auto& l : lignes) r.push_back(VersUtf8(l));
+  for (const auto& l : lignes) r.emplace_back(l);
   return r;
 }
 
 std::vector<std::string> LignesDeveloppement(const TContexteAsm& ctx, std::size_t k) {
   std::vector<std::string> r;
-  std::u32string_view texte = ctx.ListeMacDev[k];
+  std::string_view texte = ctx.ListeMacDev[k];
   for (std::size_t debut = 0, fin; debut < texte.size(); debut = fin + 1) {
-    fin = texte.find(U'\n', debut);
-    r.push_back(VersUtf8(texte.substr(debut, fin - debut)));
+    fin = texte.find('\n', debut);
+    r.emplace_back(texte.substr(debut, fin - debut));
   }
   return r;
 }

@@ -113,7 +113,7 @@ TEST(Fichiers, LinesEndAtCrLfLfOrCr) {
   for (const auto& c : cas) {
     d.Ecrit("f.asm", c.octets);
     EXPECT_EQ(Textes(LitFichierTexte(d / "f.asm")), c.lignes) << c.octets;
-    EXPECT_EQ(Textes(DecoupeLignes(DecodeTexte(c.octets))), c.lignes) << c.octets;
+    EXPECT_EQ(Textes(DecoupeLignes(TexteUtf8(c.octets))), c.lignes) << c.octets;
   }
 }
 

@@ -137,7 +137,7 @@ TEST_F(Listage, PrefixFollowsTheCallContext) {
   ctx.GenListing = false;
   ctx.Listing.clear();
   AjouteLigneListing(*Etat("#"), "X");
-  ListeSansAdresse(*Etat(), U"; rien");
+  ListeSansAdresse(*Etat(), "; rien");
   EXPECT_TRUE(ctx.Listing.empty());
 }
 
@@ -147,47 +147,47 @@ struct CasInstruction {
   std::int32_t adrOrg, debut;
   std::vector<std::uint8_t> octets;
   std::int32_t valEqu;
-  std::u32string ligne;
+  std::string ligne;
   V attendu;
 };
 
 TEST_F(Listage, StatementLinesByKindAndBytes) {
   const std::vector<std::uint8_t> rien;
-  const int ret = ctx.MotsCles.Cherche(U"RET");
+  const int ret = ctx.MotsCles.Cherche("RET");
   const CasInstruction cas[] = {
-      {"MVI", MotMVI, 0x100, 0, {0x3E, 0x41}, 0, U"\tMVI\tA,41H",
+      {"MVI", MotMVI, 0x100, 0, {0x3E, 0x41}, 0, "\tMVI\tA,41H",
        {"0100H  3E 41        \tMVI\tA,41H"}},
-      {"DB de six octets", MotDB, 0x200, 0, {1, 2, 3, 4, 5, 6}, 0, U"T\tDB\t1,2,3,4,5,6",
+      {"DB de six octets", MotDB, 0x200, 0, {1, 2, 3, 4, 5, 6}, 0, "T\tDB\t1,2,3,4,5,6",
        {"0200H  01 02 03 04  T\tDB\t1,2,3,4,5,6", "0204H  05 06" + std::string(8, ' ')}},
-      {"DB de quatre octets", MotDB, 0x300, 8, {0xAA, 0xBB, 0xCC, 0xDD}, 0, U"\tDB\t'ABCD'",
+      {"DB de quatre octets", MotDB, 0x300, 8, {0xAA, 0xBB, 0xCC, 0xDD}, 0, "\tDB\t'ABCD'",
        {"0308H  AA BB CC DD  \tDB\t'ABCD'"}},
-      {"DS", MotDS, 0x400, 2, std::vector<std::uint8_t>(16), 0, U"Z\tDS\t16",
+      {"DS", MotDS, 0x400, 2, std::vector<std::uint8_t>(16), 0, "Z\tDS\t16",
        {"0402H               Z\tDS\t16"}},
-      {"RES", MotRES, 0, 0, std::vector<std::uint8_t>(300), 0, U"R\tRES\t300",
+      {"RES", MotRES, 0, 0, std::vector<std::uint8_t>(300), 0, "R\tRES\t300",
        {"0000H               R\tRES\t300"}},
-      {"adresse sur cinq chiffres", ret, 0xFFFE, 2, {0xC9}, 0, U"\tRET",
+      {"adresse sur cinq chiffres", ret, 0xFFFE, 2, {0xC9}, 0, "\tRET",
        {"10000H  C9          \tRET"}},
-      {"EQU", MotEQU, 0, 0, rien, 0x41, U"X\tEQU\t41H", {"0041H               X\tEQU\t41H"}},
-      {"EQU négatif", MotEQU, 0, 0, rien, -1, U"M\tEQU\t-1",
+      {"EQU", MotEQU, 0, 0, rien, 0x41, "X\tEQU\t41H", {"0041H               X\tEQU\t41H"}},
+      {"EQU négatif", MotEQU, 0, 0, rien, -1, "M\tEQU\t-1",
        {"FFFFFFFFH               M\tEQU\t-1"}},
-      {"ORG", MotORG, 0xBFF0, 0x10, rien, 0, U"\tORG\t0C000H",
+      {"ORG", MotORG, 0xBFF0, 0x10, rien, 0, "\tORG\t0C000H",
        {"C000H               \tORG\t0C000H"}},
-      {"étiquette seule", SansMot, 0x100, 5, rien, 0, U"BOUCLE",
+      {"étiquette seule", SansMot, 0x100, 5, rien, 0, "BOUCLE",
        {"0105H               BOUCLE"}},
-      {"ligne blanche", SansMot, 0x100, 5, rien, 0, U"  \t ", {}},
-      {"IF", MotIF, 0, 0, rien, 0, U"\tIF\t1", {}},
-      {"ELSE", MotELSE, 0, 0, rien, 0, U"\tELSE", {}},
-      {"ELSEIF", MotELSEIF, 0, 0, rien, 0, U"\tELSEIF\t1", {}},
-      {"ENDIF", MotENDIF, 0, 0, rien, 0, U"\tENDIF", {}},
-      {"ENDM", MotENDM, 0, 0, rien, 0, U"\tENDM", {}},
-      {"INCLUDE", MotINCLUDE, 0, 0, rien, 0, U"\tINCLUDE\tx", {}},
-      {"ENDS", MotENDS, 0, 0, rien, 0, U"\tENDS", {}},
-      {"STRUCT", MotSTRUCT, 0, 0, rien, 0, U"S\tSTRUCT", {}},
-      {"instance", MotInstance, 0, 0, rien, 0, U"P1\tPOINT", {}},
-      {"PUBLIC", MotPUBLIC, 0, 0, rien, 0, U"\tPUBLIC\tA", {B20 + "\tPUBLIC\tA"}},
-      {"DS 0", MotDS, 0x100, 3, rien, 0, U"\tDS\t0", {B20 + "\tDS\t0"}},
-      {"mot inconnu", MotInconnu, 0, 0, rien, 0, U"\tFOO", {B20 + "\tFOO"}},
-      {"appel déjà listé", MotAppelMacro, 0, 0, rien, 0, U"", {B20}},
+      {"ligne blanche", SansMot, 0x100, 5, rien, 0, "  \t ", {}},
+      {"IF", MotIF, 0, 0, rien, 0, "\tIF\t1", {}},
+      {"ELSE", MotELSE, 0, 0, rien, 0, "\tELSE", {}},
+      {"ELSEIF", MotELSEIF, 0, 0, rien, 0, "\tELSEIF\t1", {}},
+      {"ENDIF", MotENDIF, 0, 0, rien, 0, "\tENDIF", {}},
+      {"ENDM", MotENDM, 0, 0, rien, 0, "\tENDM", {}},
+      {"INCLUDE", MotINCLUDE, 0, 0, rien, 0, "\tINCLUDE\tx", {}},
+      {"ENDS", MotENDS, 0, 0, rien, 0, "\tENDS", {}},
+      {"STRUCT", MotSTRUCT, 0, 0, rien, 0, "S\tSTRUCT", {}},
+      {"instance", MotInstance, 0, 0, rien, 0, "P1\tPOINT", {}},
+      {"PUBLIC", MotPUBLIC, 0, 0, rien, 0, "\tPUBLIC\tA", {B20 + "\tPUBLIC\tA"}},
+      {"DS 0", MotDS, 0x100, 3, rien, 0, "\tDS\t0", {B20 + "\tDS\t0"}},
+      {"mot inconnu", MotInconnu, 0, 0, rien, 0, "\tFOO", {B20 + "\tFOO"}},
+      {"appel déjà listé", MotAppelMacro, 0, 0, rien, 0, "", {B20}},
   };
   for (const auto& c : cas) {
     ctx.Listing.clear();
@@ -213,7 +213,7 @@ TEST_F(Listage, CallEndingWithAZoneListsNoBytesUnderTheCall) {
   ctx.IndDebCode = 0x10;
   ctx.IndCode = 0x20;
   interne->IndMot = MotDS;
-  interne->LigneListe = U"\tDS\t16";
+  interne->LigneListe = "\tDS\t16";
   ListeInstruction(*interne);
   ctx.ProfMacro = 0;
   auto appel = Etat();
@@ -227,17 +227,17 @@ TEST_F(Listage, ExpansionAndInstanceLinesCarryTheirPrefixErrorsDoNot) {
   ctx.ProfMacro = 2;
   auto e = Etat("*DEUX0001");
   e->IndMot = MotDB;
-  e->LigneListe = U"\tDB\t1,2,3,4,5";
+  e->LigneListe = "\tDB\t1,2,3,4,5";
   ctx.AdrOrg = 0x100;
   ctx.IndDebCode = 0;
   ctx.IndCode = 5;
   for (int k = 0; k < 6; ++k) ctx.Code[k] = static_cast<std::uint8_t>(k + 1);
   ctx.AsmErrMsg = "[2] Fichier m.asm, Ligne 3, Erreur";
   ListeInstruction(*e);
-  ListeSansAdresse(*e, U"; note");
+  ListeSansAdresse(*e, "; note");
   auto s = Etat("#");
   s->IndMot = MotDB;
-  s->LigneListe = U"P1.X\tDB\t0";
+  s->LigneListe = "P1.X\tDB\t0";
   ctx.IndCode = 6;
   ListeInstruction(*s);
   EXPECT_EQ(ctx.Listing, (V{"++ 0100H  01 02 03 04  \tDB\t1,2,3,4,5", "++ 0104H  05" + std::string(11, ' '),
@@ -249,7 +249,7 @@ TEST_F(Listage, ExpansionAndInstanceLinesCarryTheirPrefixErrorsDoNot) {
 TEST_F(Listage, OnlyTheLastErrorIsCopiedAndNoneAfterAMessage) {
   auto e = Etat();
   e->IndMot = MotPUBLIC;
-  e->LigneListe = U"\tPUBLIC\tX";
+  e->LigneListe = "\tPUBLIC\tX";
   ErreurAsm(ctx, 2, "m.asm", 1, "première");
   ErreurAsm(ctx, 2, "m.asm", 1, "seconde");
   ListeInstruction(*e);
