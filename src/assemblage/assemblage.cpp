@@ -34,7 +34,7 @@ bool Verifications(TContexteAsm& ctx) {
 
 void Reinitialise(TContexteAsm& ctx) {
   ctx.LibereEtiq();
-  ctx.Listing.clear();
+  ctx.Listing.Vide();
   ctx.LibereMacros();
   ctx.LibereMacDev();
   ctx.LibereStructs();

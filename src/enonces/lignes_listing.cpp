@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "socle/fichiers.h"
-#include "socle/hexa.h"
 
 namespace korv {
 
@@ -17,20 +15,31 @@ bool EstBlanche(std::string_view s) {
 
 }  // namespace
 
-void AjouteLigneListing(EtatLigne& e, std::string texte) {
-  if (!e.Ctx.GenListing) return;
+namespace {
+
+// Starts a listing line with the prefix of the call in progress: "+" per
+// macro level and a blank for an expansion, "> " for a structure instance.
+TexteFichier& DebutLigne(EtatLigne& e) {
+  TexteFichier& l = e.Ctx.Listing;
   if (e.Contexte == "#")
-    texte.insert(0, "> ");
+    l << "> ";
   else if (!e.Contexte.empty())
-    texte.insert(0, std::string(static_cast<std::size_t>(std::max(0, e.Ctx.ProfMacro)), '+') + " ");
-  e.Ctx.Listing.push_back(std::move(texte));
+    l.Repete(static_cast<std::size_t>(std::max(0, e.Ctx.ProfMacro)), '+') << ' ';
+  return l;
+}
+
+}  // namespace
+
+void AjouteLigneListing(EtatLigne& e, std::string_view texte) {
+  if (!e.Ctx.GenListing) return;
+  DebutLigne(e) << texte;
+  e.Ctx.Listing.FinLigne();
 }
 
 void ListeSansAdresse(EtatLigne& e, std::string_view ligne) {
   if (!e.Ctx.GenListing) return;
-  std::string texte(PrefixeBlanc);
-  texte.append(ligne);
-  AjouteLigneListing(e, std::move(texte));
+  DebutLigne(e) << PrefixeBlanc << ligne;
+  e.Ctx.Listing.FinLigne();
 }
 
 namespace {
@@ -39,29 +48,28 @@ namespace {
 // from column 21 on.
 template <class Colonnes>
 void LigneAdresse(EtatLigne& e, std::int32_t adresse, Colonnes colonnes) {
-  std::string ligne;
-  ligne.reserve(24 + e.LigneListe.size());
-  AjouteHexa(ligne, static_cast<std::uint32_t>(adresse), 4);
-  ligne += "H  ";
-  colonnes(ligne);
-  if (ligne.size() < 20) ligne.append(20 - ligne.size(), ' ');
-  ligne.append(e.LigneListe);
-  AjouteLigneListing(e, std::move(ligne));
+  TexteFichier& l = DebutLigne(e);
+  const std::size_t debut = l.LongueurLigne();
+  l.Hexa(static_cast<std::uint32_t>(adresse), 4) << "H  ";
+  colonnes(l);
+  const std::size_t n = l.LongueurLigne() - debut;
+  if (n < 20) l.Repete(20 - n, ' ');
+  l << e.LigneListe;
+  l.FinLigne();
 }
 
 void ListeOctets(EtatLigne& e) {
   auto& ctx = e.Ctx;
   if (e.IndMot == MotRES || e.IndMot == MotDS) {
-    LigneAdresse(e, ctx.AdrOrg + ctx.IndDebCode, [](std::string&) {});
+    LigneAdresse(e, ctx.AdrOrg + ctx.IndDebCode, [](TexteFichier&) {});
     ctx.IndDebCode = ctx.IndCode;
     return;
   }
   while (ctx.IndDebCode < ctx.IndCode) {
-    LigneAdresse(e, ctx.AdrOrg + ctx.IndDebCode, [&](std::string& ligne) {
-      for (int k = 0; k < 4 && ctx.IndDebCode < ctx.IndCode; ++k, ++ctx.IndDebCode) {
-        AjouteHexa(ligne, ctx.IndDebCode < TailleImage ? ctx.Code[static_cast<size_t>(ctx.IndDebCode)] : 0, 2);
-        ligne.push_back(' ');
-      }
+    LigneAdresse(e, ctx.AdrOrg + ctx.IndDebCode, [&](TexteFichier& ligne) {
+      for (int k = 0; k < 4 && ctx.IndDebCode < ctx.IndCode; ++k, ++ctx.IndDebCode)
+        ligne.Hexa(ctx.IndDebCode < TailleImage ? ctx.Code[static_cast<size_t>(ctx.IndDebCode)] : 0, 2)
+            << ' ';
     });
     e.LigneListe = {};
   }
@@ -70,7 +78,7 @@ void ListeOctets(EtatLigne& e) {
 void ListeSansOctets(EtatLigne& e) {
   auto& ctx = e.Ctx;
   auto valeur = [&](std::int32_t v) {
-    LigneAdresse(e, v, [](std::string& ligne) { ligne.append(13, ' '); });
+    LigneAdresse(e, v, [](TexteFichier& ligne) { ligne.Repete(13, ' '); });
   };
   switch (e.IndMot) {
     case MotIF: case MotELSE: case MotELSEIF: case MotENDIF:
@@ -100,7 +108,7 @@ void ListeInstruction(EtatLigne& e) {
   else
     ListeSansOctets(e);
   if (!ctx.AsmErrMsg.empty()) {
-    ctx.Listing.push_back(ctx.AsmErrMsg);
+    ctx.Listing.Ligne(ctx.AsmErrMsg);
     ctx.AsmErrMsg.clear();
   }
 }

@@ -99,10 +99,14 @@ bool IgnoreEtiquette(int indMot) {
   }
 }
 
+// MotLigne is set, upper-cased, for a word that is no keyword: macro and
+// structure names are looked up by it.
 int ClasseMot(EtatLigne& e, std::string_view mot) {
+  e.MotLigne.clear();
   if (mot.empty()) return SansMot;
   int i = e.Ctx.MotsCles.Cherche(mot);
   if (i >= 0) return i;
+  MajAsciiDans(mot, e.MotLigne);
   e.IndMacro = ChercheMacro(e.Ctx, e.Ctx.Module, e.MotLigne);
   if (e.IndMacro >= 0) return MotAppelMacro;
   e.IndStruct = ChercheStruct(e.Ctx, e.Ctx.Module, e.MotLigne);
@@ -161,9 +165,7 @@ void AssembleLigne(EtatLigne& e) {
   }
   e.IndMacro = -1;
   e.IndStruct = -1;
-  std::string_view mot = LitMotVue(e);
-  MajAsciiDans(mot, e.MotLigne);
-  e.IndMot = ClasseMot(e, mot);
+  e.IndMot = ClasseMot(e, LitMotVue(e));
   if (e.IndMot >= MotIF && e.IndMot <= MotENDIF) {
     if (!p2 && !e.EtiqLigne.empty()) Erreur(e, "Étiquette ignorée avant IF, ELSE, ELSEIF ou ENDIF");
     if (p2) ListeSansAdresse(e, e.Ligne);

@@ -60,7 +60,10 @@ struct EtatLigne {
   std::vector<EntreeExpr> PileCalcul;
   std::u32string ChainesExpr;  // the characters of the strings of an expression
   std::int32_t Lexeme = 0;
-  std::string TexteLexeme;
+  // The token's text: a view into the line, or into TamponChaine for a
+  // string (its doubled quotes made single).
+  std::string_view TexteLexeme;
+  std::string TamponChaine;
   std::string DetailErreur;
   std::uint8_t CodeReg = 0;
   std::string_view LigneListe;

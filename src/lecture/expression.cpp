@@ -27,12 +27,17 @@ bool EstOperateurProduit(std::int32_t l) {
          (l >= LexInf && l <= LexDiff);
 }
 
+// The operator a word names, letter case ignored, or LexNom.
 std::int32_t CodeMotOperateur(std::string_view mot) {
   if (mot.size() < 2 || mot.size() > 4) return LexNom;
+  char maj[4];
+  for (std::size_t i = 0; i < mot.size(); ++i)
+    maj[i] = mot[i] >= 'a' && mot[i] <= 'z' ? static_cast<char>(mot[i] - 32) : mot[i];
+  const std::string_view m(maj, mot.size());
   static constexpr std::string_view Mots[] = {"MOD", "SHR", "SHL", "NOT",  "AND",
                                               "XOR", "OR",  "HIGH", "LOW", "SIZE"};
   for (int i = 0; i < 10; ++i)
-    if (mot == Mots[i]) return LexMOD + i;
+    if (m == Mots[i]) return LexMOD + i;
   return LexNom;
 }
 
@@ -49,7 +54,7 @@ bool EstCarNombre(unsigned char c) {
 }
 
 void LitNombre(EtatLigne& e) {
-  std::string_view run = LitSuite(e, EstCarNombre);
+  std::string_view run = LitSuite(e, [](unsigned char x) { return EstCarNombre(x); });
   char radix = e.Ctx.Radix;
   char der = run.back();
   if (der >= 'a' && der <= 'z') der = static_cast<char>(der - 32);
@@ -57,7 +62,7 @@ void LitNombre(EtatLigne& e) {
     radix = der;
     run.remove_suffix(1);
   }
-  e.TexteLexeme.assign(run);
+  e.TexteLexeme = run;
   e.Lexeme = radix == 'X' ? LexBinaire : radix == 'H' ? LexHexa : radix == 'Q' ? LexOctal
                                                                                 : LexDecimal;
 }
@@ -66,18 +71,21 @@ void LitChaineExpr(EtatLigne& e) {
   unsigned char quote = e.Car();
   ++e.PosLigne;
   e.Lexeme = LexChaine;
+  e.TamponChaine.clear();
   while (!e.FinLigne()) {
     unsigned char c = e.Car();
     ++e.PosLigne;
     if (c != quote) {
-      e.TexteLexeme.push_back(static_cast<char>(c));
+      e.TamponChaine.push_back(static_cast<char>(c));
     } else if (e.Car() == quote && !e.FinLigne()) {
-      e.TexteLexeme.push_back(static_cast<char>(quote));
+      e.TamponChaine.push_back(static_cast<char>(quote));
       ++e.PosLigne;
     } else {
+      e.TexteLexeme = e.TamponChaine;
       return;
     }
   }
+  e.TexteLexeme = e.TamponChaine;
   e.ErrExpr = 6;
 }
 
@@ -171,7 +179,6 @@ void PrendChaine(EtatLigne& e) {
   LexemeSuivant(e);
 }
 
-// The name token is upper-cased already.
 void PrendNom(EtatLigne& e) {
   int i = ChercheSymbole(e, e.TexteLexeme, false);
   if (i >= 0) {
@@ -180,7 +187,7 @@ void PrendNom(EtatLigne& e) {
     e.ListePostfixe.push_back({EntreeInconnue << 24});
   } else {
     e.ErrExpr = 8;
-    e.DetailErreur = e.TexteLexeme;
+    e.DetailErreur = MajAscii(e.TexteLexeme);
   }
   LexemeSuivant(e);
 }
@@ -216,7 +223,7 @@ void AnalyseFacteur(EtatLigne& e, int prof) {
     e.ErrExpr = ErrTropImbriquee;
     e.PosLigne = static_cast<int>(e.Ligne.size()) + 1;
     e.Lexeme = LexFin;
-    e.TexteLexeme.clear();
+    e.TexteLexeme = {};
     return;
   }
   switch (e.Lexeme) {
@@ -347,20 +354,19 @@ void ExecuteOperateur(EtatLigne& e, std::int32_t op) {
 void LexemeSuivant(EtatLigne& e) {
   SauteBlancs(e);
   e.Lexeme = LexFin;
-  e.TexteLexeme.clear();
+  e.TexteLexeme = {};
   if (e.FinLigne()) return;
   const unsigned char c = e.Car();
   if (EstDebutIdent(c)) {
-    MajAsciiDans(LitSuite(e, EstCarNom), e.TexteLexeme);
+    e.TexteLexeme = LitSuite(e, CarNom);
     e.Lexeme = CodeMotOperateur(e.TexteLexeme);
   } else if (c == '<' || c == '=' || c == '>') {
-    while (!e.FinLigne() && (e.Car() == '<' || e.Car() == '=' || e.Car() == '>'))
-      e.TexteLexeme.push_back(static_cast<char>(e.Car())), ++e.PosLigne;
+    e.TexteLexeme = LitSuite(e, [](unsigned char x) { return x == '<' || x == '=' || x == '>'; });
     e.Lexeme = CodeComparaison(e.TexteLexeme);
   } else if (auto p = std::string_view("()*/+-.;,$").find(static_cast<char>(c));
              c != 0 && p != std::string_view::npos) {
     e.Lexeme = static_cast<std::int32_t>(p) + 1;
-    e.TexteLexeme.push_back(static_cast<char>(c));
+    e.TexteLexeme = e.Ligne.substr(static_cast<std::size_t>(e.PosLigne - 1), 1);
     ++e.PosLigne;
   } else if (EstChiffre(c)) {
     LitNombre(e);

@@ -11,6 +11,6 @@ namespace korv {
 
 int ChercheEtiq(TContexteAsm& ctx, std::string_view nom);
 // Resolves a name of an expression; marks it used. -1 when undefined.
-int ChercheSymbole(EtatLigne& e, const std::string& nom, bool pourSize);
+int ChercheSymbole(EtatLigne& e, std::string_view nom, bool pourSize);
 
 }  // namespace korv

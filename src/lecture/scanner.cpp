@@ -5,11 +5,9 @@
 namespace korv {
 
 void MajAsciiDans(std::string_view texte, std::string& r) {
-  r.resize(texte.size());
-  for (std::size_t i = 0; i < texte.size(); ++i) {
-    char c = texte[i];
-    r[i] = c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c;
-  }
+  r.assign(texte);
+  for (char& c : r)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
 }
 
 std::string MajAscii(std::string_view texte) {
@@ -29,7 +27,7 @@ void AvanceCaractere(EtatLigne& e) {
 }
 
 void SauteBlancs(EtatLigne& e) {
-  LitSuite(e, EstBlanc);
+  LitSuite(e, Blanc);
 }
 
 void SauteVirgules(EtatLigne& e) {
@@ -41,13 +39,13 @@ void SauteVirgules(EtatLigne& e) {
 
 std::string_view LitMotVue(EtatLigne& e) {
   SauteBlancs(e);
-  return LitSuite(e, EstCarMot);
+  return LitSuite(e, CarMot);
 }
 
 std::string_view LitIdentificateurVue(EtatLigne& e) {
   SauteBlancs(e);
   if (e.FinLigne() || !EstDebutIdent(e.Car())) return {};
-  return LitSuite(e, EstCarNom);
+  return LitSuite(e, CarNom);
 }
 
 std::string LitMot(EtatLigne& e) { return std::string(LitMotVue(e)); }
@@ -58,14 +56,14 @@ std::string LitIdentificateur(EtatLigne& e) {
 
 std::string_view LitChampEtiquette(EtatLigne& e) {
   if (e.PosLigne != 1 || e.Ligne.empty() || !EstDebutIdent(e.Ligne[0])) return {};
-  std::string_view etiquette = LitSuite(e, EstCarNom);
+  std::string_view etiquette = LitSuite(e, CarNom);
   if (e.Car() == ':') ++e.PosLigne;
   return etiquette;
 }
 
 std::string LitNom(EtatLigne& e) {
   SauteBlancs(e);
-  return std::string(LitSuite(e, EstCarNom));
+  return std::string(LitSuite(e, CarNom));
 }
 
 std::string LitParametre(EtatLigne& e) {

@@ -39,6 +39,11 @@ inline bool EstCarNom(unsigned char c) {
 }
 inline bool EstDebutCommentaire(unsigned char c) { return classes::Est(c, classes::Commentaire); }
 
+// The classes as function objects, which the readers below inline.
+inline constexpr auto Blanc = [](unsigned char c) { return EstBlanc(c); };
+inline constexpr auto CarMot = [](unsigned char c) { return EstCarMot(c); };
+inline constexpr auto CarNom = [](unsigned char c) { return EstCarNom(c); };
+
 // Advances over the characters of a class from PosLigne on; returns them.
 template <class Classe>
 std::string_view LitSuite(EtatLigne& e, Classe classe) {

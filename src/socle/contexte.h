@@ -11,6 +11,7 @@
 
 #include "socle/proprietaire.h"
 #include "socle/systeme_fichiers.h"
+#include "socle/texte_fichier.h"
 #include "socle/symboles.h"
 
 namespace korv {
@@ -101,7 +102,7 @@ struct TContexteAsm {
   std::int32_t AdrOrg = 0;
   std::string Module;
   ListeEtiquettes Etiq;
-  std::vector<std::string> Listing;
+  TexteFichier Listing;
   std::vector<TUneMacro> ListeStrMac;
   std::vector<TUneStruct> ListeStrStr;
   TIndexNoms IndexMacros;   // over ListeStrMac
@@ -133,7 +134,7 @@ struct TContexteAsm {
   bool GenEprom = false;
   bool GenHex = false;
 
-  std::vector<std::string> ListeHex;
+  TexteFichier ListeHex;
   std::int32_t IndHex = 0;
   std::string LigneHex;
   std::int32_t LgrHex = 0;

@@ -133,6 +133,16 @@ bool Utf8Valide(std::string_view octets) {
   return true;
 }
 
+std::string Cp1252VersUtf8(std::string_view octets) {
+  std::string r;
+  r.reserve(octets.size());
+  for (char c : octets) {
+    char32_t point = DepuisCp1252(static_cast<unsigned char>(c));
+    AjouteUtf8(r, std::u32string_view(&point, 1));
+  }
+  return r;
+}
+
 std::string TexteUtf8(std::string octets) {
   if (DetecteCodage(octets) == Codage::Utf8) return octets;
   return VersUtf8(DecodeTexte(octets));
@@ -162,8 +172,7 @@ std::string VersCp1252(std::string_view utf8) {
 void AjouteCp1252(std::string& r, std::string_view utf8) {
   std::size_t i = 0;
   while (i < utf8.size()) {
-    std::size_t ascii = i;
-    while (ascii < utf8.size() && static_cast<unsigned char>(utf8[ascii]) < 0x80) ++ascii;
+    std::size_t ascii = FinAscii(utf8, i);
     r.append(utf8.substr(i, ascii - i));
     i = ascii;
     if (i >= utf8.size()) break;
@@ -178,6 +187,16 @@ VuesLignes DecoupeVues(std::string_view texte) {
   lignes.reserve(texte.size() / 24 + 1);
   const char* const debut = texte.data();
   const char* const fin = debut + texte.size();
+  // Without CR, only LF ends a line.
+  if (!std::memchr(debut, '\r', texte.size())) {
+    for (const char* p = debut; p < fin;) {
+      auto lf = static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(fin - p)));
+      const char* q = lf ? lf : fin;
+      lignes.emplace_back(p, static_cast<std::size_t>(q - p));
+      p = q + 1;
+    }
+    return lignes;
+  }
   const char* lf = nullptr;  // the next LF at or after p, or fin when there is none
   for (const char* p = debut; p < fin;) {
     if (lf < p) {
@@ -308,16 +327,15 @@ ListeLignes LitFichierTexte(const std::string& chemin, ISystemeFichiers& fs) {
 
 void EcritFichierTexte(const std::string& chemin, const std::vector<std::string>& lignes,
                        ISystemeFichiers& fs) {
-  std::string octets;
-  std::size_t taille = 0;
-  for (const auto& l : lignes) taille += l.size() + 2;
-  octets.reserve(taille);
-  for (const auto& l : lignes) {
-    AjouteCp1252(octets, l);
-    octets += "\r\n";
-  }
+  TexteFichier texte;
+  for (const auto& l : lignes) texte.Ligne(l);
+  EcritFichierTexte(chemin, texte, fs);
+}
+
+void EcritFichierTexte(const std::string& chemin, const TexteFichier& texte,
+                       ISystemeFichiers& fs) {
   std::string raison;
-  if (!fs.Ecrit(chemin, octets, raison))
+  if (!fs.Ecrit(chemin, texte.Octets(), raison))
     throw ErreurFichier("Impossible d'écrire le fichier " + chemin + " : " + raison);
 }
 

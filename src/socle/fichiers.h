@@ -16,6 +16,7 @@ std::string VersUtf8(std::u32string_view texte);
 void AjouteUtf8(std::string& resultat, std::u32string_view texte);
 std::u32string DepuisUtf8(std::string_view texte);
 std::string VersCp1252(std::string_view utf8);
+std::string Cp1252VersUtf8(std::string_view octets);
 void AjouteCp1252(std::string& resultat, std::string_view utf8);
 bool Utf8Valide(std::string_view octets);
 
@@ -64,6 +65,8 @@ TexteSource LitSourceAsm(TContexteAsm& ctx, const std::string& chemin);
 // Writes lines (UTF-8 text) as Windows-1252 with CR LF after every line,
 // replacing the file all or nothing. Throws ErreurFichier.
 void EcritFichierTexte(const std::string& chemin, const std::vector<std::string>& lignes,
+                       ISystemeFichiers& fs = Disque());
+void EcritFichierTexte(const std::string& chemin, const TexteFichier& texte,
                        ISystemeFichiers& fs = Disque());
 
 // The destination with the extension of its last path component replaced

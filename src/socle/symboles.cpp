@@ -1,6 +1,6 @@
 #include "socle/symboles.h"
 
-#include <numeric>
+#include <algorithm>
 
 namespace korv {
 
@@ -12,50 +12,99 @@ std::string Majuscules(std::string_view texte) {
 }
 
 namespace {
-bool AMinuscule(std::string_view s) {
-  for (char c : s)
-    if (c >= 'a' && c <= 'z') return true;
-  return false;
+
+bool EgauxSansCasse(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    char x = a[i], y = b[i];
+    if (x == y) continue;
+    if (x >= 'a' && x <= 'z') x = static_cast<char>(x - 32);
+    if (y >= 'a' && y <= 'z') y = static_cast<char>(y - 32);
+    if (x != y) return false;
+  }
+  return true;
 }
+
+// The name is prefixe + ":" + nom, letter case ignored.
+bool EstNomQualifie(std::string_view nomComplet, std::string_view prefixe, std::string_view nom) {
+  return nomComplet.size() == prefixe.size() + 1 + nom.size() &&
+         nomComplet[prefixe.size()] == ':' &&
+         EgauxSansCasse(nomComplet.substr(0, prefixe.size()), prefixe) &&
+         EgauxSansCasse(nomComplet.substr(prefixe.size() + 1), nom);
+}
+
 }  // namespace
 
-const ListeEtiquettes::Index& ListeEtiquettes::IndexAJour() const {
+void IndexPremiers::Agrandit() {
+  std::vector<Case> anciennes = std::move(cases_);
+  cases_.assign(std::max<std::size_t>(64, anciennes.size() * 2), Case{});
+  for (const Case& c : anciennes) {
+    if (c.Position < 0) continue;
+    std::size_t i = c.Hachage & Masque();
+    while (cases_[i].Position >= 0) i = (i + 1) & Masque();
+    cases_[i] = c;
+  }
+}
+
+const IndexPremiers& ListeEtiquettes::IndexAJour() const {
   if (indexPerime_) {
-    index_.clear();
-    for (int i = 0; i < Nombre(); ++i)
-      index_.try_emplace(Majuscules(entrees_[static_cast<size_t>(i)].Nom), i);
+    index_.Vide();
+    for (int i = 0; i < Nombre(); ++i) {
+      const std::string& nom = entrees_[static_cast<size_t>(i)].Nom;
+      index_.Ajoute(HachageNom().Ajoute(nom).Valeur, i,
+                    [&](int j) { return EgauxSansCasse((*this)[j].Nom, nom); });
+    }
     indexPerime_ = false;
   }
   return index_;
 }
 
 int ListeEtiquettes::Cherche(std::string_view nom) const {
-  const Index& index = IndexAJour();
-  auto it = AMinuscule(nom) ? index.find(Majuscules(nom)) : index.find(nom);
-  return it == index.end() ? -1 : it->second;
+  return IndexAJour().Cherche(HachageNom().Ajoute(nom).Valeur,
+                              [&](int j) { return EgauxSansCasse((*this)[j].Nom, nom); });
+}
+
+int ListeEtiquettes::Cherche(std::string_view prefixe, std::string_view nom) const {
+  return IndexAJour().Cherche(HachageNom().Ajoute(prefixe).Ajoute(":").Ajoute(nom).Valeur,
+                              [&](int j) { return EstNomQualifie((*this)[j].Nom, prefixe, nom); });
+}
+
+bool ListeEtiquettes::APrefixe(std::string_view prefixe) const {
+  return indexPrefixes_.Cherche(HachageNom().Ajoute(prefixe).Valeur, [&](int j) {
+    return EgauxSansCasse(prefixes_[static_cast<std::size_t>(j)], prefixe);
+  }) >= 0;
 }
 
 int ListeEtiquettes::Ajoute(std::string nom, const TUneEtiquette& rec) {
-  int i = Nombre();
-  if (!indexPerime_) index_.try_emplace(Majuscules(nom), i);
-  auto deuxPoints = nom.rfind(':');
-  if (deuxPoints != std::string::npos) {
-    std::string_view prefixe(nom.data(), deuxPoints);
-    if (prefixes_.find(prefixe) == prefixes_.end()) prefixes_.emplace(Majuscules(prefixe));
-  }
+  const int i = Nombre();
   entrees_.push_back({std::move(nom), rec});
+  const std::string& n = entrees_.back().Nom;
+  if (!indexPerime_)
+    index_.Ajoute(HachageNom().Ajoute(n).Valeur, i,
+                  [&](int j) { return EgauxSansCasse((*this)[j].Nom, n); });
+  auto deuxPoints = n.rfind(':');
+  if (deuxPoints != std::string::npos) {
+    std::string_view prefixe(n.data(), deuxPoints);
+    if (!APrefixe(prefixe)) {
+      prefixes_.push_back(Majuscules(prefixe));
+      indexPrefixes_.Ajoute(HachageNom().Ajoute(prefixe).Valeur,
+                            static_cast<int>(prefixes_.size()) - 1, [](int) { return false; });
+    }
+  }
   return i;
 }
 
 void ListeEtiquettes::Vide() {
   entrees_.clear();
-  index_.clear();
+  index_.Vide();
   prefixes_.clear();
+  indexPrefixes_.Vide();
   indexPerime_ = true;
 }
 
 void ListeEtiquettes::RenommeTout(std::string (*renomme)(const std::string&)) {
-  for (auto& e : entrees_) e.Nom = renomme(e.Nom);
+  for (auto& e : entrees_)
+    if (e.Nom.find(':') != std::string::npos) e.Nom = renomme(e.Nom);
   Perime();
 }
 

@@ -5,8 +5,6 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 namespace korv {
@@ -31,8 +29,43 @@ struct TUneEtiquette {
 // ASCII-only upper-casing: a-z become A-Z, every other character stays.
 std::string Majuscules(std::string_view texte);
 
+// Hash of a name, letter case ignored; a name made of parts hashes as their
+// concatenation. Bit 5 of each byte is left out: that is the case of a
+// letter, and other bytes that differ only there merely share a hash.
+struct HachageNom {
+  std::uint64_t Valeur = 0xcbf29ce484222325ull;
+  HachageNom& Ajoute(std::string_view texte) {
+    for (char c : texte) Valeur = (Valeur ^ (static_cast<unsigned char>(c) & 0xDFu)) * 0x100000001b3ull;
+    return *this;
+  }
+};
+
+// Index of the first of some names, by name, letter case ignored: an open
+// addressing table of (hash, position) pairs; the names stay where they are.
+class IndexPremiers {
+ public:
+  void Vide() { cases_.clear(), nombre_ = 0; }
+  // The position recorded for the name of this hash that egal accepts, or -1.
+  template <class Egal>
+  int Cherche(std::uint64_t hachage, Egal egal) const;
+  // Records the position unless a name egal accepts is recorded already.
+  template <class Egal>
+  void Ajoute(std::uint64_t hachage, int position, Egal egal);
+
+ private:
+  struct Case {
+    std::uint32_t Hachage = 0;
+    int Position = -1;
+  };
+  static std::uint32_t Plie(std::uint64_t h) { return static_cast<std::uint32_t>(h ^ (h >> 32)); }
+  std::size_t Masque() const { return cases_.size() - 1; }
+  void Agrandit();
+  std::vector<Case> cases_;
+  std::size_t nombre_ = 0;
+};
+
 // A list of named symbols in insertion order. Duplicates are accepted; a
-// lookup ignores case and finds the first entry of that name. The hash index
+// lookup ignores case and finds the first entry of that name. The index
 // beside the list keeps lookups constant-time without changing that meaning.
 class ListeEtiquettes {
  public:
@@ -42,14 +75,17 @@ class ListeEtiquettes {
   };
 
   int Cherche(std::string_view nom) const;  // index or -1
+  // The entry named prefixe + ":" + nom, without building that name.
+  int Cherche(std::string_view prefixe, std::string_view nom) const;
   int Ajoute(std::string nom, const TUneEtiquette& rec);
   void Vide();
   // True when some name is written prefix + ":" + a name.
-  bool APrefixe(std::string_view prefixe) const { return prefixes_.find(prefixe) != prefixes_.end(); }
+  bool APrefixe(std::string_view prefixe) const;
   // Stable sort by a key computed once per entry from its name (output
   // only); lookups keep the first-match rule in the new order.
   template <class Cle>
   void TrieParCle(Cle cle);
+  // Gives every name with a qualifier the name renomme makes of it.
   void RenommeTout(std::string (*renomme)(const std::string&));
 
   int Nombre() const { return static_cast<int>(entrees_.size()); }
@@ -59,21 +95,42 @@ class ListeEtiquettes {
   const std::vector<Entree>& Entrees() const { return entrees_; }
 
  private:
-  struct Hachage {
-    using is_transparent = void;
-    std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
-  };
-  using Index = std::unordered_map<std::string, int, Hachage, std::equal_to<>>;
-  const Index& IndexAJour() const;
+  const IndexPremiers& IndexAJour() const;
   void Perime() { indexPerime_ = true; }
 
   std::vector<Entree> entrees_;
-  mutable Index index_;  // upper-cased name -> first index
+  mutable IndexPremiers index_;
   // The index is built by the first lookup and kept up to date from then on,
   // so a list that is never searched (a module's list) never builds one.
   mutable bool indexPerime_ = true;
-  std::unordered_set<std::string, Hachage, std::equal_to<>> prefixes_;
+  std::vector<std::string> prefixes_;  // upper-cased, once each
+  IndexPremiers indexPrefixes_;
 };
+
+template <class Egal>
+int IndexPremiers::Cherche(std::uint64_t hachage, Egal egal) const {
+  if (cases_.empty()) return -1;
+  const std::uint32_t h = Plie(hachage);
+  for (std::size_t i = h & Masque();; i = (i + 1) & Masque()) {
+    const Case& c = cases_[i];
+    if (c.Position < 0) return -1;
+    if (c.Hachage == h && egal(c.Position)) return c.Position;
+  }
+}
+
+template <class Egal>
+void IndexPremiers::Ajoute(std::uint64_t hachage, int position, Egal egal) {
+  if (2 * (nombre_ + 1) > cases_.size()) Agrandit();
+  const std::uint32_t h = Plie(hachage);
+  std::size_t i = h & Masque();
+  for (;; i = (i + 1) & Masque()) {
+    const Case& c = cases_[i];
+    if (c.Position < 0) break;
+    if (c.Hachage == h && egal(c.Position)) return;
+  }
+  cases_[i] = {h, position};
+  ++nombre_;
+}
 
 template <class Cle>
 void ListeEtiquettes::TrieParCle(Cle cle) {

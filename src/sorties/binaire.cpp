@@ -1,6 +1,6 @@
 #include "sorties/binaire.h"
 
-#include <cstdio>
+#include <algorithm>
 
 #include "socle/fichiers.h"
 #include "socle/hexa.h"
@@ -12,8 +12,6 @@ namespace korv {
 namespace {
 // The largest image the Korvel layout can pad within the 64 KiB image.
 constexpr std::int32_t MaxKorvel = 65526;
-
-
 }  // namespace
 
 void ComplementEprom(TContexteAsm& ctx) {
@@ -37,37 +35,36 @@ void ComplementKorv(TContexteAsm& ctx) {
 }
 
 void EcritHex(TContexteAsm& ctx) {
-  ctx.ListeHex.clear();
+  TexteFichier& hex = ctx.ListeHex;
+  hex.Vide();
   ctx.IndHex = 0;
   while (ctx.IndHex < ctx.IndCode) {
     ctx.LgrHex = std::min(16, ctx.IndCode - ctx.IndHex);
     ctx.AdrHex = ctx.IndHex + ctx.AdrOrg;
     unsigned adr = static_cast<unsigned>(ctx.AdrHex) & 0xFFFF;
-    ctx.LigneHex = ":";
-    AjouteHexa(ctx.LigneHex, static_cast<std::uint32_t>(ctx.LgrHex), 2);
-    AjouteHexa(ctx.LigneHex, adr, 4);
-    ctx.LigneHex += "00";
+    hex << ':';
+    hex.Hexa(static_cast<std::uint32_t>(ctx.LgrHex), 2).Hexa(adr, 4) << "00";
     ctx.SommeHex = static_cast<std::uint8_t>((adr >> 8) + (adr & 0xFF) + ctx.LgrHex);
     for (int k = 0; k < ctx.LgrHex; ++k) {
       std::uint8_t o = ctx.Code[static_cast<size_t>(ctx.IndHex++)];
-      AjouteHexa(ctx.LigneHex, o, 2);
+      hex.Hexa(o, 2);
       ctx.SommeHex = static_cast<std::uint8_t>(ctx.SommeHex + o);
     }
-    AjouteHexa(ctx.LigneHex, static_cast<std::uint8_t>(256 - ctx.SommeHex), 2);
-    ctx.ListeHex.push_back(ctx.LigneHex);
+    hex.Hexa(static_cast<std::uint8_t>(256 - ctx.SommeHex), 2).FinLigne();
   }
-  ctx.ListeHex.emplace_back(":00000001FF");
-  EcritFichierTexte(NomSortie(ctx.Proprietaire.Destination(), ".hex"), ctx.ListeHex, ctx.Fichiers);
-  ctx.ListeHex.clear();
+  hex.Ligne(":00000001FF");
+  EcritFichierTexte(NomSortie(ctx.Proprietaire.Destination(), ".hex"), hex, ctx.Fichiers);
+  hex.Vide();
 }
 
 void EcritSymEmu(TContexteAsm& ctx) {
-  std::vector<std::string> lignes;
+  TexteFichier sym;
   for (const auto& x : ctx.Etiq.Entrees()) {
     if (!x.Nom.empty() && x.Nom[0] == '*') continue;
-    lignes.push_back(NomCourt(x.Nom) + " " + Hexa(static_cast<unsigned>(x.Rec.Valeur) & 0xFFFF, 4));
+    sym << VueNomCourt(x.Nom) << ' ';
+    sym.Hexa(static_cast<unsigned>(x.Rec.Valeur) & 0xFFFF, 4).FinLigne();
   }
-  EcritFichierTexte(NomSortie(ctx.Proprietaire.Destination(), "_sym.txt"), lignes, ctx.Fichiers);
+  EcritFichierTexte(NomSortie(ctx.Proprietaire.Destination(), "_sym.txt"), sym, ctx.Fichiers);
 }
 
 }  // namespace korv

@@ -1,6 +1,7 @@
 #include "sorties/listing.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 
 #include "socle/fichiers.h"
@@ -12,61 +13,66 @@ const char* const LigneEtoiles = "**********************************************
 
 namespace {
 
-std::string Hexa4(std::int32_t v) {
-  std::string s = Hexa(static_cast<std::uint32_t>(v), 4);
-  s.push_back('H');
-  return s;
-}
-
-std::size_t Longueur(const std::string& s) {
+// Characters of UTF-8 text.
+std::size_t Longueur(std::string_view s) {
   std::size_t n = 0;
   for (char c : s)
     if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++n;
   return n;
 }
 
-std::string Complete(std::string s, std::size_t largeur) {
-  std::size_t n = Longueur(s);
-  if (n < largeur) s.append(largeur - n, ' ');
-  return s;
+// The rank of each byte in the module-section order: "." then "_" then the
+// digits then the letters, case ignored, then every other byte in its order.
+constexpr std::array<unsigned char, 256> Rangs = [] {
+  std::array<unsigned char, 256> r{};
+  unsigned char autre = 39;
+  for (int c = 0; c < 256; ++c) {
+    int maj = c >= 'a' && c <= 'z' ? c - 32 : c;
+    if (c == '.') r[c] = 1;
+    else if (c == '_') r[c] = 2;
+    else if (c >= '0' && c <= '9') r[c] = static_cast<unsigned char>(3 + c - '0');
+    else if (maj >= 'A' && maj <= 'Z') r[c] = static_cast<unsigned char>(13 + maj - 'A');
+    else r[c] = autre++;
+  }
+  return r;
+}();
+
+// The name with each byte replaced by its rank: compared byte by byte, such
+// keys give the module-section order.
+std::string CleModule(const std::string& nom) {
+  std::string cle(nom);
+  for (char& c : cle) c = static_cast<char>(Rangs[static_cast<unsigned char>(c)]);
+  return cle;
 }
 
-int Rang(unsigned char c) {
-  if (c == '.') return 1;
-  if (c == '_') return 2;
-  if (c >= '0' && c <= '9') return 3 + (c - '0');
-  if (c >= 'a' && c <= 'z') c = static_cast<unsigned char>(c - 32);
-  if (c >= 'A' && c <= 'Z') return 13 + (c - 'A');
-  return 100 + c;
-}
-
-void Entete(TContexteAsm& ctx, const std::string& titre) {
-  ctx.Listing.emplace_back();
-  ctx.Listing.emplace_back(LigneEtoiles);
-  ctx.Listing.push_back(DateHeureTexte(ctx.Horloge.Maintenant()) + titre);
-  ctx.Listing.emplace_back(LigneEtoiles);
-  ctx.Listing.emplace_back();
+void Entete(TContexteAsm& ctx, std::string_view titre) {
+  TexteFichier& l = ctx.Listing;
+  l.Ligne("");
+  l.Ligne(LigneEtoiles);
+  l << DateHeureTexte(ctx.Horloge.Maintenant()) << titre;
+  l.FinLigne();
+  l.Ligne(LigneEtoiles);
+  l.Ligne("");
 }
 
 // Lays out symbol entries by columns: count per line from the formula, one
 // per line when the formula gives none.
 template <class Nom>
 void ColonnesSymboles(TContexteAsm& ctx, const std::vector<ListeEtiquettes::Entree>& entrees,
-                      int marge, const char* apres, Nom nom) {
+                      int marge, std::string_view apres, Nom nom) {
   std::size_t l = 0;
   for (const auto& x : entrees) l = std::max(l, Longueur(nom(x)));
   std::size_t n = std::max<std::size_t>(1, 60 / (l + static_cast<std::size_t>(marge)));
-  std::string ligne;
+  TexteFichier& t = ctx.Listing;
   std::size_t k = 0;
   for (const auto& x : entrees) {
-    ligne += Hexa4(x.Rec.Valeur) + " " + MarqueEtiq(x.Rec.Genre, x.Rec.Publique, x.Rec.Utilisee) +
-             " " + Complete(nom(x), l + 4) + apres;
-    if (++k % n == 0) {
-      ctx.Listing.push_back(std::move(ligne));
-      ligne.clear();
-    }
+    const std::string_view affiche = nom(x);
+    t.Hexa(static_cast<std::uint32_t>(x.Rec.Valeur), 4) << "H ";
+    t << MarqueEtiq(x.Rec.Genre, x.Rec.Publique, x.Rec.Utilisee) << ' ' << affiche;
+    t.Repete(l + 4 - std::min(l + 4, Longueur(affiche)), ' ') << apres;
+    if (++k % n == 0) t.FinLigne();
   }
-  if (k % n != 0) ctx.Listing.push_back(std::move(ligne));
+  if (k % n != 0) t.FinLigne();
 }
 
 }  // namespace
@@ -88,11 +94,13 @@ std::string MarqueEtiq(std::uint8_t genre, std::uint8_t publique, std::uint8_t u
   return " " + lettre;
 }
 
-std::string NomCourt(const std::string& nom) {
-  std::string r = nom;
-  for (auto p = r.find(':'); p != std::string::npos; p = r.find(':')) r = r.substr(p + 1, 255);
-  return r;
+std::string_view VueNomCourt(std::string_view nom) {
+  for (auto p = nom.find(':'); p != std::string_view::npos; p = nom.find(':'))
+    nom = nom.substr(p + 1, 255);
+  return nom;
 }
+
+std::string NomCourt(const std::string& nom) { return std::string(VueNomCourt(nom)); }
 
 std::string_view CleEtiq(const std::string& nom) {
   auto p = nom.find(':');
@@ -104,20 +112,16 @@ bool CompareEtiq(const std::string& nom1, const std::string& nom2) {
 }
 
 bool CompareNomsModule(const std::string& a, const std::string& b) {
-  std::size_t n = std::min(a.size(), b.size());
-  for (std::size_t i = 0; i < n; ++i) {
-    int ra = Rang(static_cast<unsigned char>(a[i])), rb = Rang(static_cast<unsigned char>(b[i]));
-    if (ra != rb) return ra < rb;
-  }
-  return a.size() < b.size();
+  return CleModule(a) < CleModule(b);
 }
 
 void EnteteModule(TContexteAsm& ctx, const std::string& nomFichier) {
-  ctx.Listing.emplace_back(LigneEtoiles);
-  ctx.Listing.push_back(DateHeureTexte(ctx.Horloge.Maintenant()) + " - Assemblage du module " +
-                        nomFichier);
-  ctx.Listing.emplace_back(LigneEtoiles);
-  ctx.Listing.emplace_back();
+  TexteFichier& l = ctx.Listing;
+  l.Ligne(LigneEtoiles);
+  l << DateHeureTexte(ctx.Horloge.Maintenant()) << " - Assemblage du module " << nomFichier;
+  l.FinLigne();
+  l.Ligne(LigneEtoiles);
+  l.Ligne("");
 }
 
 void SymbolesModule(TContexteAsm& ctx, const std::string& nomFichier) {
@@ -125,28 +129,23 @@ void SymbolesModule(TContexteAsm& ctx, const std::string& nomFichier) {
   Entete(ctx, " - Symboles du module " + nomFichier);
   auto& liste = *ctx.EtiqModule;
   liste.RenommeTout(NomCourt);
-  // The order of CompareNomsModule, by rank strings computed once per name.
-  liste.TrieParCle([](const std::string& nom) {
-    std::u16string cle;
-    for (char c : nom) cle.push_back(static_cast<char16_t>(Rang(static_cast<unsigned char>(c))));
-    return cle;
-  });
+  liste.TrieParCle(CleModule);
   ColonnesSymboles(ctx, liste.Entrees(), 12, "  ",
-                   [](const ListeEtiquettes::Entree& x) -> const std::string& { return x.Nom; });
-  ctx.Listing.emplace_back();
+                   [](const ListeEtiquettes::Entree& x) -> std::string_view { return x.Nom; });
+  ctx.Listing.Ligne("");
 }
 
 void SymbolesProjet(TContexteAsm& ctx) {
   Entete(ctx, " - Symboles du projet");
   ColonnesSymboles(ctx, ctx.Etiq.Entrees(), 16, "    ",
-                   [](const ListeEtiquettes::Entree& x) { return NomCourt(x.Nom); });
+                   [](const ListeEtiquettes::Entree& x) { return VueNomCourt(x.Nom); });
 }
 
 void InfosProjet(TContexteAsm& ctx) {
   Entete(ctx, " - Informations générales du projet");
-  ctx.Listing.push_back("Lignes assemblées : " + std::to_string(ctx.CptLig));
-  ctx.Listing.push_back("Octets générés : " + std::to_string(ctx.IndCode));
-  ctx.Listing.push_back("Erreurs : " + std::to_string(ctx.CptErr));
+  ctx.Listing.Ligne("Lignes assemblées : " + std::to_string(ctx.CptLig));
+  ctx.Listing.Ligne("Octets générés : " + std::to_string(ctx.IndCode));
+  ctx.Listing.Ligne("Erreurs : " + std::to_string(ctx.CptErr));
 }
 
 }  // namespace korv

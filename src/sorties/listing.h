@@ -13,6 +13,8 @@ extern const char* const LigneEtoiles;
 
 std::string DateHeureTexte(const DateHeure& d);
 std::string MarqueEtiq(std::uint8_t genre, std::uint8_t publique, std::uint8_t utilisee);
+// A symbol's name as the outputs show it: the part after its qualifiers.
+std::string_view VueNomCourt(std::string_view nom);
 std::string NomCourt(const std::string& nom);
 // The project order: keys compared by character code, case included. The key
 // is the text after the first colon (the whole name without one), at most

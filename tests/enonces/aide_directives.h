@@ -11,9 +11,8 @@ namespace korv::test {
 // The statement lines of the first module's listing: after its four header
 // lines, up to the empty line that opens its symbol section.
 inline std::vector<std::string> LignesModule(const TContexteAsm& ctx) {
-  std::vector<std::string> r;
-  for (std::size_t i = 4; i < ctx.Listing.size() && !ctx.Listing[i].empty(); ++i)
-    r.push_back(ctx.Listing[i]);
+  std::vector<std::string> r, lignes = ctx.Listing.Lignes();
+  for (std::size_t i = 4; i < lignes.size() && !lignes[i].empty(); ++i) r.push_back(lignes[i]);
   return r;
 }
 

@@ -132,9 +132,9 @@ TEST(Fichiers, AFileThatCannotBeReadNamesItselfAndWhy) {
 TEST(Fichiers, TextFilesAreWindows1252WithCrLfAndNoBom) {
   DossierTemp d;
   d.Ecrit("sortie.txt", "un ancien contenu plus long\r\nsur deux lignes\r\n");
-  EcritFichierTexte(d / "sortie.txt", {"Erreurs : 0", "été € œ", "", "→"});
+  EcritFichierTexte(d / "sortie.txt", V{"Erreurs : 0", "été € œ", "", "→"});
   EXPECT_EQ(d.Lit("sortie.txt"), "Erreurs : 0\r\n\xE9t\xE9 \x80 \x9C\r\n\r\n?\r\n");
-  EcritFichierTexte(d / "vide.txt", {});
+  EcritFichierTexte(d / "vide.txt", V{});
   EXPECT_TRUE(d.Existe("vide.txt"));
   EXPECT_EQ(d.Lit("vide.txt"), "");
 }

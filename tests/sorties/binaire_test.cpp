@@ -117,7 +117,7 @@ TEST(EcritHex, WritesRecordsOfSixteenBytesAndTheEndRecord) {
     i.ctx.AdrOrg = c.adrOrg;
     EcritHex(i.ctx);
     EXPECT_EQ(i.Fichier(".hex"), c.fichier);
-    EXPECT_TRUE(i.ctx.ListeHex.empty());
+    EXPECT_TRUE(i.ctx.ListeHex.EstVide());
     EXPECT_TRUE(i.ctx.Messages.empty());
   }
 }

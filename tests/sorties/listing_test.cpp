@@ -19,6 +19,8 @@ namespace {
 namespace fs = std::filesystem;
 using V = std::vector<std::string>;
 
+V Apres(const V& lignes, std::size_t n) { return V(lignes.begin() + static_cast<long>(n), lignes.end()); }
+
 const std::string B20(20, ' ');
 const std::string Etoiles(60, '*');
 const std::string Date = "05/03/2025 09:07:03";
@@ -129,16 +131,16 @@ TEST_F(Listage, PrefixFollowsTheCallContext) {
       {"*B000A", 3, "+++ X"},
   };
   for (const auto& c : cas) {
-    ctx.Listing.clear();
+    ctx.Listing.Vide();
     ctx.ProfMacro = c.prof;
     AjouteLigneListing(*Etat(c.contexte), "X");
-    EXPECT_EQ(ctx.Listing, V{c.attendu}) << c.contexte << " " << c.prof;
+    EXPECT_EQ(ctx.Listing.Lignes(), V{c.attendu}) << c.contexte << " " << c.prof;
   }
   ctx.GenListing = false;
-  ctx.Listing.clear();
+  ctx.Listing.Vide();
   AjouteLigneListing(*Etat("#"), "X");
   ListeSansAdresse(*Etat(), "; rien");
-  EXPECT_TRUE(ctx.Listing.empty());
+  EXPECT_TRUE(ctx.Listing.EstVide());
 }
 
 struct CasInstruction {
@@ -190,7 +192,7 @@ TEST_F(Listage, StatementLinesByKindAndBytes) {
       {"appel déjà listé", MotAppelMacro, 0, 0, rien, 0, "", {B20}},
   };
   for (const auto& c : cas) {
-    ctx.Listing.clear();
+    ctx.Listing.Vide();
     auto e = Etat();
     e->IndMot = c.indMot;
     e->LigneListe = c.ligne;
@@ -200,7 +202,7 @@ TEST_F(Listage, StatementLinesByKindAndBytes) {
     ctx.IndCode = c.debut + static_cast<std::int32_t>(c.octets.size());
     std::copy(c.octets.begin(), c.octets.end(), ctx.Code.begin() + c.debut);
     ListeInstruction(*e);
-    EXPECT_EQ(ctx.Listing, c.attendu) << c.nom;
+    EXPECT_EQ(ctx.Listing.Lignes(), c.attendu) << c.nom;
     EXPECT_EQ(ctx.IndDebCode, ctx.IndCode) << c.nom;
   }
 }
@@ -220,7 +222,7 @@ TEST_F(Listage, CallEndingWithAZoneListsNoBytesUnderTheCall) {
   appel->IndMot = MotAppelMacro;
   appel->LigneListe = {};
   ListeInstruction(*appel);
-  EXPECT_EQ(ctx.Listing, (V{"+ 0010H               \tDS\t16", B20}));
+  EXPECT_EQ(ctx.Listing.Lignes(), (V{"+ 0010H               \tDS\t16", B20}));
 }
 
 TEST_F(Listage, ExpansionAndInstanceLinesCarryTheirPrefixErrorsDoNot) {
@@ -240,7 +242,7 @@ TEST_F(Listage, ExpansionAndInstanceLinesCarryTheirPrefixErrorsDoNot) {
   s->LigneListe = "P1.X\tDB\t0";
   ctx.IndCode = 6;
   ListeInstruction(*s);
-  EXPECT_EQ(ctx.Listing, (V{"++ 0100H  01 02 03 04  \tDB\t1,2,3,4,5", "++ 0104H  05" + std::string(11, ' '),
+  EXPECT_EQ(ctx.Listing.Lignes(), (V{"++ 0100H  01 02 03 04  \tDB\t1,2,3,4,5", "++ 0104H  05" + std::string(11, ' '),
                             "[2] Fichier m.asm, Ligne 3, Erreur", "++ " + B20 + "; note",
                             "> 0105H  06" + std::string(11, ' ') + "P1.X\tDB\t0"}));
   EXPECT_TRUE(ctx.AsmErrMsg.empty());
@@ -256,7 +258,7 @@ TEST_F(Listage, OnlyTheLastErrorIsCopiedAndNoneAfterAMessage) {
   ErreurAsm(ctx, 2, "m.asm", 2, "oubliée");
   AjouteMessage(ctx, "Assemblage du fichier x.inc Passe 2");
   ListeInstruction(*e);
-  EXPECT_EQ(ctx.Listing, (V{B20 + "\tPUBLIC\tX", "[2] Fichier m.asm, Ligne 1, seconde",
+  EXPECT_EQ(ctx.Listing.Lignes(), (V{B20 + "\tPUBLIC\tX", "[2] Fichier m.asm, Ligne 1, seconde",
                             B20 + "\tPUBLIC\tX"}));
 }
 
@@ -274,7 +276,7 @@ TEST_F(Listage, ModuleSectionShortensSortsAndMarks) {
   ctx.EtiqModule = &liste;
   SymbolesModule(ctx, "m.asm");
   // Longest name 5: width 9, 60 div 17 = 3 per line.
-  EXPECT_EQ(ctx.Listing,
+  EXPECT_EQ(ctx.Listing.Lignes(),
             (V{"", Etoiles, Date + " - Symboles du module m.asm", Etoiles, "",
                "0030H  M A_B        0040H PS A1         0020H  l FIN        ",
                "FFFFFFFFH    MOINS      0041H PC P1.X       0010H    ZETA       ", ""}));
@@ -285,9 +287,9 @@ TEST_F(Listage, ModuleSectionWithoutSymbolsOrWithAVeryLongName) {
   ListeEtiquettes vide;
   ctx.EtiqModule = &vide;
   SymbolesModule(ctx, "vide.asm");
-  EXPECT_EQ(ctx.Listing, (V{"", Etoiles, Date + " - Symboles du module vide.asm", Etoiles, "", ""}));
+  EXPECT_EQ(ctx.Listing.Lignes(), (V{"", Etoiles, Date + " - Symboles du module vide.asm", Etoiles, "", ""}));
 
-  ctx.Listing.clear();
+  ctx.Listing.Vide();
   ListeEtiquettes longue;
   const std::string nom49(49, 'N');
   longue.Ajoute(nom49, {});
@@ -296,14 +298,14 @@ TEST_F(Listage, ModuleSectionWithoutSymbolsOrWithAVeryLongName) {
   ctx.EtiqModule = &longue;
   SymbolesModule(ctx, "l.asm");
   const std::string pad(52, ' ');
-  EXPECT_EQ(std::vector<std::string>(ctx.Listing.begin() + 5, ctx.Listing.end()),
+  EXPECT_EQ(Apres(ctx.Listing.Lignes(), 5),
             (V{"0000H    A" + pad + "  ", "0000H    B" + pad + "  ",
                "0000H    " + nom49 + "    " + "  ", ""}));
 
-  ctx.Listing.clear();
+  ctx.Listing.Vide();
   ctx.GenListing = false;
   SymbolesModule(ctx, "l.asm");
-  EXPECT_TRUE(ctx.Listing.empty());
+  EXPECT_TRUE(ctx.Listing.EstVide());
 }
 
 TEST_F(Listage, ProjectSectionShowsShortNamesInListOrder) {
@@ -313,7 +315,7 @@ TEST_F(Listage, ProjectSectionShowsShortNamesInListOrder) {
   ctx.Etiq.Ajoute("*MAC0000:FIN", {0, 0, GenreEtiquette, 0x10, 0});
   SymbolesProjet(ctx);
   // Longest short name 6: width 10, 60 div 22 = 2 per line; no empty line after.
-  EXPECT_EQ(ctx.Listing,
+  EXPECT_EQ(ctx.Listing.Lignes(),
             (V{"", Etoiles, Date + " - Symboles du projet", Etoiles, "",
                "0007H              " "    " "0123H    BOUCLE        ",
                "8000H  P ENTREE        0010H    FIN           "}));
@@ -326,7 +328,7 @@ TEST_F(Listage, GeneralInformationCounters) {
   ctx.CptErr = 6;
   EnteteModule(ctx, "a.asm");
   InfosProjet(ctx);
-  EXPECT_EQ(ctx.Listing, (V{Etoiles, Date + " - Assemblage du module a.asm", Etoiles, "", "",
+  EXPECT_EQ(ctx.Listing.Lignes(), (V{Etoiles, Date + " - Assemblage du module a.asm", Etoiles, "", "",
                             Etoiles, Date + " - Informations générales du projet", Etoiles, "",
                             "Lignes assemblées : 12", "Octets générés : 345", "Erreurs : 6"}));
 }
@@ -394,7 +396,7 @@ INSTANTIATE_TEST_SUITE_P(Listing, ProjetGolden,
 TEST(ListingProjet, OptionOffLeavesTheListingEmpty) {
   Assemblage a;
   a.Source("m.asm", "; rien\nX\tNOP\n").Lance();
-  EXPECT_TRUE(a.ctx.Listing.empty());
+  EXPECT_TRUE(a.ctx.Listing.EstVide());
   EXPECT_FALSE(a.dossier.Existe("prog.lst"));
 }
 

@@ -1,0 +1,46 @@
+#include "socle/texte_fichier.h"
+
+#include <algorithm>
+
+#include "socle/fichiers.h"
+
+namespace korv {
+
+void TexteFichier::Agrandit(std::size_t n) {
+  const std::size_t capacite = std::max({capacite_ * 2, taille_ + n, std::size_t{4096}});
+  auto donnees = std::make_unique_for_overwrite<char[]>(capacite);
+  if (taille_) std::memcpy(donnees.get(), donnees_.get(), taille_);
+  donnees_ = std::move(donnees);
+  capacite_ = capacite;
+}
+
+void TexteFichier::AjouteConverti(std::string_view utf8) {
+  std::string converti;
+  AjouteCp1252(converti, utf8);
+  Place(converti.size());
+  std::memcpy(donnees_.get() + taille_, converti.data(), converti.size());
+  taille_ += converti.size();
+}
+
+TexteFichier& TexteFichier::Hexa(std::uint32_t v, int chiffres) {
+  static constexpr char Chiffres[] = "0123456789ABCDEF";
+  int n = 1;
+  while (n < 8 && (v >> (4 * n)) != 0) ++n;
+  n = std::max(n, chiffres);
+  Place(static_cast<std::size_t>(n));
+  char* p = donnees_.get() + taille_;
+  for (int k = n - 1; k >= 0; --k, v >>= 4) p[k] = Chiffres[v & 0xF];
+  taille_ += static_cast<std::size_t>(n);
+  return *this;
+}
+
+std::vector<std::string> TexteFichier::Lignes() const {
+  std::vector<std::string> lignes;
+  const std::string_view octets = Octets();
+  for (std::size_t debut = 0, fin; (fin = octets.find("\r\n", debut)) != std::string_view::npos;
+       debut = fin + 2)
+    lignes.push_back(Cp1252VersUtf8(octets.substr(debut, fin - debut)));
+  return lignes;
+}
+
+}  // namespace korv

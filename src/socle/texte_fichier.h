@@ -1,0 +1,82 @@
+// A text file built in one block, as it is written: Windows-1252, every line
+// ended by CR LF. Text comes in as UTF-8 and is converted as it is appended.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace korv {
+
+class TexteFichier {
+ public:
+  // Appends UTF-8 text to the line being built.
+  TexteFichier& operator<<(std::string_view utf8) {
+    if (EstAscii(utf8)) {
+      Place(utf8.size());
+      std::memcpy(donnees_.get() + taille_, utf8.data(), utf8.size());
+      taille_ += utf8.size();
+    } else {
+      AjouteConverti(utf8);
+    }
+    return *this;
+  }
+  TexteFichier& operator<<(char c) {
+    Place(1);
+    donnees_[taille_++] = c;
+    return *this;
+  }
+  // Appends n times the character c (ASCII).
+  TexteFichier& Repete(std::size_t n, char c) {
+    Place(n);
+    std::memset(donnees_.get() + taille_, c, n);
+    taille_ += n;
+    return *this;
+  }
+  // Appends v in upper-case hexadecimal, at least `chiffres` digits.
+  TexteFichier& Hexa(std::uint32_t v, int chiffres);
+  // Bytes of the line being built so far.
+  std::size_t LongueurLigne() const { return taille_ - debutLigne_; }
+  // Ends the line being built.
+  void FinLigne() {
+    *this << '\r' << '\n';
+    debutLigne_ = taille_;
+    ++nombre_;
+  }
+  // Appends a whole line.
+  void Ligne(std::string_view utf8) {
+    *this << utf8;
+    FinLigne();
+  }
+
+  void Vide() { taille_ = debutLigne_ = nombre_ = 0; }
+  bool EstVide() const { return taille_ == 0; }
+  std::size_t NombreLignes() const { return nombre_; }
+  // The file's bytes (complete lines only once FinLigne has ended the last).
+  std::string_view Octets() const { return {donnees_.get(), taille_}; }
+  // The complete lines, back in UTF-8.
+  std::vector<std::string> Lignes() const;
+
+ private:
+  static bool EstAscii(std::string_view s) {
+    for (char c : s)
+      if (static_cast<unsigned char>(c) >= 0x80) return false;
+    return true;
+  }
+  void Place(std::size_t n) {
+    if (capacite_ - taille_ < n) Agrandit(n);
+  }
+  void Agrandit(std::size_t n);
+  void AjouteConverti(std::string_view utf8);
+
+  std::unique_ptr<char[]> donnees_;
+  std::size_t taille_ = 0, capacite_ = 0;
+  std::size_t debutLigne_ = 0;
+  std::size_t nombre_ = 0;
+};
+
+}  // namespace korv
