@@ -147,7 +147,7 @@ void Lance(const TParametres& p) {
   TDossierTemporaire dossier(p.Dossier);
   std::printf("Programmes et sorties dans %s (%s).\n", dossier.Chemin.c_str(),
               GenreDossier(dossier.Chemin).c_str());
-  std::printf("Médianes de %d exécutions par cas et par version%s.\n", p.Essais,
+  std::printf("Médianes de %d exécution%s par cas et par version%s.\n", p.Essais, p.Essais > 1 ? "s" : "",
               p.Versions.size() > 1 ? ", les deux versions en alternance" : "");
   std::printf("« binaire » : le binaire seul ; « toutes » : avec listing, symboles et HEX (-l -s -x).\n");
   if (p.Versions.size() > 1) {
