@@ -5,8 +5,10 @@
 
 namespace korv::bench {
 
-// A program of about `lignes` lines: EQU constants, labels, forward jumps,
-// data and comments, whose image stays under 64 KiB up to 60,000 lines.
+// A program of exactly `lignes` lines (at least 5): blocks of EQU constants
+// with expressions, labels, forward jumps, data, comments and blank lines.
+// A block of 13 lines makes 11 bytes of code, so the image stays under 64 KiB
+// up to 75,000 lines.
 std::string GenereProgramme(int lignes);
 
 }  // namespace korv::bench
