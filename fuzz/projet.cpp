@@ -27,9 +27,9 @@ class FichiersDeLEntree : public korv::SystemeFichiersMemoire {
       parties_.emplace_back(entree.substr(debut, fin - debut));
     }
   }
-  std::string Lit(const std::string& chemin) override {
-    if (int i = Partie(chemin); i >= 0) return parties_[static_cast<std::size_t>(i)];
-    return SystemeFichiersMemoire::Lit(chemin);
+  void LitDans(const std::string& chemin, std::string& octets) override {
+    if (int i = Partie(chemin); i >= 0) return void(octets = parties_[static_cast<std::size_t>(i)]);
+    SystemeFichiersMemoire::LitDans(chemin, octets);
   }
   korv::NatureFichier Nature(const std::string& chemin) override {
     return Partie(chemin) >= 0 ? korv::NatureFichier::Fichier : korv::NatureFichier::Absent;

@@ -1,8 +1,4 @@
 // korvasm: assembles a project file or a list of sources from the command line.
-#include <malloc.h>
-#include <sys/mman.h>
-#include <unistd.h>
-
 #include <cstdint>
 #include <iostream>
 
@@ -11,25 +7,6 @@
 #include "korvasm/ligne_commande.h"
 
 namespace {
-
-// A run touches a few megabytes once and exits: the time goes to first-touch
-// page faults more than to the work. The heap is grown once in a large block
-// that the kernel may back with huge pages, kept (never trimmed or unmapped)
-// for reuse between the two passes.
-void PrepareMemoire() {
-  constexpr std::size_t Reserve = std::size_t{64} << 20;
-  constexpr std::size_t SeuilMmap = std::size_t{32} << 20;  // the largest glibc accepts
-  constexpr std::uintptr_t GrandePage = std::uintptr_t{2} << 20;
-  mallopt(M_MMAP_THRESHOLD, static_cast<int>(SeuilMmap));
-  mallopt(M_TRIM_THRESHOLD, static_cast<int>(Reserve * 4));
-  mallopt(M_TOP_PAD, static_cast<int>(Reserve));
-  auto debut = reinterpret_cast<std::uintptr_t>(sbrk(0));
-  void* volatile bloc = malloc(std::size_t{1} << 20);  // grows the heap by the pad
-  free(bloc);
-  auto fin = reinterpret_cast<std::uintptr_t>(sbrk(0));
-  debut = (debut + GrandePage - 1) & ~(GrandePage - 1);
-  if (fin > debut) madvise(reinterpret_cast<void*>(debut), fin - debut, MADV_HUGEPAGE);
-}
 
 // The command line's owner: hands the project to the engine and prints every
 // message entry as it comes.
@@ -70,7 +47,6 @@ int Assemble(const korv::Projet& projet) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  PrepareMemoire();
   std::ios::sync_with_stdio(false);
   korv::LigneCommande lc = korv::LitLigneCommande({argv + 1, argv + argc});
   if (!lc.Erreur.empty()) {

@@ -60,7 +60,7 @@ void RepartAZero(TContexteAsm& ctx) {
 void Passe1(TContexteAsm& ctx, TexteSource& lignes) {
   for (std::size_t i = 0; !ctx.Fatal && i < ctx.ListeSrcProj.size(); ++i) {
     std::string chemin = ctx.ListeSrcProj[i];
-    lignes = LitSourceAsm(ctx, chemin);
+    LitSourceAsm(ctx, chemin, lignes);
     ctx.ListeEtiMod.push_back(std::make_unique<ListeEtiquettes>());
     ctx.EtiqModule = ctx.ListeEtiMod.back().get();
     AssembleFichier(ctx, lignes.Lignes, NomSansRepertoire(chemin), "", 1, false, {chemin});
@@ -82,7 +82,7 @@ void Passe2(TContexteAsm& ctx, TexteSource& lignes) {
   for (std::size_t i = 0; !ctx.Fatal && i < ctx.ListeSrcProj.size(); ++i) {
     std::string chemin = ctx.ListeSrcProj[i];
     std::string nom = NomSansRepertoire(chemin);
-    lignes = LitSourceAsm(ctx, chemin);
+    LitSourceAsm(ctx, chemin, lignes);
     if (ctx.GenListing) EnteteModule(ctx, nom);
     AssembleFichier(ctx, lignes.Lignes, nom, "", 2, false, {chemin});
     if (!ctx.ListeEtiMod.empty()) {
@@ -148,8 +148,8 @@ void AssembleProjet(TContexteAsm& ctx) {
   TexteSource lignes;
   Reinitialise(ctx);
   Passe1(ctx, lignes);
-  lignes = ModuleOrgEnd(ctx);
-  AssembleFichier(ctx, lignes.Lignes, "_orgend_.asm", "", 1, false);
+  const TexteSource orgEnd = ModuleOrgEnd(ctx);
+  AssembleFichier(ctx, orgEnd.Lignes, "_orgend_.asm", "", 1, false);
   RepartAZero(ctx);
   Passe2(ctx, lignes);
   Sorties(ctx);

@@ -65,7 +65,8 @@ void InclutFichier(EtatLigne& e) {
   std::string chemin = ChercheFichier(nom, e.Ctx.Proprietaire.CheminInclus(), e.Ctx.Fichiers);
   if (chemin.empty()) return Erreur(e, "Directive INCLUDE : fichier " + nom + " non trouvé");
   if (!EntreImbrication(e)) return;
-  TexteSource source = LitSourceAsm(e.Ctx, chemin);
+  TexteSource source;
+  LitSourceAsm(e.Ctx, chemin, source);
   AssembleFichier(e.Ctx, source.Lignes, chemin, "", e.Passe, e.ModePublic, {chemin, true});
 }
 

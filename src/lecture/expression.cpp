@@ -1,5 +1,7 @@
 #include "lecture/expression.h"
 
+#include <array>
+
 #include "socle/fichiers.h"
 #include "lecture/noms.h"
 #include "lecture/scanner.h"
@@ -27,17 +29,24 @@ bool EstOperateurProduit(std::int32_t l) {
          (l >= LexInf && l <= LexDiff);
 }
 
+// A word of two to four letters packed upper-case into 32 bits, 0 otherwise.
+constexpr std::uint32_t CleOperateur(std::string_view mot) {
+  if (mot.size() < 2 || mot.size() > 4) return 0;
+  std::uint32_t cle = 0;
+  for (char c : mot) cle = cle << 8 | static_cast<unsigned char>(c >= 'a' && c <= 'z' ? c - 32 : c);
+  return cle;
+}
+
 // The operator a word names, letter case ignored, or LexNom.
 std::int32_t CodeMotOperateur(std::string_view mot) {
-  if (mot.size() < 2 || mot.size() > 4) return LexNom;
-  char maj[4];
-  for (std::size_t i = 0; i < mot.size(); ++i)
-    maj[i] = mot[i] >= 'a' && mot[i] <= 'z' ? static_cast<char>(mot[i] - 32) : mot[i];
-  const std::string_view m(maj, mot.size());
-  static constexpr std::string_view Mots[] = {"MOD", "SHR", "SHL", "NOT",  "AND",
-                                              "XOR", "OR",  "HIGH", "LOW", "SIZE"};
+  static constexpr std::uint32_t Mots[] = {
+      CleOperateur("MOD"), CleOperateur("SHR"), CleOperateur("SHL"),  CleOperateur("NOT"),
+      CleOperateur("AND"), CleOperateur("XOR"), CleOperateur("OR"),   CleOperateur("HIGH"),
+      CleOperateur("LOW"), CleOperateur("SIZE")};
+  const std::uint32_t cle = CleOperateur(mot);
+  if (cle == 0) return LexNom;
   for (int i = 0; i < 10; ++i)
-    if (m == Mots[i]) return LexMOD + i;
+    if (cle == Mots[i]) return LexMOD + i;
   return LexNom;
 }
 
@@ -351,23 +360,37 @@ void ExecuteOperateur(EtatLigne& e, std::int32_t op) {
 
 }  // namespace
 
+// The token of each single-character punctuation, 0 for other characters.
+constexpr std::array<std::int8_t, 256> Ponctuations = [] {
+  std::array<std::int8_t, 256> t{};
+  constexpr std::string_view Signes = "()*/+-.;,$";
+  for (std::size_t i = 0; i < Signes.size(); ++i)
+    t[static_cast<unsigned char>(Signes[i])] = static_cast<std::int8_t>(i + 1);
+  return t;
+}();
+
 void LexemeSuivant(EtatLigne& e) {
-  SauteBlancs(e);
+  const std::string_view ligne = e.Ligne;
+  auto i = static_cast<std::size_t>(e.PosLigne - 1);
+  while (i < ligne.size() && EstBlanc(static_cast<unsigned char>(ligne[i]))) ++i;
+  e.PosLigne = static_cast<int>(i) + 1;
   e.Lexeme = LexFin;
   e.TexteLexeme = {};
-  if (e.FinLigne()) return;
-  const unsigned char c = e.Car();
+  if (i >= ligne.size()) return;
+  const auto c = static_cast<unsigned char>(ligne[i]);
   if (EstDebutIdent(c)) {
-    e.TexteLexeme = LitSuite(e, CarNom);
+    std::size_t j = i + 1;
+    while (j < ligne.size() && EstCarNom(static_cast<unsigned char>(ligne[j]))) ++j;
+    e.TexteLexeme = ligne.substr(i, j - i);
+    e.PosLigne = static_cast<int>(j) + 1;
     e.Lexeme = CodeMotOperateur(e.TexteLexeme);
+  } else if (const int p = Ponctuations[c]; p != 0) {
+    e.Lexeme = p;
+    e.TexteLexeme = ligne.substr(i, 1);
+    ++e.PosLigne;
   } else if (c == '<' || c == '=' || c == '>') {
     e.TexteLexeme = LitSuite(e, [](unsigned char x) { return x == '<' || x == '=' || x == '>'; });
     e.Lexeme = CodeComparaison(e.TexteLexeme);
-  } else if (auto p = std::string_view("()*/+-.;,$").find(static_cast<char>(c));
-             c != 0 && p != std::string_view::npos) {
-    e.Lexeme = static_cast<std::int32_t>(p) + 1;
-    e.TexteLexeme = e.Ligne.substr(static_cast<std::size_t>(e.PosLigne - 1), 1);
-    ++e.PosLigne;
   } else if (EstChiffre(c)) {
     LitNombre(e);
   } else if (c == '\'' || c == '"') {

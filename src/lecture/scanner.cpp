@@ -26,9 +26,6 @@ void AvanceCaractere(EtatLigne& e) {
   e.PosLigne = static_cast<int>(i) + 1;
 }
 
-void SauteBlancs(EtatLigne& e) {
-  LitSuite(e, Blanc);
-}
 
 void SauteVirgules(EtatLigne& e) {
   SauteBlancs(e);

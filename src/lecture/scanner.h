@@ -62,7 +62,11 @@ void MajAsciiDans(std::string_view texte, std::string& resultat);
 
 // Advances over one character, all the bytes of it.
 void AvanceCaractere(EtatLigne& e);
-void SauteBlancs(EtatLigne& e);
+inline void SauteBlancs(EtatLigne& e) {
+  auto i = static_cast<std::size_t>(e.PosLigne - 1);
+  while (i < e.Ligne.size() && EstBlanc(static_cast<unsigned char>(e.Ligne[i]))) ++i;
+  if (i >= static_cast<std::size_t>(e.PosLigne - 1)) e.PosLigne = static_cast<int>(i) + 1;
+}
 void SauteVirgules(EtatLigne& e);
 std::string LitMot(EtatLigne& e);
 std::string LitIdentificateur(EtatLigne& e);

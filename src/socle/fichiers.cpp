@@ -184,7 +184,15 @@ void AjouteCp1252(std::string& r, std::string_view utf8) {
 
 VuesLignes DecoupeVues(std::string_view texte) {
   VuesLignes lignes;
-  lignes.reserve(texte.size() / 24 + 1);
+  DecoupeVues(texte, lignes);
+  return lignes;
+}
+
+void DecoupeVues(std::string_view texte, VuesLignes& lignes) {
+  lignes.clear();
+  std::size_t fins = 1;
+  for (char c : texte) fins += c == '\n';
+  lignes.reserve(fins);
   const char* const debut = texte.data();
   const char* const fin = debut + texte.size();
   // Without CR, only LF ends a line.
@@ -195,7 +203,7 @@ VuesLignes DecoupeVues(std::string_view texte) {
       lignes.emplace_back(p, static_cast<std::size_t>(q - p));
       p = q + 1;
     }
-    return lignes;
+    return;
   }
   const char* lf = nullptr;  // the next LF at or after p, or fin when there is none
   for (const char* p = debut; p < fin;) {
@@ -209,7 +217,6 @@ VuesLignes DecoupeVues(std::string_view texte) {
     if (q < fin && *q == '\r' && q + 1 < fin && q[1] == '\n') ++q;
     p = q + 1;
   }
-  return lignes;
 }
 
 ListeLignes DecoupeLignes(std::string_view texte) {
@@ -303,21 +310,25 @@ FinLigne DetecteFinLigne(std::u32string_view texte) {
   return i + 1 < texte.size() && texte[i + 1] == U'\n' ? FinLigne::CrLf : FinLigne::Cr;
 }
 
-TexteSource LitSource(const std::string& chemin, ISystemeFichiers& fs) {
-  TexteSource source;
-  source.Texte = TexteUtf8(fs.Lit(chemin));
+void LitSource(const std::string& chemin, ISystemeFichiers& fs, TexteSource& source) {
+  fs.LitDans(chemin, source.Texte);
+  if (DetecteCodage(source.Texte) != Codage::Utf8) source.Texte = VersUtf8(DecodeTexte(source.Texte));
   // Past the few characters kept inside the string object itself, so that a
   // move keeps the characters where the views point.
   source.Texte.reserve(16);
-  source.Lignes = DecoupeVues(source.Texte);
+  DecoupeVues(source.Texte, source.Lignes);
+}
+
+TexteSource LitSource(const std::string& chemin, ISystemeFichiers& fs) {
+  TexteSource source;
+  LitSource(chemin, fs, source);
   return source;
 }
 
-TexteSource LitSourceAsm(TContexteAsm& ctx, const std::string& chemin) {
-  TexteSource source = LitSource(chemin, ctx.Fichiers);
+void LitSourceAsm(TContexteAsm& ctx, const std::string& chemin, TexteSource& source) {
+  LitSource(chemin, ctx.Fichiers, source);
   if (std::find(ctx.FichiersLus.begin(), ctx.FichiersLus.end(), chemin) == ctx.FichiersLus.end())
     ctx.FichiersLus.push_back(chemin);
-  return source;
 }
 
 ListeLignes LitFichierTexte(const std::string& chemin, ISystemeFichiers& fs) {

@@ -24,6 +24,7 @@ bool Utf8Valide(std::string_view octets);
 // without an end is a line; an end at the very end adds no empty line.
 ListeLignes DecoupeLignes(std::string_view texte);
 VuesLignes DecoupeVues(std::string_view texte);
+void DecoupeVues(std::string_view texte, VuesLignes& lignes);  // lignes' room reused
 // Decodes a file's bytes: UTF-8 or UTF-16 after a byte-order mark; without
 // one, UTF-8 when valid, otherwise Windows-1252.
 std::u32string DecodeTexte(std::string_view octets);
@@ -55,12 +56,13 @@ struct TexteSource {
   std::string Texte;  // UTF-8
   VuesLignes Lignes;
 };
-// Throws ErreurFichier.
+// Throws ErreurFichier. The second form reuses the room of source.
 TexteSource LitSource(const std::string& chemin, ISystemeFichiers& fs = Disque());
+void LitSource(const std::string& chemin, ISystemeFichiers& fs, TexteSource& source);
 
 // Reads a source or included file for a run, through the context's file
 // system, and notes it among the files the run read. Throws ErreurFichier.
-TexteSource LitSourceAsm(TContexteAsm& ctx, const std::string& chemin);
+void LitSourceAsm(TContexteAsm& ctx, const std::string& chemin, TexteSource& source);
 
 // Writes lines (UTF-8 text) as Windows-1252 with CR LF after every line,
 // replacing the file all or nothing. Throws ErreurFichier.

@@ -70,6 +70,7 @@ int ListeEtiquettes::Cherche(std::string_view prefixe, std::string_view nom) con
 }
 
 bool ListeEtiquettes::APrefixe(std::string_view prefixe) const {
+  if (prefixes_.empty()) return false;
   return indexPrefixes_.Cherche(HachageNom().Ajoute(prefixe).Valeur, [&](int j) {
     return EgauxSansCasse(prefixes_[static_cast<std::size_t>(j)], prefixe);
   }) >= 0;

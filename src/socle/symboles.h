@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <deque>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -88,17 +89,19 @@ class ListeEtiquettes {
   // Gives every name with a qualifier the name renomme makes of it.
   void RenommeTout(std::string (*renomme)(const std::string&));
 
+  using Entrees_t = std::deque<Entree>;
   int Nombre() const { return static_cast<int>(entrees_.size()); }
   Entree& operator[](int i) { return entrees_[static_cast<size_t>(i)]; }
   const Entree& operator[](int i) const { return entrees_[static_cast<size_t>(i)]; }
-  std::vector<Entree>& Entrees() { return entrees_; }
-  const std::vector<Entree>& Entrees() const { return entrees_; }
+  Entrees_t& Entrees() { return entrees_; }
+  const Entrees_t& Entrees() const { return entrees_; }
 
  private:
   const IndexPremiers& IndexAJour() const;
   void Perime() { indexPerime_ = true; }
 
-  std::vector<Entree> entrees_;
+  // Entries grow by blocks, never moved once added.
+  Entrees_t entrees_;
   mutable IndexPremiers index_;
   // The index is built by the first lookup and kept up to date from then on,
   // so a list that is never searched (a module's list) never builds one.
@@ -140,8 +143,7 @@ void ListeEtiquettes::TrieParCle(Cle cle) {
   for (std::size_t i = 0; i < entrees_.size(); ++i) cles.emplace_back(cle(entrees_[i].Nom), i);
   std::stable_sort(cles.begin(), cles.end(),
                    [](const auto& a, const auto& b) { return a.first < b.first; });
-  std::vector<Entree> triees;
-  triees.reserve(entrees_.size());
+  Entrees_t triees;
   for (const auto& c : cles) triees.push_back(std::move(entrees_[c.second]));
   entrees_ = std::move(triees);
   Perime();

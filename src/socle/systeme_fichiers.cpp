@@ -112,7 +112,7 @@ void SynchroniseDossier(const std::string& chemin) {
 
 }  // namespace
 
-std::string SystemeFichiersDisque::Lit(const std::string& chemin) {
+void SystemeFichiersDisque::LitDans(const std::string& chemin, std::string& octets) {
   auto echec = [&](const std::string& raison) {
     return ErreurFichier("Impossible de lire le fichier " + chemin + " : " + raison);
   };
@@ -124,11 +124,9 @@ std::string SystemeFichiersDisque::Lit(const std::string& chemin) {
   if (f.Fd() < 0) throw echec(Raison());
   if (::fstat(f.Fd(), &st) != 0) throw echec(Raison());
   if (std::string r = Refus(st); !r.empty()) throw echec(r);
-  std::string octets;
   std::size_t prevu = S_ISREG(st.st_mode) ? static_cast<std::size_t>(st.st_size) + 1 : 65536;
   if (!LitTout(f.Fd(), prevu, octets)) throw echec(Raison());
   if (octets.size() > TailleFichierMax) throw echec(TropGrand);
-  return octets;
 }
 
 NatureFichier SystemeFichiersDisque::Nature(const std::string& chemin) {
@@ -163,13 +161,13 @@ bool SystemeFichiersDisque::Ecrit(const std::string& chemin, std::string_view oc
   return true;
 }
 
-std::string SystemeFichiersMemoire::Lit(const std::string& chemin) {
+void SystemeFichiersMemoire::LitDans(const std::string& chemin, std::string& octets) {
   auto f = Fichiers.find(chemin);
   std::string raison = f == Fichiers.end()                     ? Raison(ENOENT)
                        : f->second.size() > TailleFichierMax ? TropGrand
                                                                : "";
   if (!raison.empty()) throw ErreurFichier("Impossible de lire le fichier " + chemin + " : " + raison);
-  return f->second;
+  octets = f->second;
 }
 
 NatureFichier SystemeFichiersMemoire::Nature(const std::string& chemin) {

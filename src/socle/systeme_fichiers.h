@@ -26,9 +26,15 @@ enum class NatureFichier { Absent, Dossier, Fichier };
 class ISystemeFichiers {
  public:
   virtual ~ISystemeFichiers() = default;
-  // The bytes of a file. Throws ErreurFichier for a file that cannot be
-  // opened, a folder, a device, or more than TailleFichierMax bytes.
-  virtual std::string Lit(const std::string& chemin) = 0;
+  // Reads the bytes of a file into octets, whose room it may reuse. Throws
+  // ErreurFichier for a file that cannot be opened, a folder, a device, or
+  // more than TailleFichierMax bytes.
+  virtual void LitDans(const std::string& chemin, std::string& octets) = 0;
+  std::string Lit(const std::string& chemin) {
+    std::string octets;
+    LitDans(chemin, octets);
+    return octets;
+  }
   // What lies under the path (anything that is not a folder is a file).
   virtual NatureFichier Nature(const std::string& chemin) = 0;
   // Replaces the file by these bytes, all or nothing; false with the reason
@@ -41,7 +47,7 @@ class ISystemeFichiers {
 // to the disk, renamed over the old one, and the folder flushed after it.
 class SystemeFichiersDisque : public ISystemeFichiers {
  public:
-  std::string Lit(const std::string& chemin) override;
+  void LitDans(const std::string& chemin, std::string& octets) override;
   NatureFichier Nature(const std::string& chemin) override;
   bool Ecrit(const std::string& chemin, std::string_view octets, std::string& raison) override;
 };
@@ -50,7 +56,7 @@ class SystemeFichiersDisque : public ISystemeFichiers {
 class SystemeFichiersMemoire : public ISystemeFichiers {
  public:
   std::map<std::string, std::string, std::less<>> Fichiers;
-  std::string Lit(const std::string& chemin) override;
+  void LitDans(const std::string& chemin, std::string& octets) override;
   NatureFichier Nature(const std::string& chemin) override;
   bool Ecrit(const std::string& chemin, std::string_view octets, std::string& raison) override;
 };

@@ -1,6 +1,7 @@
 #include "socle/texte_fichier.h"
 
 #include <algorithm>
+#include <new>
 
 #include "socle/fichiers.h"
 
@@ -8,9 +9,10 @@ namespace korv {
 
 void TexteFichier::Agrandit(std::size_t n) {
   const std::size_t capacite = std::max({capacite_ * 2, taille_ + n, std::size_t{4096}});
-  auto donnees = std::make_unique_for_overwrite<char[]>(capacite);
-  if (taille_) std::memcpy(donnees.get(), donnees_.get(), taille_);
-  donnees_ = std::move(donnees);
+  auto* donnees = static_cast<char*>(std::realloc(donnees_.get(), capacite));
+  if (!donnees) throw std::bad_alloc();
+  donnees_.release();
+  donnees_.reset(donnees);
   capacite_ = capacite;
 }
 

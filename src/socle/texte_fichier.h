@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -73,7 +74,11 @@ class TexteFichier {
   void Agrandit(std::size_t n);
   void AjouteConverti(std::string_view utf8);
 
-  std::unique_ptr<char[]> donnees_;
+  // Grown by realloc, which moves a large block by remapping its pages.
+  struct Liberation {
+    void operator()(char* p) const { std::free(p); }
+  };
+  std::unique_ptr<char[], Liberation> donnees_;
   std::size_t taille_ = 0, capacite_ = 0;
   std::size_t debutLigne_ = 0;
   std::size_t nombre_ = 0;

@@ -58,7 +58,7 @@ void Entete(TContexteAsm& ctx, std::string_view titre) {
 // Lays out symbol entries by columns: count per line from the formula, one
 // per line when the formula gives none.
 template <class Nom>
-void ColonnesSymboles(TContexteAsm& ctx, const std::vector<ListeEtiquettes::Entree>& entrees,
+void ColonnesSymboles(TContexteAsm& ctx, const ListeEtiquettes::Entrees_t& entrees,
                       int marge, std::string_view apres, Nom nom) {
   std::size_t l = 0;
   for (const auto& x : entrees) l = std::max(l, Longueur(nom(x)));
