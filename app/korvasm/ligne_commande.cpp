@@ -3,7 +3,7 @@
 namespace korv {
 
 const char* const TexteAide =
-    "Utilisation : korvasm PROJET.prj\n"
+    "Utilisation : korvasm [-g] [-q] [-M FICHIER] PROJET.prj\n"
     "              korvasm [OPTIONS] -o DESTINATION SOURCE.asm [SOURCE.asm ...]\n"
     "\n"
     "Assemble un programme 8085 pour le Korvel et écrit le fichier binaire.\n"

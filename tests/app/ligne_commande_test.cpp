@@ -182,7 +182,7 @@ TEST(LigneCommande, HelpAndVersionGoToStandardOutput) {
   for (const char* a : {"-h", "--help", "-o p.bin -h t.asm"}) {
     Resultat r = Lance(d, a);
     EXPECT_EQ(r.code, 0) << a;
-    EXPECT_EQ(r.sortie.rfind("Utilisation : korvasm PROJET.prj\n", 0), 0u) << a;
+    EXPECT_EQ(r.sortie.rfind("Utilisation : korvasm [-g] [-q] [-M FICHIER] PROJET.prj\n", 0), 0u) << a;
     for (const char* option : {"-K, --syntaxe-korvel", "-g, --format-gnu", "-q, --silencieux",
                                "-M, --dependances FICHIER"})
       EXPECT_NE(r.sortie.find(option), std::string::npos) << option;
