@@ -1,6 +1,7 @@
 #include "korvasm/dependances.h"
 
 #include <algorithm>
+#include <filesystem>
 
 #include "engine/fichiers.h"
 #include "engine/systeme_fichiers.h"
@@ -14,6 +15,14 @@ namespace {
 bool NomSpecial(const std::string& nom) {
   return nom.size() > 1 && nom[0] == '.' &&
          std::all_of(nom.begin() + 1, nom.end(), [](char c) { return (c >= 'A' && c <= 'Z') || c == '_'; });
+}
+
+// The file is one of these (under any spelling of its path).
+bool FichierDeLAssemblage(const std::string& fichier, const std::vector<std::string>& noms) {
+  std::error_code erreur;
+  return std::any_of(noms.begin(), noms.end(), [&](const std::string& nom) {
+    return std::filesystem::equivalent(fichier, nom, erreur);
+  });
 }
 
 }  // namespace
@@ -65,6 +74,10 @@ bool EcritDependances(const std::string& fichier, const std::vector<std::string>
   };
   std::vector<std::string> c, p;
   if (!pourMake(cibles, c) || !pourMake(prerequis, p)) return false;
+  if (FichierDeLAssemblage(fichier, cibles) || FichierDeLAssemblage(fichier, prerequis)) {
+    raison = "l'assemblage lit ou écrit ce fichier";
+    return false;
+  }
   std::string texte;
   for (const auto& n : c) texte += (texte.empty() ? "" : " ") + n;
   texte += ':';

@@ -103,6 +103,10 @@ LigneCommande LitLigneCommande(const std::vector<std::string>& args) {
       return false;
     }
     if (lettre == 'o') destination = true;
+    if (lettre == 'M' && v->empty()) {
+      lc.Erreur = "l'option " + affiche + " attend un nom de fichier";
+      return false;
+    }
     return true;
   };
   for (std::size_t i = 0; i < args.size() && lc.Erreur.empty(); ++i) {

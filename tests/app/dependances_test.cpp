@@ -74,7 +74,7 @@ TEST(Dependances, OnlyARunThatWroteItsOutputsWritesTheRule) {
   }
 }
 
-TEST(Dependances, ANameNoRuleCanHoldOrAFileThatCannotBeWrittenEndsWithStatusTwo) {
+TEST(Dependances, ANameNoRuleCanHoldOrAFileThatCannotOrMustNotBeWrittenEndsWithStatusTwo) {
   // Each of these would change what make reads: an assignment, a recipe, a
   // pattern, an archive member, an order-only list, a line end, a home
   // folder, a special target.
@@ -95,6 +95,15 @@ TEST(Dependances, ANameNoRuleCanHoldOrAFileThatCannotBeWrittenEndsWithStatusTwo)
   Resultat r = Lance(d, "-g -M absent/t.d -o p.bin t.asm");
   EXPECT_EQ(r.code, 2);
   EXPECT_EQ(r.erreur, "korvasm: erreur: Impossible d'écrire le fichier absent/t.d : fichier ou dossier absent\n");
+  // The rule never replaces a file of the run, however its path is spelled.
+  for (const char* fichier : {"t.asm", "./t.asm", "p.bin", "p.hex"}) {
+    r = Lance(d, "-x -M " + std::string(fichier) + " -o p.bin t.asm");
+    EXPECT_EQ(r.code, 2) << fichier;
+    EXPECT_EQ(r.erreur, "korvasm : Impossible d'écrire le fichier " + std::string(fichier) +
+                            " : l'assemblage lit ou écrit ce fichier\n");
+    EXPECT_EQ(d.Lit("t.asm"), "\tNOP\n");
+    EXPECT_EQ(d.Lit("p.bin"), "\x00"s);
+  }
 }
 
 // Dates all files back, the outputs after their inputs, as if the last

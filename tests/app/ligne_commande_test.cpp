@@ -212,6 +212,8 @@ TEST(LigneCommande, ABadCommandLineGivesStatus64) {
              {"a.prj b.prj", "korvasm : aucun fichier destination (option -o)\n"},
              {"-o p.bin t.asm -M", "korvasm : l'option -M attend une valeur\n"},
              {"-o p.bin t.asm --dependances", "korvasm : l'option --dependances attend une valeur\n"},
+             {"-o p.bin t.asm -M ''", "korvasm : l'option -M attend un nom de fichier\n"},
+             {"-o p.bin t.asm --dependances=", "korvasm : l'option --dependances attend un nom de fichier\n"},
              {"--format-gnu=1 -o p.bin t.asm", "korvasm : l'option --format-gnu ne prend pas de valeur\n"},
              {"--silencieux=oui -o p.bin t.asm", "korvasm : l'option --silencieux ne prend pas de valeur\n"}};
   for (const auto& c : cas) {
