@@ -3,7 +3,7 @@
 namespace korv {
 
 const char* const TexteAide =
-    "Utilisation : korvasm PROJET.prj\n"
+    "Utilisation : korvasm [-g] [-q] [-M FICHIER] PROJET.prj\n"
     "              korvasm [OPTIONS] -o DESTINATION SOURCE.asm [SOURCE.asm ...]\n"
     "\n"
     "Assemble un programme 8085 pour le Korvel et écrit le fichier binaire.\n"
@@ -19,6 +19,11 @@ const char* const TexteAide =
     "  -S, --chemin-sources LISTE  répertoires des modules (séparés par « ; »)\n"
     "  -I, --chemin-inclus LISTE   répertoires des fichiers inclus (séparés par « ; »)\n"
     "  -o, --sortie FICHIER        fichier binaire à produire\n"
+    "  -g, --format-gnu            erreurs sur l'erreur standard, sous la forme\n"
+    "                              FICHIER:LIGNE: erreur: TEXTE\n"
+    "  -q, --silencieux            n'afficher que les erreurs\n"
+    "  -M, --dependances FICHIER   écrire une règle make : les sorties dépendent\n"
+    "                              de chaque fichier lu\n"
     "  -h, --help                  afficher cette aide\n"
     "  -V, --version               afficher la version\n"
     "\n"
@@ -35,8 +40,11 @@ bool FinitPar(const std::string& s, const std::string& fin) {
   return true;
 }
 
-bool* Drapeau(OptionsAsm& o, char lettre) {
+bool* Drapeau(LigneCommande& lc, char lettre) {
+  OptionsAsm& o = lc.Projet.Options;
   switch (lettre) {
+    case 'g': return &lc.FormatGnu;
+    case 'q': return &lc.Silencieux;
     case 'l': return &o.GenListing;
     case 'k': return &o.GenCompKorv;
     case 's': return &o.GenSymEmu;
@@ -48,11 +56,12 @@ bool* Drapeau(OptionsAsm& o, char lettre) {
   }
 }
 
-std::string* Valeur(Projet& p, char lettre) {
+std::string* Valeur(LigneCommande& lc, char lettre) {
   switch (lettre) {
-    case 'S': return &p.CheminSources;
-    case 'I': return &p.CheminInclus;
-    case 'o': return &p.Destination;
+    case 'S': return &lc.Projet.CheminSources;
+    case 'I': return &lc.Projet.CheminInclus;
+    case 'o': return &lc.Projet.Destination;
+    case 'M': return &lc.FichierDependances;
     default: return nullptr;
   }
 }
@@ -62,7 +71,8 @@ char LettreLongue(const std::string& nom) {
       {"listing", 'l'},        {"korvel", 'k'},        {"symboles", 's'},
       {"messages", 'm'},       {"syntaxe-korvel", 'K'}, {"eprom", 'e'},
       {"hex", 'x'},            {"chemin-sources", 'S'}, {"chemin-inclus", 'I'},
-      {"sortie", 'o'},         {"help", 'h'},           {"version", 'V'}};
+      {"sortie", 'o'},         {"help", 'h'},           {"version", 'V'},
+      {"format-gnu", 'g'},     {"silencieux", 'q'},    {"dependances", 'M'}};
   for (const auto& [n, l] : Longues)
     if (nom == n) return l;
   return 0;
@@ -78,8 +88,8 @@ LigneCommande LitLigneCommande(const std::vector<std::string>& args) {
                       const std::string* valeurJointe) -> bool {
     if (lettre == 'h') return lc.Aide = true;
     if (lettre == 'V') return lc.Version = true;
-    if (bool* d = Drapeau(lc.Projet.Options, lettre)) return *d = true;
-    std::string* v = Valeur(lc.Projet, lettre);
+    if (bool* d = Drapeau(lc, lettre)) return *d = true;
+    std::string* v = Valeur(lc, lettre);
     if (!v) {
       lc.Erreur = "option inconnue : " + affiche;
       return false;
@@ -93,6 +103,10 @@ LigneCommande LitLigneCommande(const std::vector<std::string>& args) {
       return false;
     }
     if (lettre == 'o') destination = true;
+    if (lettre == 'M' && v->empty()) {
+      lc.Erreur = "l'option " + affiche + " attend un nom de fichier";
+      return false;
+    }
     return true;
   };
   for (std::size_t i = 0; i < args.size() && lc.Erreur.empty(); ++i) {
@@ -103,13 +117,13 @@ LigneCommande LitLigneCommande(const std::vector<std::string>& args) {
       std::string jointe = egal == std::string::npos ? "" : a.substr(egal + 1);
       char l = LettreLongue(nom);
       if (!l) lc.Erreur = "option inconnue : " + a;
-      else if (egal != std::string::npos && !Valeur(lc.Projet, l))
+      else if (egal != std::string::npos && !Valeur(lc, l))
         lc.Erreur = "l'option --" + nom + " ne prend pas de valeur";
       else applique(l, "--" + nom, i, egal == std::string::npos ? nullptr : &jointe);
     } else if (a.size() > 1 && a[0] == '-') {
       for (std::size_t k = 1; k < a.size() && lc.Erreur.empty(); ++k) {
         std::string reste = a.substr(k + 1);
-        bool prendValeur = Valeur(lc.Projet, a[k]) != nullptr;
+        bool prendValeur = Valeur(lc, a[k]) != nullptr;
         applique(a[k], std::string("-") + a[k], i, prendValeur && !reste.empty() ? &reste : nullptr);
         if (prendValeur) break;
       }

@@ -3,29 +3,48 @@
 #include <iostream>
 
 #include "assemblage/assemblage.h"
+#include "korvasm/affichage.h"
+#include "korvasm/dependances.h"
 #include "socle/fichiers.h"
 #include "korvasm/ligne_commande.h"
 
 namespace {
 
 // The command line's owner: hands the project to the engine and prints every
-// message entry as it comes.
+// message entry as it comes, in the form asked.
 class ProprietaireConsole : public korv::IProprietaire {
  public:
-  explicit ProprietaireConsole(korv::Projet p) : projet_(std::move(p)) {}
+  ProprietaireConsole(korv::Projet p, korv::TAfficheur& afficheur)
+      : projet_(std::move(p)), afficheur_(afficheur) {}
   std::string Destination() override { return projet_.Destination; }
   std::vector<std::string> Sources() override { return projet_.Sources; }
   std::string CheminSources() override { return projet_.CheminSources; }
   std::string CheminInclus() override { return projet_.CheminInclus; }
-  void MessageAjoute(const korv::EntreeMessage& m) override { std::cout << m.Texte << '\n'; }
+  void MessageAjoute(const korv::EntreeMessage& m) override { afficheur_.AfficheMessage(m); }
   void RafraichitStatut(int) override {}
 
  private:
   korv::Projet projet_;
+  korv::TAfficheur& afficheur_;
 };
 
-int Assemble(const korv::Projet& projet) {
-  ProprietaireConsole proprietaire(projet);
+// The make rule of the run: its outputs depend on the project file, when one
+// was given, and on every file the run read.
+bool EcritRegle(const korv::LigneCommande& lc, const korv::TContexteAsm& ctx,
+                korv::TAfficheur& afficheur) {
+  std::vector<std::string> lus;
+  if (!lc.FichierProjet.empty()) lus.push_back(lc.FichierProjet);
+  lus.insert(lus.end(), ctx.FichiersLus.begin(), ctx.FichiersLus.end());
+  std::string raison;
+  if (korv::EcritDependances(lc.FichierDependances, korv::SortiesEcrites(ctx), lus, raison))
+    return true;
+  afficheur.AfficheErreurSysteme("Impossible d'écrire le fichier " + lc.FichierDependances +
+                                 " : " + raison);
+  return false;
+}
+
+int Assemble(const korv::LigneCommande& lc, const korv::Projet& projet, korv::TAfficheur& afficheur) {
+  ProprietaireConsole proprietaire(projet, afficheur);
   korv::TContexteAsm ctx(proprietaire);
   korv::AppliqueOptions(ctx, projet.Options);
   std::string erreurFichier;  // a file error that ended the run
@@ -35,12 +54,13 @@ int Assemble(const korv::Projet& projet) {
     erreurFichier = err.what();
   }
   std::cout.flush();
-  if (!ctx.EchecEcriture.empty()) std::cerr << "korvasm : " << ctx.EchecEcriture << '\n';
+  if (!ctx.EchecEcriture.empty()) afficheur.AfficheErreurSysteme(ctx.EchecEcriture);
   if (!erreurFichier.empty()) {
-    std::cerr << "korvasm : " << erreurFichier << '\n';
+    afficheur.AfficheErreurSysteme(erreurFichier);
     return 2;
   }
   if (ctx.ArretVerifications || ctx.Fatal || !ctx.EchecEcriture.empty()) return 2;
+  if (!lc.FichierDependances.empty() && !EcritRegle(lc, ctx, afficheur)) return 2;
   return ctx.CptErr > 0 ? 1 : 0;
 }
 
@@ -61,13 +81,14 @@ int main(int argc, char** argv) {
     std::cout << "korvasm 1.1 - Macro-assembleur 8085 pour Korvel\n";
     return 0;
   }
+  korv::TAfficheur afficheur({lc.FormatGnu, lc.Silencieux}, std::cout, std::cerr);
   korv::Projet projet = lc.Projet;
   if (!lc.FichierProjet.empty()) {
     std::string message;
     if (korv::ChargeProjet(lc.FichierProjet, projet, message) != korv::ResultatChargement::Charge) {
-      std::cerr << "korvasm : " << message << '\n';
+      afficheur.AfficheErreurSysteme(message);
       return 2;
     }
   }
-  return Assemble(projet);
+  return Assemble(lc, projet, afficheur);
 }

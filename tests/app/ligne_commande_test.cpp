@@ -2,46 +2,14 @@
 // status and files written.
 #include <gtest/gtest.h>
 
-#include <regex>
-#include <sys/wait.h>
-
+#include "app/lancement.h"
 #include "socle/systeme_fichiers.h"
-#include "outils/projet_test.h"
 
 namespace korv::test {
 namespace {
 
 using namespace std::string_literals;
 using V = std::vector<std::string>;
-
-struct Resultat {
-  int code = -1;
-  std::string sortie, erreur;
-  // Standard output as lines, the elapsed time written "N".
-  V Lignes() const {
-    V r;
-    std::size_t debut = 0;
-    for (std::size_t p; (p = sortie.find('\n', debut)) != std::string::npos; debut = p + 1) {
-      std::string l = sortie.substr(debut, p - debut);
-      if (std::regex_match(l, std::regex("Temps écoulé : [0-9]+ ms"))) l = "Temps écoulé : N ms";
-      r.push_back(l);
-    }
-    EXPECT_EQ(debut, sortie.size()) << "last line without its end";
-    return r;
-  }
-};
-
-// Runs korvasm in the folder with the arguments given (shell words).
-Resultat Lance(const DossierTemp& d, const std::string& arguments) {
-  std::string commande = "cd '" + d.Chemin().string() + "' && '" KORVASM_BINAIRE "' " + arguments +
-                         " >.sortie 2>.erreur";
-  int r = std::system(commande.c_str());
-  Resultat res;
-  res.code = WIFEXITED(r) ? WEXITSTATUS(r) : -1;
-  res.sortie = d.Lit(".sortie");
-  res.erreur = d.Lit(".erreur");
-  return res;
-}
 
 TEST(LigneCommande, AssemblesSourcesIntoTheDestination) {
   DossierTemp d;
@@ -93,6 +61,9 @@ TEST(LigneCommande, ExitStatusTellsHowTheRunEnded) {
     Resultat r = Lance(d, c.arguments);
     EXPECT_EQ(r.code, c.code) << c.nom;
     EXPECT_EQ(r.erreur, "") << c.nom;
+    // The forms of the messages leave the status as it is.
+    for (const char* forme : {"-q ", "-g ", "-qg ", "--silencieux --format-gnu "})
+      EXPECT_EQ(Lance(d, forme + std::string(c.arguments)).code, c.code) << c.nom << " " << forme;
   }
 }
 
@@ -240,8 +211,10 @@ TEST(LigneCommande, HelpAndVersionGoToStandardOutput) {
   for (const char* a : {"-h", "--help", "-o p.bin -h t.asm"}) {
     Resultat r = Lance(d, a);
     EXPECT_EQ(r.code, 0) << a;
-    EXPECT_EQ(r.sortie.rfind("Utilisation : korvasm PROJET.prj\n", 0), 0u) << a;
-    EXPECT_NE(r.sortie.find("-K, --syntaxe-korvel"), std::string::npos);
+    EXPECT_EQ(r.sortie.rfind("Utilisation : korvasm [-g] [-q] [-M FICHIER] PROJET.prj\n", 0), 0u) << a;
+    for (const char* option : {"-K, --syntaxe-korvel", "-g, --format-gnu", "-q, --silencieux",
+                               "-M, --dependances FICHIER"})
+      EXPECT_NE(r.sortie.find(option), std::string::npos) << option;
     EXPECT_EQ(r.erreur, "");
   }
   for (const char* a : {"-V", "--version"}) {
@@ -265,7 +238,13 @@ TEST(LigneCommande, ABadCommandLineGivesStatus64) {
              {"t.asm -o", "korvasm : l'option -o attend une valeur\n"},
              {"t.asm --sortie", "korvasm : l'option --sortie attend une valeur\n"},
              {"--listing=1 -o p.bin t.asm", "korvasm : l'option --listing ne prend pas de valeur\n"},
-             {"a.prj b.prj", "korvasm : aucun fichier destination (option -o)\n"}};
+             {"a.prj b.prj", "korvasm : aucun fichier destination (option -o)\n"},
+             {"-o p.bin t.asm -M", "korvasm : l'option -M attend une valeur\n"},
+             {"-o p.bin t.asm --dependances", "korvasm : l'option --dependances attend une valeur\n"},
+             {"-o p.bin t.asm -M ''", "korvasm : l'option -M attend un nom de fichier\n"},
+             {"-o p.bin t.asm --dependances=", "korvasm : l'option --dependances attend un nom de fichier\n"},
+             {"--format-gnu=1 -o p.bin t.asm", "korvasm : l'option --format-gnu ne prend pas de valeur\n"},
+             {"--silencieux=oui -o p.bin t.asm", "korvasm : l'option --silencieux ne prend pas de valeur\n"}};
   for (const auto& c : cas) {
     Resultat r = Lance(d, c.arguments);
     EXPECT_EQ(r.code, 64) << c.arguments;
