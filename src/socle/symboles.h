@@ -84,8 +84,8 @@ class ListeEtiquettes {
   bool APrefixe(std::string_view prefixe) const;
   // Stable sort by a key computed once per entry from its name (output
   // only); lookups keep the first-match rule in the new order.
-  template <class Cle>
-  void TrieParCle(Cle cle);
+  template <class FonctionCle>
+  void TrieParCle(FonctionCle cle);
   // Gives every name with a qualifier the name renomme makes of it.
   void RenommeTout(std::string (*renomme)(const std::string&));
 
@@ -135,16 +135,38 @@ void IndexPremiers::Ajoute(std::uint64_t hachage, int position, Egal egal) {
   ++nombre_;
 }
 
-template <class Cle>
-void ListeEtiquettes::TrieParCle(Cle cle) {
+// The first eight bytes of a key, big-endian and padded with zeros: ordered
+// as the keys themselves are, whenever they differ.
+inline std::uint64_t DebutCle(std::string_view cle) {
+  std::uint64_t d = 0;
+  for (std::size_t i = 0; i < 8; ++i)
+    d = d << 8 | (i < cle.size() ? static_cast<unsigned char>(cle[i]) : 0u);
+  return d;
+}
+
+template <class FonctionCle>
+void ListeEtiquettes::TrieParCle(FonctionCle cle) {
   using TypeCle = decltype(cle(entrees_.front().Nom));
-  std::vector<std::pair<TypeCle, std::size_t>> cles;
+  struct Element {
+    std::uint64_t Debut;
+    std::uint32_t Indice;
+  };
+  std::vector<TypeCle> cles;
+  std::vector<Element> elements;
   cles.reserve(entrees_.size());
-  for (std::size_t i = 0; i < entrees_.size(); ++i) cles.emplace_back(cle(entrees_[i].Nom), i);
-  std::stable_sort(cles.begin(), cles.end(),
-                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  elements.reserve(entrees_.size());
+  for (std::size_t i = 0; i < entrees_.size(); ++i) {
+    cles.push_back(cle(entrees_[i].Nom));
+    elements.push_back({DebutCle(cles.back()), static_cast<std::uint32_t>(i)});
+  }
+  // Equal keys keep their order: the position breaks the tie.
+  std::sort(elements.begin(), elements.end(), [&cles](const Element& a, const Element& b) {
+    if (a.Debut != b.Debut) return a.Debut < b.Debut;
+    if (int c = std::string_view(cles[a.Indice]).compare(cles[b.Indice]); c != 0) return c < 0;
+    return a.Indice < b.Indice;
+  });
   Entrees_t triees;
-  for (const auto& c : cles) triees.push_back(std::move(entrees_[c.second]));
+  for (const auto& x : elements) triees.push_back(std::move(entrees_[x.Indice]));
   entrees_ = std::move(triees);
   Perime();
 }

@@ -24,18 +24,6 @@ void TexteFichier::AjouteConverti(std::string_view utf8) {
   taille_ += converti.size();
 }
 
-TexteFichier& TexteFichier::Hexa(std::uint32_t v, int chiffres) {
-  static constexpr char Chiffres[] = "0123456789ABCDEF";
-  int n = 1;
-  while (n < 8 && (v >> (4 * n)) != 0) ++n;
-  n = std::max(n, chiffres);
-  Place(static_cast<std::size_t>(n));
-  char* p = donnees_.get() + taille_;
-  for (int k = n - 1; k >= 0; --k, v >>= 4) p[k] = Chiffres[v & 0xF];
-  taille_ += static_cast<std::size_t>(n);
-  return *this;
-}
-
 std::vector<std::string> TexteFichier::Lignes() const {
   std::vector<std::string> lignes;
   const std::string_view octets = Octets();

@@ -39,7 +39,16 @@ class TexteFichier {
     return *this;
   }
   // Appends v in upper-case hexadecimal, at least `chiffres` digits.
-  TexteFichier& Hexa(std::uint32_t v, int chiffres);
+  TexteFichier& Hexa(std::uint32_t v, int chiffres) {
+    static constexpr char Chiffres[] = "0123456789ABCDEF";
+    int n = chiffres < 1 ? 1 : chiffres;
+    while (n < 8 && (v >> (4 * n)) != 0) ++n;
+    Place(static_cast<std::size_t>(n));
+    char* p = donnees_.get() + taille_;
+    for (int k = n - 1; k >= 0; --k, v >>= 4) p[k] = Chiffres[v & 0xF];
+    taille_ += static_cast<std::size_t>(n);
+    return *this;
+  }
   // Bytes of the line being built so far.
   std::size_t LongueurLigne() const { return taille_ - debutLigne_; }
   // Ends the line being built.

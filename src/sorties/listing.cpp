@@ -15,10 +15,9 @@ namespace {
 
 // Characters of UTF-8 text.
 std::size_t Longueur(std::string_view s) {
-  std::size_t n = 0;
-  for (char c : s)
-    if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++n;
-  return n;
+  std::size_t suites = 0;  // bytes that continue a character
+  for (char c : s) suites += (static_cast<unsigned char>(c) & 0xC0) == 0x80;
+  return s.size() - suites;
 }
 
 // The rank of each byte in the module-section order: "." then "_" then the
@@ -60,16 +59,17 @@ void Entete(TContexteAsm& ctx, std::string_view titre) {
 template <class Nom>
 void ColonnesSymboles(TContexteAsm& ctx, const ListeEtiquettes::Entrees_t& entrees,
                       int marge, std::string_view apres, Nom nom) {
-  std::size_t l = 0;
-  for (const auto& x : entrees) l = std::max(l, Longueur(nom(x)));
+  std::vector<std::size_t> longueurs;
+  longueurs.reserve(entrees.size());
+  for (const auto& x : entrees) longueurs.push_back(Longueur(nom(x)));
+  const std::size_t l = longueurs.empty() ? 0 : *std::max_element(longueurs.begin(), longueurs.end());
   std::size_t n = std::max<std::size_t>(1, 60 / (l + static_cast<std::size_t>(marge)));
   TexteFichier& t = ctx.Listing;
   std::size_t k = 0;
   for (const auto& x : entrees) {
-    const std::string_view affiche = nom(x);
     t.Hexa(static_cast<std::uint32_t>(x.Rec.Valeur), 4) << "H ";
-    t << MarqueEtiq(x.Rec.Genre, x.Rec.Publique, x.Rec.Utilisee) << ' ' << affiche;
-    t.Repete(l + 4 - std::min(l + 4, Longueur(affiche)), ' ') << apres;
+    t << MarqueEtiq(x.Rec.Genre, x.Rec.Publique, x.Rec.Utilisee) << ' ' << nom(x);
+    t.Repete(l + 4 - std::min(l + 4, longueurs[k]), ' ') << apres;
     if (++k % n == 0) t.FinLigne();
   }
   if (k % n != 0) t.FinLigne();
