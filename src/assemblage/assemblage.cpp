@@ -63,6 +63,10 @@ void Passe1(TContexteAsm& ctx, TexteSource& lignes) {
     LitSourceAsm(ctx, chemin, lignes);
     ctx.ListeEtiMod.push_back(std::make_unique<ListeEtiquettes>());
     ctx.EtiqModule = ctx.ListeEtiMod.back().get();
+    // Room for about one symbol every four lines, which programs seldom pass.
+    const std::size_t prevus = lignes.Lignes.size() / 4;
+    ctx.Etiq.Prevoit(static_cast<std::size_t>(ctx.Etiq.Nombre()) + prevus, true);
+    ctx.EtiqModule->Prevoit(prevus, false);
     AssembleFichier(ctx, lignes.Lignes, NomSansRepertoire(chemin), "", 1, false, {chemin});
   }
 }

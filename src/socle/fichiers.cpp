@@ -190,9 +190,8 @@ VuesLignes DecoupeVues(std::string_view texte) {
 
 void DecoupeVues(std::string_view texte, VuesLignes& lignes) {
   lignes.clear();
-  std::size_t fins = 1;
-  for (char c : texte) fins += c == '\n';
-  lignes.reserve(fins);
+  // Room for lines of eight bytes on average: untouched room costs nothing.
+  lignes.reserve(texte.size() / 8 + 16);
   const char* const debut = texte.data();
   const char* const fin = debut + texte.size();
   // Without CR, only LF ends a line.

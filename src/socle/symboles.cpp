@@ -35,9 +35,16 @@ bool EstNomQualifie(std::string_view nomComplet, std::string_view prefixe, std::
 
 }  // namespace
 
-void IndexPremiers::Agrandit() {
+void IndexPremiers::Prevoit(std::size_t n) {
+  std::size_t cases = 64;
+  while (3 * cases < 4 * n) cases *= 2;
+  if (cases <= cases_.size()) return;
+  Agrandit(cases);
+}
+
+void IndexPremiers::Agrandit(std::size_t taille) {
   std::vector<Case> anciennes = std::move(cases_);
-  cases_.assign(std::max<std::size_t>(64, anciennes.size() * 2), Case{});
+  cases_.assign(std::max<std::size_t>({64, anciennes.size() * 2, taille}), Case{});
   for (const Case& c : anciennes) {
     if (c.Position < 0) continue;
     std::size_t i = c.Hachage & Masque();
@@ -51,7 +58,7 @@ const IndexPremiers& ListeEtiquettes::IndexAJour() const {
     index_.Vide();
     for (int i = 0; i < Nombre(); ++i) {
       const std::string& nom = entrees_[static_cast<size_t>(i)].Nom;
-      index_.Ajoute(HachageNom().Ajoute(nom).Valeur, i,
+      index_.Ajoute(HachageNom().Ajoute(nom).Valeur(), i,
                     [&](int j) { return EgauxSansCasse((*this)[j].Nom, nom); });
     }
     indexPerime_ = false;
@@ -60,18 +67,18 @@ const IndexPremiers& ListeEtiquettes::IndexAJour() const {
 }
 
 int ListeEtiquettes::Cherche(std::string_view nom) const {
-  return IndexAJour().Cherche(HachageNom().Ajoute(nom).Valeur,
+  return IndexAJour().Cherche(HachageNom().Ajoute(nom).Valeur(),
                               [&](int j) { return EgauxSansCasse((*this)[j].Nom, nom); });
 }
 
 int ListeEtiquettes::Cherche(std::string_view prefixe, std::string_view nom) const {
-  return IndexAJour().Cherche(HachageNom().Ajoute(prefixe).Ajoute(":").Ajoute(nom).Valeur,
+  return IndexAJour().Cherche(HachageNom().Ajoute(prefixe).Ajoute(":").Ajoute(nom).Valeur(),
                               [&](int j) { return EstNomQualifie((*this)[j].Nom, prefixe, nom); });
 }
 
 bool ListeEtiquettes::APrefixe(std::string_view prefixe) const {
   if (prefixes_.empty()) return false;
-  return indexPrefixes_.Cherche(HachageNom().Ajoute(prefixe).Valeur, [&](int j) {
+  return indexPrefixes_.Cherche(HachageNom().Ajoute(prefixe).Valeur(), [&](int j) {
     return EgauxSansCasse(prefixes_[static_cast<std::size_t>(j)], prefixe);
   }) >= 0;
 }
@@ -81,18 +88,25 @@ int ListeEtiquettes::Ajoute(std::string nom, const TUneEtiquette& rec) {
   entrees_.push_back({std::move(nom), rec});
   const std::string& n = entrees_.back().Nom;
   if (!indexPerime_)
-    index_.Ajoute(HachageNom().Ajoute(n).Valeur, i,
+    index_.Ajoute(HachageNom().Ajoute(n).Valeur(), i,
                   [&](int j) { return EgauxSansCasse((*this)[j].Nom, n); });
   auto deuxPoints = n.rfind(':');
   if (deuxPoints != std::string::npos) {
     std::string_view prefixe(n.data(), deuxPoints);
     if (!APrefixe(prefixe)) {
       prefixes_.push_back(Majuscules(prefixe));
-      indexPrefixes_.Ajoute(HachageNom().Ajoute(prefixe).Valeur,
+      indexPrefixes_.Ajoute(HachageNom().Ajoute(prefixe).Valeur(),
                             static_cast<int>(prefixes_.size()) - 1, [](int) { return false; });
     }
   }
   return i;
+}
+
+void ListeEtiquettes::Prevoit(std::size_t n, bool indexe) {
+  entrees_.reserve(n);
+  if (!indexe) return;
+  IndexAJour();
+  index_.Prevoit(n);
 }
 
 void ListeEtiquettes::Vide() {

@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <deque>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -32,13 +31,31 @@ std::string Majuscules(std::string_view texte);
 
 // Hash of a name, letter case ignored; a name made of parts hashes as their
 // concatenation. Bit 5 of each byte is left out: that is the case of a
-// letter, and other bytes that differ only there merely share a hash.
-struct HachageNom {
-  std::uint64_t Valeur = 0xcbf29ce484222325ull;
+// letter, and other bytes that differ only there merely share a hash. Bytes
+// are gathered eight at a time and each word mixed in with one multiplication.
+class HachageNom {
+ public:
   HachageNom& Ajoute(std::string_view texte) {
-    for (char c : texte) Valeur = (Valeur ^ (static_cast<unsigned char>(c) & 0xDFu)) * 0x100000001b3ull;
+    for (char c : texte) {
+      mot_ = mot_ << 8 | (static_cast<unsigned char>(c) & 0xDFu);
+      if (++octets_ % 8 == 0) Melange();
+    }
     return *this;
   }
+  std::uint64_t Valeur() const {
+    std::uint64_t h = (valeur_ ^ mot_ ^ octets_) * 0x9E3779B97F4A7C15ull;
+    return h ^ (h >> 29);
+  }
+
+ private:
+  void Melange() {
+    valeur_ = (valeur_ ^ mot_) * 0x9E3779B97F4A7C15ull;
+    valeur_ ^= valeur_ >> 32;
+    mot_ = 0;
+  }
+  std::uint64_t valeur_ = 0x243F6A8885A308D3ull;
+  std::uint64_t mot_ = 0;
+  std::uint64_t octets_ = 0;
 };
 
 // Index of the first of some names, by name, letter case ignored: an open
@@ -46,6 +63,8 @@ struct HachageNom {
 class IndexPremiers {
  public:
   void Vide() { cases_.clear(), nombre_ = 0; }
+  // Makes room for n positions.
+  void Prevoit(std::size_t n);
   // The position recorded for the name of this hash that egal accepts, or -1.
   template <class Egal>
   int Cherche(std::uint64_t hachage, Egal egal) const;
@@ -60,7 +79,7 @@ class IndexPremiers {
   };
   static std::uint32_t Plie(std::uint64_t h) { return static_cast<std::uint32_t>(h ^ (h >> 32)); }
   std::size_t Masque() const { return cases_.size() - 1; }
-  void Agrandit();
+  void Agrandit(std::size_t taille = 0);
   std::vector<Case> cases_;
   std::size_t nombre_ = 0;
 };
@@ -89,7 +108,10 @@ class ListeEtiquettes {
   // Gives every name with a qualifier the name renomme makes of it.
   void RenommeTout(std::string (*renomme)(const std::string&));
 
-  using Entrees_t = std::deque<Entree>;
+  using Entrees_t = std::vector<Entree>;
+  // Makes room for n entries in all, and in the index for as many as the
+  // lookups will find when indexe.
+  void Prevoit(std::size_t n, bool indexe);
   int Nombre() const { return static_cast<int>(entrees_.size()); }
   Entree& operator[](int i) { return entrees_[static_cast<size_t>(i)]; }
   const Entree& operator[](int i) const { return entrees_[static_cast<size_t>(i)]; }
@@ -100,7 +122,6 @@ class ListeEtiquettes {
   const IndexPremiers& IndexAJour() const;
   void Perime() { indexPerime_ = true; }
 
-  // Entries grow by blocks, never moved once added.
   Entrees_t entrees_;
   mutable IndexPremiers index_;
   // The index is built by the first lookup and kept up to date from then on,
@@ -123,7 +144,7 @@ int IndexPremiers::Cherche(std::uint64_t hachage, Egal egal) const {
 
 template <class Egal>
 void IndexPremiers::Ajoute(std::uint64_t hachage, int position, Egal egal) {
-  if (2 * (nombre_ + 1) > cases_.size()) Agrandit();
+  if (4 * (nombre_ + 1) > 3 * cases_.size()) Agrandit();  // at most three quarters full
   const std::uint32_t h = Plie(hachage);
   std::size_t i = h & Masque();
   for (;; i = (i + 1) & Masque()) {
@@ -166,6 +187,7 @@ void ListeEtiquettes::TrieParCle(FonctionCle cle) {
     return a.Indice < b.Indice;
   });
   Entrees_t triees;
+  triees.reserve(entrees_.size());
   for (const auto& x : elements) triees.push_back(std::move(entrees_[x.Indice]));
   entrees_ = std::move(triees);
   Perime();
