@@ -12,7 +12,8 @@ void AjouteEtiq(TContexteAsm& ctx, std::string nom, std::uint8_t genre, std::int
 void AjouteEtiqModule(TContexteAsm& ctx, std::string nom, std::uint8_t genre,
                       std::int32_t valeur, std::int32_t taille, std::uint8_t publique,
                       std::uint8_t utilisee) {
-  if (ctx.EtiqModule)
+  // The module's list is only ever shown by the listing.
+  if (ctx.EtiqModule && ctx.GenListing)
     ctx.EtiqModule->Ajoute(std::move(nom), {publique, utilisee, genre, valeur, taille});
 }
 

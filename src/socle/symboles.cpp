@@ -1,6 +1,7 @@
 #include "socle/symboles.h"
 
 #include <algorithm>
+#include <array>
 
 namespace korv {
 
@@ -100,6 +101,20 @@ int ListeEtiquettes::Ajoute(std::string nom, const TUneEtiquette& rec) {
     }
   }
   return i;
+}
+
+void TrieParDebut(std::vector<std::pair<std::uint64_t, std::uint32_t>>& elements) {
+  std::vector<std::pair<std::uint64_t, std::uint32_t>> autre(elements.size());
+  for (int decalage = 0; decalage < 64; decalage += 8) {
+    std::array<std::size_t, 257> positions{};
+    for (const auto& x : elements) ++positions[((x.first >> decalage) & 0xFF) + 1];
+    // A byte that every key shares orders nothing.
+    if (std::find(positions.begin() + 1, positions.end(), elements.size()) != positions.end())
+      continue;
+    for (std::size_t k = 1; k < positions.size(); ++k) positions[k] += positions[k - 1];
+    for (const auto& x : elements) autre[positions[(x.first >> decalage) & 0xFF]++] = x;
+    elements.swap(autre);
+  }
 }
 
 void ListeEtiquettes::Prevoit(std::size_t n, bool indexe) {

@@ -165,30 +165,35 @@ inline std::uint64_t DebutCle(std::string_view cle) {
   return d;
 }
 
+// Stable sort of (key start, position) pairs by key start, eight bits at a
+// time from the lowest: equal starts keep their order.
+void TrieParDebut(std::vector<std::pair<std::uint64_t, std::uint32_t>>& elements);
+
 template <class FonctionCle>
 void ListeEtiquettes::TrieParCle(FonctionCle cle) {
   using TypeCle = decltype(cle(entrees_.front().Nom));
-  struct Element {
-    std::uint64_t Debut;
-    std::uint32_t Indice;
-  };
   std::vector<TypeCle> cles;
-  std::vector<Element> elements;
+  std::vector<std::pair<std::uint64_t, std::uint32_t>> elements;
   cles.reserve(entrees_.size());
   elements.reserve(entrees_.size());
   for (std::size_t i = 0; i < entrees_.size(); ++i) {
     cles.push_back(cle(entrees_[i].Nom));
-    elements.push_back({DebutCle(cles.back()), static_cast<std::uint32_t>(i)});
+    elements.emplace_back(DebutCle(cles.back()), static_cast<std::uint32_t>(i));
   }
-  // Equal keys keep their order: the position breaks the tie.
-  std::sort(elements.begin(), elements.end(), [&cles](const Element& a, const Element& b) {
-    if (a.Debut != b.Debut) return a.Debut < b.Debut;
-    if (int c = std::string_view(cles[a.Indice]).compare(cles[b.Indice]); c != 0) return c < 0;
-    return a.Indice < b.Indice;
-  });
+  TrieParDebut(elements);
+  // Keys that share their first eight bytes are ordered by the rest.
+  for (std::size_t debut = 0, fin; debut < elements.size(); debut = fin) {
+    for (fin = debut + 1; fin < elements.size() && elements[fin].first == elements[debut].first;) ++fin;
+    if (fin - debut > 1)
+      std::stable_sort(elements.begin() + static_cast<std::ptrdiff_t>(debut),
+                       elements.begin() + static_cast<std::ptrdiff_t>(fin),
+                       [&cles](const auto& a, const auto& b) {
+                         return std::string_view(cles[a.second]) < std::string_view(cles[b.second]);
+                       });
+  }
   Entrees_t triees;
   triees.reserve(entrees_.size());
-  for (const auto& x : elements) triees.push_back(std::move(entrees_[x.Indice]));
+  for (const auto& x : elements) triees.push_back(std::move(entrees_[x.second]));
   entrees_ = std::move(triees);
   Perime();
 }

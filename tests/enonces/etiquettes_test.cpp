@@ -60,6 +60,7 @@ TEST(Contexte, StartsEmptyWithEveryOptionOff) {
 
 TEST(Etiquettes, LabelsAreEnteredOnceAndPubliclyOutsidePublicRules) {
   DeuxPasses p;
+  p.ctx.GenListing = true;  // the module's list is kept for the listing
   p.Lance("boucle\tNOP\n\tJMP Boucle\nBOUCLE\tNOP\nSUITE\tDB 1,2,3");
   EXPECT_EQ(p.Hex(), "00 C3 00 00 00 01 02 03");
   EXPECT_EQ(p.Erreurs(), V{Err(1, "Étiquette BOUCLE redéfinie", 3)});
@@ -101,9 +102,11 @@ TEST(Etiquettes, AFieldTakesALabelsAddressButRefusesAConstant) {
   EXPECT_EQ(p.ctx.Etiq.Nombre(), 2);
 }
 
-// DefinitEtiquette and DefinitConstante on one line, as pass 1 calls them.
+// DefinitEtiquette and DefinitConstante on one line, as pass 1 calls them,
+// with a listing asked for, so that the module's list is kept.
 struct Definition : UneLigne {
   explicit Definition(const std::string& etiquette) : UneLigne("", 1) {
+    ctx.GenListing = true;
     ctx.EtiqModule = &module;
     e.EtiqLigne = etiquette;
     ctx.IndCode = 4;
