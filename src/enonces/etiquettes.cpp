@@ -43,9 +43,8 @@ void NommeDefinition(EtatLigne& e, const std::string& nom) {
 bool DefinitHorsPublic(EtatLigne& e, std::uint8_t genre, std::int32_t adr) {
   auto& ctx = e.Ctx;
   const std::string& nom = e.EtiqLigne;
-  int i = ChercheEtiq(ctx, nom);
+  int i = ctx.Etiq.AjouteSiAbsent(nom, {1, 0, genre, adr, 0});
   if (i < 0) {
-    AjouteEtiq(ctx, nom, genre, adr, 0, 1, 0);
     AjouteEtiqModule(ctx, nom, genre, adr, 0, 1, 0);
     NommeDefinition(e, nom);
     e.EtiqPublique = true;
@@ -120,13 +119,13 @@ bool DefinitEtiquette(EtatLigne& e) {
 void DefinitConstante(EtatLigne& e, std::int32_t valeur) {
   auto& ctx = e.Ctx;
   const std::string& nom = e.EtiqLigne;
-  int i = ChercheEtiq(ctx, nom);
   if (!e.ModePublic) {
-    if (i >= 0) return Erreur(e, Redefinie(nom));
-    AjouteEtiq(ctx, nom, GenreConstante, valeur, 0, 1, 0);
+    if (ctx.Etiq.AjouteSiAbsent(nom, {1, 0, GenreConstante, valeur, 0}) >= 0)
+      return Erreur(e, Redefinie(nom));
     AjouteEtiqModule(ctx, nom, GenreConstante, valeur, 0, 1, 0);
     return;
   }
+  int i = ChercheEtiq(ctx, nom);
   if (i >= 0) {
     auto& rec = ctx.Etiq[i].Rec;
     if (rec.Genre != GenreConstante) return Erreur(e, Redefinie(nom));

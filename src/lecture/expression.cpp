@@ -39,6 +39,13 @@ constexpr std::uint32_t CleOperateur(std::string_view mot) {
 
 // The operator a word names, letter case ignored, or LexNom.
 std::int32_t CodeMotOperateur(std::string_view mot) {
+  // Only these letters begin an operator.
+  static constexpr std::array<bool, 256> Initiales = [] {
+    std::array<bool, 256> t{};
+    for (char c : std::string_view("MSNAXOHL")) t[static_cast<unsigned char>(c)] = t[static_cast<unsigned char>(c + 32)] = true;
+    return t;
+  }();
+  if (mot.size() < 2 || mot.size() > 4 || !Initiales[static_cast<unsigned char>(mot[0])]) return LexNom;
   static constexpr std::uint32_t Mots[] = {
       CleOperateur("MOD"), CleOperateur("SHR"), CleOperateur("SHL"),  CleOperateur("NOT"),
       CleOperateur("AND"), CleOperateur("XOR"), CleOperateur("OR"),   CleOperateur("HIGH"),

@@ -34,10 +34,6 @@ void SauteVirgules(EtatLigne& e) {
 }
 
 
-std::string_view LitMotVue(EtatLigne& e) {
-  SauteBlancs(e);
-  return LitSuite(e, CarMot);
-}
 
 std::string_view LitIdentificateurVue(EtatLigne& e) {
   SauteBlancs(e);

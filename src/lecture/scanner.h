@@ -71,7 +71,10 @@ void SauteVirgules(EtatLigne& e);
 std::string LitMot(EtatLigne& e);
 std::string LitIdentificateur(EtatLigne& e);
 // The same readers, returning a view into the line (no copy).
-std::string_view LitMotVue(EtatLigne& e);
+inline std::string_view LitMotVue(EtatLigne& e) {
+  SauteBlancs(e);
+  return LitSuite(e, CarMot);
+}
 std::string_view LitIdentificateurVue(EtatLigne& e);
 // The label field of a line from its first character: an identifier written
 // in column 1, and a colon right after it, which is skipped; empty when the

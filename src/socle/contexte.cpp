@@ -15,29 +15,8 @@ constexpr const char* TexteMotsCles =
     "DATA,IND,DB,DW,DF,RES,DS,PUBLIC,USE,MACRO,ENDM,END,INCLUDE,STRUCT,ENDS,SYSDATE,SYSTIME,"
     "RADIX";
 
-// Keywords are at most 7 letters: packed upper-case into a 64-bit key.
-std::uint64_t CleMot(std::string_view mot) {
-  if (mot.empty() || mot.size() > 8) return 0;
-  std::uint64_t cle = 0;
-  for (char x : mot) {
-    auto c = static_cast<unsigned char>(x);
-    if (c >= 'a' && c <= 'z') c = static_cast<unsigned char>(c - 32);
-    if (c > 127) return 0;
-    cle = cle << 8 | c;
-  }
-  return cle;
-}
-
 }  // namespace
 
-namespace {
-// Open-addressing table of the packed keywords: a lookup is one hash and a
-// probe or two.
-constexpr std::size_t TailleTable = 512;
-std::size_t Case(std::uint64_t cle) {
-  return static_cast<std::size_t>((cle * 0x9E3779B97F4A7C15ull) >> 55) & (TailleTable - 1);
-}
-}  // namespace
 
 TableMotsCles::TableMotsCles() {
   std::string mot;
@@ -53,19 +32,10 @@ TableMotsCles::TableMotsCles() {
   table_.assign(TailleTable, {0, -1});
   for (int i = 0; i < Nombre(); ++i) {
     const std::string& m = mots_[static_cast<size_t>(i)];
-    std::uint64_t cle = CleMot(m);
+    std::uint64_t cle = Cle(m);
     std::size_t k = Case(cle);
     while (table_[k].first != 0) k = (k + 1) & (TailleTable - 1);
     table_[k] = {cle, i};
-  }
-}
-
-int TableMotsCles::Cherche(std::string_view mot) const {
-  std::uint64_t cle = CleMot(mot);
-  if (cle == 0) return -1;
-  for (std::size_t i = Case(cle);; i = (i + 1) & (TailleTable - 1)) {
-    if (table_[i].first == cle) return table_[i].second;
-    if (table_[i].first == 0) return -1;
   }
 }
 

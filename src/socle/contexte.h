@@ -52,11 +52,36 @@ constexpr int NbMotsCles = 104;
 class TableMotsCles {
  public:
   TableMotsCles();
-  int Cherche(std::string_view mot) const;
+  int Cherche(std::string_view mot) const {
+    const std::uint64_t cle = Cle(mot);
+    if (cle == 0) return -1;
+    for (std::size_t i = Case(cle);; i = (i + 1) & (TailleTable - 1)) {
+      if (table_[i].first == cle) return table_[i].second;
+      if (table_[i].first == 0) return -1;
+    }
+  }
   const std::string& Mot(int i) const { return mots_[static_cast<size_t>(i)]; }
   int Nombre() const { return static_cast<int>(mots_.size()); }
 
  private:
+  // Keywords are at most 7 letters: packed upper-case into a 64-bit key, 0
+  // for a word that cannot be one.
+  static std::uint64_t Cle(std::string_view mot) {
+    if (mot.empty() || mot.size() > 8) return 0;
+    std::uint64_t cle = 0;
+    for (char x : mot) {
+      auto c = static_cast<unsigned char>(x);
+      if (c >= 'a' && c <= 'z') c = static_cast<unsigned char>(c - 32);
+      if (c > 127) return 0;
+      cle = cle << 8 | c;
+    }
+    return cle;
+  }
+  // Open addressing: a lookup is one hash and a probe or two.
+  static constexpr std::size_t TailleTable = 512;
+  static std::size_t Case(std::uint64_t cle) {
+    return static_cast<std::size_t>((cle * 0x9E3779B97F4A7C15ull) >> 55) & (TailleTable - 1);
+  }
   std::vector<std::string> mots_;
   std::vector<std::pair<std::uint64_t, int>> table_;
 };

@@ -1,6 +1,7 @@
 #include "socle/fichiers.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 namespace korv {
@@ -194,14 +195,35 @@ void DecoupeVues(std::string_view texte, VuesLignes& lignes) {
   lignes.reserve(texte.size() / 8 + 16);
   const char* const debut = texte.data();
   const char* const fin = debut + texte.size();
-  // Without CR, only LF ends a line.
+  // Without CR, only LF ends a line: the LFs are found eight bytes at a time.
   if (!std::memchr(debut, '\r', texte.size())) {
-    for (const char* p = debut; p < fin;) {
-      auto lf = static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(fin - p)));
-      const char* q = lf ? lf : fin;
-      lignes.emplace_back(p, static_cast<std::size_t>(q - p));
-      p = q + 1;
+    const char* ligne = debut;
+    const char* p = debut;
+    for (; fin - p >= 8; p += 8) {
+      std::uint64_t mot;
+      std::memcpy(&mot, p, 8);
+      const std::uint64_t x = mot ^ 0x0A0A0A0A0A0A0A0Aull;  // LF bytes become zero
+      // The high bit of each zero byte, exactly.
+      std::uint64_t zeros = ~(((x & 0x7F7F7F7F7F7F7F7Full) + 0x7F7F7F7F7F7F7F7Full) | x) &
+                            0x8080808080808080ull;
+      while (zeros) {
+        // The first byte in memory is the lowest on a little-endian machine.
+        const int octet = std::endian::native == std::endian::little ? std::countr_zero(zeros) / 8
+                                                                     : std::countl_zero(zeros) / 8;
+        const char* lf = p + octet;
+        lignes.emplace_back(ligne, static_cast<std::size_t>(lf - ligne));
+        ligne = lf + 1;
+        zeros &= ~(std::uint64_t{0x80} << (std::endian::native == std::endian::little
+                                               ? 8 * octet
+                                               : 8 * (7 - octet)));
+      }
     }
+    for (; p < fin; ++p)
+      if (*p == '\n') {
+        lignes.emplace_back(ligne, static_cast<std::size_t>(p - ligne));
+        ligne = p + 1;
+      }
+    if (ligne < fin) lignes.emplace_back(ligne, static_cast<std::size_t>(fin - ligne));
     return;
   }
   const char* lf = nullptr;  // the next LF at or after p, or fin when there is none

@@ -54,7 +54,7 @@ void IndexPremiers::Agrandit(std::size_t taille) {
   }
 }
 
-const IndexPremiers& ListeEtiquettes::IndexAJour() const {
+IndexPremiers& ListeEtiquettes::IndexAJour() const {
   if (indexPerime_) {
     index_.Vide();
     for (int i = 0; i < Nombre(); ++i) {
@@ -122,6 +122,20 @@ void ListeEtiquettes::Prevoit(std::size_t n, bool indexe) {
   if (!indexe) return;
   IndexAJour();
   index_.Prevoit(n);
+}
+
+int ListeEtiquettes::AjouteSiAbsent(std::string_view nom, const TUneEtiquette& rec) {
+  if (nom.find(':') != std::string_view::npos) {
+    // Qualified names also record their qualifier: the general way.
+    int i = Cherche(nom);
+    if (i < 0) Ajoute(std::string(nom), rec);
+    return i;
+  }
+  const int i = IndexAJour().Ajoute(HachageNom().Ajoute(nom).Valeur(), Nombre(), [&](int j) {
+    return EgauxSansCasse((*this)[j].Nom, nom);
+  });
+  if (i < 0) entrees_.push_back({std::string(nom), rec});
+  return i;
 }
 
 void ListeEtiquettes::Vide() {

@@ -68,9 +68,10 @@ class IndexPremiers {
   // The position recorded for the name of this hash that egal accepts, or -1.
   template <class Egal>
   int Cherche(std::uint64_t hachage, Egal egal) const;
-  // Records the position unless a name egal accepts is recorded already.
+  // Records the position unless a name egal accepts is recorded already;
+  // returns that name's position then, -1 otherwise.
   template <class Egal>
-  void Ajoute(std::uint64_t hachage, int position, Egal egal);
+  int Ajoute(std::uint64_t hachage, int position, Egal egal);
 
  private:
   struct Case {
@@ -98,6 +99,9 @@ class ListeEtiquettes {
   // The entry named prefixe + ":" + nom, without building that name.
   int Cherche(std::string_view prefixe, std::string_view nom) const;
   int Ajoute(std::string nom, const TUneEtiquette& rec);
+  // Adds the entry unless the name is there already: returns the position of
+  // the entry found, or -1 when it was added (one lookup for both).
+  int AjouteSiAbsent(std::string_view nom, const TUneEtiquette& rec);
   void Vide();
   // True when some name is written prefix + ":" + a name.
   bool APrefixe(std::string_view prefixe) const;
@@ -119,7 +123,7 @@ class ListeEtiquettes {
   const Entrees_t& Entrees() const { return entrees_; }
 
  private:
-  const IndexPremiers& IndexAJour() const;
+  IndexPremiers& IndexAJour() const;
   void Perime() { indexPerime_ = true; }
 
   Entrees_t entrees_;
@@ -143,17 +147,18 @@ int IndexPremiers::Cherche(std::uint64_t hachage, Egal egal) const {
 }
 
 template <class Egal>
-void IndexPremiers::Ajoute(std::uint64_t hachage, int position, Egal egal) {
+int IndexPremiers::Ajoute(std::uint64_t hachage, int position, Egal egal) {
   if (4 * (nombre_ + 1) > 3 * cases_.size()) Agrandit();  // at most three quarters full
   const std::uint32_t h = Plie(hachage);
   std::size_t i = h & Masque();
   for (;; i = (i + 1) & Masque()) {
     const Case& c = cases_[i];
     if (c.Position < 0) break;
-    if (c.Hachage == h && egal(c.Position)) return;
+    if (c.Hachage == h && egal(c.Position)) return c.Position;
   }
   cases_[i] = {h, position};
   ++nombre_;
+  return -1;
 }
 
 // The first eight bytes of a key, big-endian and padded with zeros: ordered
