@@ -109,6 +109,11 @@ class ListeEtiquettes {
   // only); lookups keep the first-match rule in the new order.
   template <class FonctionCle>
   void TrieParCle(FonctionCle cle);
+  // The same order given by the first eight bytes of each name's key,
+  // ordered as the keys (debutCle), and by the whole comparison (avant) when
+  // they are equal.
+  template <class FonctionDebut, class Avant>
+  void Trie(FonctionDebut debutCle, Avant avant);
   // Gives every name with a qualifier the name renomme makes of it.
   void RenommeTout(std::string (*renomme)(const std::string&));
 
@@ -174,26 +179,21 @@ inline std::uint64_t DebutCle(std::string_view cle) {
 // time from the lowest: equal starts keep their order.
 void TrieParDebut(std::vector<std::pair<std::uint64_t, std::uint32_t>>& elements);
 
-template <class FonctionCle>
-void ListeEtiquettes::TrieParCle(FonctionCle cle) {
-  using TypeCle = decltype(cle(entrees_.front().Nom));
-  std::vector<TypeCle> cles;
+template <class FonctionDebut, class Avant>
+void ListeEtiquettes::Trie(FonctionDebut debutCle, Avant avant) {
   std::vector<std::pair<std::uint64_t, std::uint32_t>> elements;
-  cles.reserve(entrees_.size());
   elements.reserve(entrees_.size());
-  for (std::size_t i = 0; i < entrees_.size(); ++i) {
-    cles.push_back(cle(entrees_[i].Nom));
-    elements.emplace_back(DebutCle(cles.back()), static_cast<std::uint32_t>(i));
-  }
+  for (std::size_t i = 0; i < entrees_.size(); ++i)
+    elements.emplace_back(debutCle(entrees_[i].Nom), static_cast<std::uint32_t>(i));
   TrieParDebut(elements);
-  // Keys that share their first eight bytes are ordered by the rest.
+  // Names whose keys share their start are ordered by the whole key.
   for (std::size_t debut = 0, fin; debut < elements.size(); debut = fin) {
     for (fin = debut + 1; fin < elements.size() && elements[fin].first == elements[debut].first;) ++fin;
     if (fin - debut > 1)
       std::stable_sort(elements.begin() + static_cast<std::ptrdiff_t>(debut),
                        elements.begin() + static_cast<std::ptrdiff_t>(fin),
-                       [&cles](const auto& a, const auto& b) {
-                         return std::string_view(cles[a.second]) < std::string_view(cles[b.second]);
+                       [&](const auto& a, const auto& b) {
+                         return avant(entrees_[a.second].Nom, entrees_[b.second].Nom);
                        });
   }
   Entrees_t triees;
@@ -201,6 +201,14 @@ void ListeEtiquettes::TrieParCle(FonctionCle cle) {
   for (const auto& x : elements) triees.push_back(std::move(entrees_[x.second]));
   entrees_ = std::move(triees);
   Perime();
+}
+
+template <class FonctionCle>
+void ListeEtiquettes::TrieParCle(FonctionCle cle) {
+  Trie([&](const std::string& nom) { return DebutCle(cle(nom)); },
+       [&](const std::string& a, const std::string& b) {
+         return std::string_view(cle(a)) < std::string_view(cle(b));
+       });
 }
 
 }  // namespace korv

@@ -78,8 +78,10 @@ class TexteFichier {
     return true;
   }
   void Place(std::size_t n) {
-    if (capacite_ - taille_ < n) Agrandit(n);
+    if (prete_ - taille_ < n) Prepare(n);
   }
+  // Makes room for n more bytes, the pages under them ready for writing.
+  void Prepare(std::size_t n);
   void Agrandit(std::size_t n);
   void AjouteConverti(std::string_view utf8);
 
@@ -89,6 +91,7 @@ class TexteFichier {
   };
   std::unique_ptr<char[], Liberation> donnees_;
   std::size_t taille_ = 0, capacite_ = 0;
+  std::size_t prete_ = 0;  // bytes from the start whose pages are ready
   std::size_t debutLigne_ = 0;
   std::size_t nombre_ = 0;
 };

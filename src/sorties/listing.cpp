@@ -36,12 +36,13 @@ constexpr std::array<unsigned char, 256> Rangs = [] {
   return r;
 }();
 
-// The name with each byte replaced by its rank: compared byte by byte, such
-// keys give the module-section order.
-std::string CleModule(const std::string& nom) {
-  std::string cle(nom);
-  for (char& c : cle) c = static_cast<char>(Rangs[static_cast<unsigned char>(c)]);
-  return cle;
+// The ranks of the first eight bytes of a name, big-endian, zeros after its
+// end: ordered as the names are in the module-section order.
+std::uint64_t DebutCleModule(const std::string& nom) {
+  std::uint64_t d = 0;
+  for (std::size_t i = 0; i < 8; ++i)
+    d = d << 8 | (i < nom.size() ? Rangs[static_cast<unsigned char>(nom[i])] : 0u);
+  return d;
 }
 
 void Entete(TContexteAsm& ctx, std::string_view titre) {
@@ -112,7 +113,13 @@ bool CompareEtiq(const std::string& nom1, const std::string& nom2) {
 }
 
 bool CompareNomsModule(const std::string& a, const std::string& b) {
-  return CleModule(a) < CleModule(b);
+  const std::size_t n = std::min(a.size(), b.size());
+  for (std::size_t i = 0; i < n; ++i) {
+    const unsigned char ra = Rangs[static_cast<unsigned char>(a[i])];
+    const unsigned char rb = Rangs[static_cast<unsigned char>(b[i])];
+    if (ra != rb) return ra < rb;
+  }
+  return a.size() < b.size();
 }
 
 void EnteteModule(TContexteAsm& ctx, const std::string& nomFichier) {
@@ -129,7 +136,7 @@ void SymbolesModule(TContexteAsm& ctx, const std::string& nomFichier) {
   Entete(ctx, " - Symboles du module " + nomFichier);
   auto& liste = *ctx.EtiqModule;
   liste.RenommeTout(NomCourt);
-  liste.TrieParCle(CleModule);
+  liste.Trie(DebutCleModule, CompareNomsModule);
   ColonnesSymboles(ctx, liste.Entrees(), 12, "  ",
                    [](const ListeEtiquettes::Entree& x) -> std::string_view { return x.Nom; });
   ctx.Listing.Ligne("");
