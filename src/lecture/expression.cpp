@@ -470,6 +470,15 @@ std::int32_t DepileValeur(EtatLigne& e) {
 }
 
 std::int32_t ValeurExpression(EtatLigne& e) {
+  // A lone number or symbol, the most common operand, needs no stack.
+  if (e.ListePostfixe.size() == 1) {
+    const EntreeExpr& x = e.ListePostfixe.front();
+    const auto i = static_cast<int>(ChargeDe(x));
+    if (GenreDe(x) == EntreeNombre || (GenreDe(x) == EntreeReference && i < e.Ctx.Etiq.Nombre())) {
+      e.PileCalcul.clear();
+      return GenreDe(x) == EntreeNombre ? i : static_cast<std::int32_t>(ChargeDe(Nombre(e.Ctx.Etiq[i].Rec.Valeur)));
+    }
+  }
   CalculePostfixe(e);
   if (e.PileCalcul.size() == 1) {
     const EntreeExpr& x = e.PileCalcul.back();
