@@ -17,6 +17,7 @@ class TexteFichier {
  public:
   // Appends UTF-8 text to the line being built.
   TexteFichier& operator<<(std::string_view utf8) {
+    if (utf8.empty()) return *this;
     if (EstAscii(utf8)) {
       Place(utf8.size());
       std::memcpy(donnees_.get() + taille_, utf8.data(), utf8.size());
@@ -33,6 +34,7 @@ class TexteFichier {
   }
   // Appends n times the character c (ASCII).
   TexteFichier& Repete(std::size_t n, char c) {
+    if (n == 0) return *this;
     Place(n);
     std::memset(donnees_.get() + taille_, c, n);
     taille_ += n;
