@@ -33,6 +33,8 @@ constexpr std::int32_t AdresseRefusee = INT32_MIN;
 constexpr std::size_t ModulesMax = 1000;
 constexpr std::size_t DeveloppementsMax = 1000000;
 constexpr std::size_t CarDeveloppementsMax = std::size_t{64} << 20;
+// Errors a run reports: the one that would pass the bound stops the run.
+constexpr std::int32_t ErreursMax = 100000;
 
 // Statement classes: positions in MotsCles, then the classes without a word.
 enum IndMots : int {

@@ -59,5 +59,22 @@ TEST(Journal, TheMessageFileHoldsEveryRunSinceTheListWasCleared) {
   EXPECT_EQ(std::count(brut.begin(), brut.end(), '\r'), 20);
 }
 
+// Lines repeated by macros could report millions of errors: the one that
+// would pass a hundred thousand stops the run instead.
+TEST(Journal, TheErrorBeyondAHundredThousandStopsTheRun) {
+  std::string source = "M1\tMACRO\n\tFOO\n\tENDM\n";
+  for (int i = 2; i <= 17; ++i)
+    source += "M" + std::to_string(i) + "\tMACRO\n\tM" + std::to_string(i - 1) + "\n\tM" +
+              std::to_string(i - 1) + "\n\tENDM\n";
+  Assemblage a;
+  a.Source("m.asm", source + "\tM17\n").Lance();
+  EXPECT_TRUE(a.ctx.Fatal);
+  EXPECT_EQ(a.ctx.CptErr, ErreursMax + 1);
+  V erreurs = a.Erreurs();
+  ASSERT_EQ(erreurs.size(), static_cast<std::size_t>(ErreursMax) + 1);
+  EXPECT_EQ(erreurs[ErreursMax - 1], "[2] Fichier m.asm, Ligne 1, Instruction inconnue");
+  EXPECT_EQ(erreurs.back(), "[2] Fichier m.asm, Ligne 1, Erreur fatale : trop d'erreurs");
+}
+
 }  // namespace
 }  // namespace korv::test
