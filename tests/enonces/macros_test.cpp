@@ -175,12 +175,8 @@ TEST(Imbrication, AThousandNestedExpansionsWork) {
 // Twenty macros each calling the one below twice would make two million
 // expansions: the run stops at one million.
 TEST(Imbrication, AMillionExpansionsAtMost) {
-  std::string source = "M1\tMACRO\n\tENDM\n";
-  for (int i = 2; i <= 20; ++i)
-    source += "M" + std::to_string(i) + "\tMACRO\n\tM" + std::to_string(i - 1) + "\n\tM" +
-              std::to_string(i - 1) + "\n\tENDM\n";
   Assemblage a;
-  a.Source("m.asm", source + "\tM20\n").Lance();
+  a.Source("m.asm", ArbreDeMacros(20, "")).Lance();
   EXPECT_EQ(a.Erreurs(),
             V{"[1] Fichier m.asm, Ligne 2, Erreur fatale : trop de développements de macros"});
   EXPECT_EQ(a.ctx.ListeMacDev.size(), DeveloppementsMax);

@@ -135,6 +135,14 @@ std::vector<std::string> LignesDeveloppement(const TContexteAsm& ctx, std::size_
   return r;
 }
 
+std::string ArbreDeMacros(int n, const std::string& corps) {
+  std::string source = "M1\tMACRO\n" + corps + "\tENDM\n";
+  for (int i = 2; i <= n; ++i)
+    source += "M" + std::to_string(i) + "\tMACRO\n\tM" + std::to_string(i - 1) + "\n\tM" +
+              std::to_string(i - 1) + "\n\tENDM\n";
+  return source + "\tM" + std::to_string(n) + "\n";
+}
+
 std::string DansDossier(const DossierTemp& d, const std::string& chemins) {
   std::string r;
   std::size_t debut = 0;

@@ -104,6 +104,10 @@ std::vector<std::string> Textes(const VuesLignes& lignes);
 // The lines of the expansion recorded as number k.
 std::vector<std::string> LignesDeveloppement(const TContexteAsm& ctx, std::size_t k);
 
+// Macros M1 to Mn, M1 holding the lines of corps and each other one calling
+// the one below twice, then a call of Mn: 2^n - 1 expansions.
+std::string ArbreDeMacros(int n, const std::string& corps);
+
 // Each ";"-separated directory of a search path, taken in the scratch folder.
 std::string DansDossier(const DossierTemp& d, const std::string& chemins);
 

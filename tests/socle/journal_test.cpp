@@ -62,12 +62,8 @@ TEST(Journal, TheMessageFileHoldsEveryRunSinceTheListWasCleared) {
 // Lines repeated by macros could report millions of errors: the one that
 // would pass a hundred thousand stops the run instead.
 TEST(Journal, TheErrorBeyondAHundredThousandStopsTheRun) {
-  std::string source = "M1\tMACRO\n\tFOO\n\tENDM\n";
-  for (int i = 2; i <= 17; ++i)
-    source += "M" + std::to_string(i) + "\tMACRO\n\tM" + std::to_string(i - 1) + "\n\tM" +
-              std::to_string(i - 1) + "\n\tENDM\n";
   Assemblage a;
-  a.Source("m.asm", source + "\tM17\n").Lance();
+  a.Source("m.asm", ArbreDeMacros(17, "\tFOO\n")).Lance();
   EXPECT_TRUE(a.ctx.Fatal);
   EXPECT_EQ(a.ctx.CptErr, ErreursMax + 1);
   V erreurs = a.Erreurs();
