@@ -19,6 +19,9 @@ int main(int argc, char** argv) {
     QApplication::installTranslator(&traduction);
   // Pictures of the desktop's usual theme when the session names none.
   QIcon::setFallbackThemeName(QStringLiteral("Adwaita"));
+  // The desktop matches the windows to their entry and shows its icon.
+  QGuiApplication::setDesktopFileName(QStringLiteral("korvasm-gui"));
+  QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("korvasm")));
   korv::ui::TDialoguesQt dialogues;
   korv::ui::TFormAsm fenetre(dialogues);
   dialogues.DefinitParent(&fenetre);
