@@ -7,6 +7,7 @@ namespace korv {
 void ErreurAsm(TContexteAsm& ctx, int passe, const std::string& nomFichier, int numLigne,
                const std::string& texte, const LieuSource& lieu, bool fatale) {
   // A few lines repeated by macros could report errors by the million.
+  if (ctx.CptErr > ErreursMax) return;  // the run has stopped on that count
   if (ctx.CptErr == ErreursMax && !ctx.Fatal) {
     ctx.Fatal = true;
     return ErreurAsm(ctx, passe, nomFichier, numLigne, "Erreur fatale : trop d'erreurs", lieu, true);

@@ -72,5 +72,19 @@ TEST(Journal, TheErrorBeyondAHundredThousandStopsTheRun) {
   EXPECT_EQ(erreurs.back(), "[2] Fichier m.asm, Ligne 1, Erreur fatale : trop d'erreurs");
 }
 
+// A statement that reports an error per operand stops reporting too when the
+// count is reached between two of its operands.
+TEST(Journal, NoErrorFollowsTheOneThatStoppedTheRun) {
+  Assemblage a;
+  std::string source;
+  for (int i = 0; i <= ErreursMax / 3; ++i) source += "\tPUBLIC 1,2,3\n";
+  a.Source("m.asm", source).Lance();
+  EXPECT_EQ(a.ctx.CptErr, ErreursMax + 1);
+  V erreurs = a.Erreurs();
+  ASSERT_EQ(erreurs.size(), static_cast<std::size_t>(ErreursMax) + 1);
+  EXPECT_EQ(erreurs.back(), "[1] Fichier m.asm, Ligne " + std::to_string(ErreursMax / 3 + 1) +
+                                ", Erreur fatale : trop d'erreurs");
+}
+
 }  // namespace
 }  // namespace korv::test
