@@ -40,7 +40,9 @@ std::optional<int> TDialoguesTest::DemandeEntier(const QString& titre, const QSt
   }
   std::optional<int> n = entiers.front();
   entiers.pop_front();
-  if (n) EXPECT_TRUE(*n >= minimum && *n <= maximum) << *n;
+  if (n) {
+    EXPECT_TRUE(*n >= minimum && *n <= maximum) << *n;
+  }
   return n;
 }
 

@@ -25,7 +25,9 @@ TEST_F(FenetreTest, LeDialogueDesProprietesEtSesSeptCases) {
   int y = -1;
   for (QCheckBox* cb : Cases(f)) {
     textes << cb->text();
-    if (y >= 0) EXPECT_EQ(cb->y() - y, 40) << cb->text().toStdString();
+    if (y >= 0) {
+      EXPECT_EQ(cb->y() - y, 40) << cb->text().toStdString();
+    }
     y = cb->y();
     EXPECT_GE(cb->width(), cb->sizeHint().width());
     EXPECT_LE(cb->geometry().right(), f.width());
