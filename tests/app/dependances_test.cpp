@@ -132,7 +132,9 @@ TEST(Dependances, AThreeLineMakefileReassemblesOnlyWhenAFileChanged) {
   EXPECT_EQ(make("-q").code, 0) << "nothing changed";
   for (const char* lu : {"jeu.prj", "src/le prog.asm", "in c#$/defs.inc", "mod/util.asm"}) {
     Vieillit(d);
-    fs::last_write_time(d / lu, fs::file_time_type::clock::now());
+    // Newer than the outputs, and older than any output written from now on
+    // (files are dated by a coarser clock than clock::now()).
+    fs::last_write_time(d / lu, fs::file_time_type::clock::now() - 5s);
     EXPECT_EQ(make("-q").code, 1) << lu << " changed";
     EXPECT_EQ(make().code, 0) << lu;
     EXPECT_EQ(make("-q").code, 0) << lu << " reassembled";
