@@ -104,15 +104,18 @@ int ListeEtiquettes::Ajoute(std::string nom, const TUneEtiquette& rec) {
 }
 
 void TrieParDebut(std::vector<std::pair<std::uint64_t, std::uint32_t>>& elements) {
+  // The counts of every byte position, taken in one reading.
+  std::array<std::array<std::size_t, 257>, 8> comptes{};
+  for (const auto& x : elements)
+    for (int octet = 0; octet < 8; ++octet) ++comptes[octet][((x.first >> (8 * octet)) & 0xFF) + 1];
   std::vector<std::pair<std::uint64_t, std::uint32_t>> autre(elements.size());
-  for (int decalage = 0; decalage < 64; decalage += 8) {
-    std::array<std::size_t, 257> positions{};
-    for (const auto& x : elements) ++positions[((x.first >> decalage) & 0xFF) + 1];
+  for (int octet = 0; octet < 8; ++octet) {
+    auto& positions = comptes[octet];
     // A byte that every key shares orders nothing.
     if (std::find(positions.begin() + 1, positions.end(), elements.size()) != positions.end())
       continue;
     for (std::size_t k = 1; k < positions.size(); ++k) positions[k] += positions[k - 1];
-    for (const auto& x : elements) autre[positions[(x.first >> decalage) & 0xFF]++] = x;
+    for (const auto& x : elements) autre[positions[(x.first >> (8 * octet)) & 0xFF]++] = x;
     elements.swap(autre);
   }
 }
