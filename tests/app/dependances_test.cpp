@@ -117,10 +117,11 @@ void Vieillit(const DossierTemp& d) {
   }
 }
 
-TEST(Dependances, AThreeLineMakefileReassemblesOnlyWhenAFileChanged) {
+TEST(Dependances, TheMakefileOfTheReadmeReassemblesOnlyWhenAFileChanged) {
   DossierTemp d;
   EcritProjet(d);
-  d.Ecrit("Makefile", "out/jeu.bin: jeu.prj\n\t$(KORVASM) -q -M jeu.d jeu.prj\n-include jeu.d\n");
+  d.Ecrit("Makefile", ".DELETE_ON_ERROR:\nout/jeu.bin: jeu.prj\n\t$(KORVASM) -q -M jeu.d jeu.prj\n"
+                      "-include jeu.d\n");
   auto make = [&](const std::string& options = "") {
     return Execute(d, "make " + options + " KORVASM='" KORVASM_BINAIRE "'");
   };
@@ -148,6 +149,17 @@ TEST(Dependances, AThreeLineMakefileReassemblesOnlyWhenAFileChanged) {
   EXPECT_EQ(r.code, 0) << r.sortie << r.erreur;
   EXPECT_EQ(d.Lit("out/jeu.bin"), "\x3E\x08\xCD\x05\x00\xC9"s);
   EXPECT_EQ(d.Lit("jeu.d").find("defs.inc"), std::string::npos);
+
+  // A run with errors leaves no binary that make would take as up to date.
+  Vieillit(d);
+  d.Ecrit("src/le prog.asm", "\tUSE util\n\tMVI Q,8\n");
+  r = make();
+  EXPECT_NE(r.code, 0) << r.sortie << r.erreur;
+  EXPECT_FALSE(d.Existe("out/jeu.bin"));
+  EXPECT_EQ(make("-q").code, 1);
+  d.Ecrit("src/le prog.asm", "\tUSE util\n\tMVI A,8\n");
+  EXPECT_EQ(make().code, 0);
+  EXPECT_EQ(d.Lit("out/jeu.bin"), "\x3E\x08\xC9"s);
 }
 
 }  // namespace
