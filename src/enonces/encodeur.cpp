@@ -44,7 +44,7 @@ Forme FormeDe(int ind) {
   return Seul;
 }
 
-std::string LitRegistre(EtatLigne& e) { return MajAscii(LitMotVue(e)); }
+std::string LitRegistre(EtatLigne& e) { return Majuscules(LitMotVue(e)); }
 
 void Octet(EtatLigne& e, int decalage, std::int32_t v) {
   EcritCode(e.Ctx, static_cast<std::int64_t>(e.Ctx.IndCode) + decalage,

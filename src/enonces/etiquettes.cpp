@@ -18,7 +18,7 @@ void AjouteEtiqModule(TContexteAsm& ctx, std::string nom, std::uint8_t genre,
 }
 
 void FixeTailleEtiq(EtatLigne& e, const std::string& nom, std::int32_t taille) {
-  int i = e.Ctx.Etiq.APrefixe(e.Ctx.Module) ? e.Ctx.Etiq.Cherche(e.Ctx.Module, nom) : -1;
+  int i = e.Ctx.Etiq.Cherche(e.Ctx.Module, nom);
   if (i < 0) i = ChercheEtiq(e.Ctx, nom);
   if (i < 0) return;
   e.Ctx.Etiq[i].Rec.Taille = taille;

@@ -35,7 +35,7 @@ void LitParametres(EtatLigne& e, TUneMacro& m) {
   SauteBlancs(e);
   while (!e.FinLigne() && !EstDebutCommentaire(e.Car())) {
     int avant = e.PosLigne;
-    std::string nom = MajAscii(LitMot(e));
+    std::string nom = Majuscules(LitMot(e));
     if (NomValide(nom))
       m.Params.push_back(nom);
     else
@@ -85,7 +85,7 @@ std::vector<std::string> LitArguments(EtatLigne& e) {
 bool SubstitueLigne(EtatLigne& e, const TUneMacro& m, const std::vector<std::string>& cles,
                     const std::vector<std::string>& args, const std::vector<std::string>& argsMaj,
                     Ligne& s) {
-  std::string maj = MajAscii(s);
+  std::string maj = Majuscules(s);
   for (int balayage = 1;; ++balayage) {
     bool remplace = false;
     for (std::size_t i = 0; i < cles.size(); ++i) {
@@ -115,7 +115,7 @@ bool ConstruitExpansion(EtatLigne& e, const TUneMacro& m, Ligne& texte) {
   std::vector<std::string> cles, argsMaj;
   for (std::size_t i = 0; i < args.size(); ++i) {
     cles.push_back("&" + m.Params[i]);
-    argsMaj.push_back(MajAscii(args[i]));
+    argsMaj.push_back(Majuscules(args[i]));
   }
   auto& ctx = e.Ctx;
   Ligne ligne;
@@ -202,8 +202,8 @@ bool LitDebutCorps(EtatLigne& e, std::string_view ligne) {
   e.EtiqLigne.clear();
   e.MotLigne.clear();
   if (ligne.empty() || EstDebutCommentaire(ligne[0])) return false;
-  e.EtiqLigne = MajAscii(LitChampEtiquette(e));
-  e.MotLigne = MajAscii(LitMot(e));
+  e.EtiqLigne = Majuscules(LitChampEtiquette(e));
+  e.MotLigne = Majuscules(LitMot(e));
   return true;
 }
 

@@ -22,7 +22,7 @@ void DeclarePublic(EtatLigne& e) {
   do {
     SauteBlancs(e);
     int avant = e.PosLigne;
-    std::string nom = MajAscii(LitIdentificateur(e));
+    std::string nom = Majuscules(LitIdentificateur(e));
     if (NomValide(nom)) {
       int i = ChercheEtiq(e.Ctx, nom);
       if (i < 0)

@@ -51,7 +51,6 @@ std::int32_t CodeMotOperateur(std::string_view mot) {
       CleOperateur("AND"), CleOperateur("XOR"), CleOperateur("OR"),   CleOperateur("HIGH"),
       CleOperateur("LOW"), CleOperateur("SIZE")};
   const std::uint32_t cle = CleOperateur(mot);
-  if (cle == 0) return LexNom;
   for (int i = 0; i < 10; ++i)
     if (cle == Mots[i]) return LexMOD + i;
   return LexNom;
@@ -203,7 +202,7 @@ void PrendNom(EtatLigne& e) {
     e.ListePostfixe.push_back({EntreeInconnue << 24});
   } else {
     e.ErrExpr = 8;
-    e.DetailErreur = MajAscii(e.TexteLexeme);
+    e.DetailErreur = Majuscules(e.TexteLexeme);
   }
   LexemeSuivant(e);
 }
@@ -377,23 +376,18 @@ constexpr std::array<std::int8_t, 256> Ponctuations = [] {
 }();
 
 void LexemeSuivant(EtatLigne& e) {
-  const std::string_view ligne = e.Ligne;
-  auto i = static_cast<std::size_t>(e.PosLigne - 1);
-  while (i < ligne.size() && EstBlanc(static_cast<unsigned char>(ligne[i]))) ++i;
-  e.PosLigne = static_cast<int>(i) + 1;
+  SauteBlancs(e);
   e.Lexeme = LexFin;
   e.TexteLexeme = {};
-  if (i >= ligne.size()) return;
-  const auto c = static_cast<unsigned char>(ligne[i]);
+  const auto i = static_cast<std::size_t>(e.PosLigne - 1);
+  if (i >= e.Ligne.size()) return;
+  const auto c = static_cast<unsigned char>(e.Ligne[i]);
   if (EstDebutIdent(c)) {
-    std::size_t j = i + 1;
-    while (j < ligne.size() && EstCarNom(static_cast<unsigned char>(ligne[j]))) ++j;
-    e.TexteLexeme = ligne.substr(i, j - i);
-    e.PosLigne = static_cast<int>(j) + 1;
+    e.TexteLexeme = LitSuite(e, CarNom);
     e.Lexeme = CodeMotOperateur(e.TexteLexeme);
   } else if (const int p = Ponctuations[c]; p != 0) {
     e.Lexeme = p;
-    e.TexteLexeme = ligne.substr(i, 1);
+    e.TexteLexeme = e.Ligne.substr(i, 1);
     ++e.PosLigne;
   } else if (c == '<' || c == '=' || c == '>') {
     e.TexteLexeme = LitSuite(e, [](unsigned char x) { return x == '<' || x == '=' || x == '>'; });
@@ -474,9 +468,10 @@ std::int32_t ValeurExpression(EtatLigne& e) {
   if (e.ListePostfixe.size() == 1) {
     const EntreeExpr& x = e.ListePostfixe.front();
     const auto i = static_cast<int>(ChargeDe(x));
-    if (GenreDe(x) == EntreeNombre || (GenreDe(x) == EntreeReference && i < e.Ctx.Etiq.Nombre())) {
+    const bool nombre = GenreDe(x) == EntreeNombre;
+    if (nombre || (GenreDe(x) == EntreeReference && i < e.Ctx.Etiq.Nombre())) {
       e.PileCalcul.clear();
-      return GenreDe(x) == EntreeNombre ? i : static_cast<std::int32_t>(ChargeDe(Nombre(e.Ctx.Etiq[i].Rec.Valeur)));
+      return nombre ? i : e.Ctx.Etiq[i].Rec.Valeur & 0xFFFFFF;
     }
   }
   CalculePostfixe(e);

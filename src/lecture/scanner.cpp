@@ -4,18 +4,6 @@
 
 namespace korv {
 
-void MajAsciiDans(std::string_view texte, std::string& r) {
-  r.assign(texte);
-  for (char& c : r)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
-}
-
-std::string MajAscii(std::string_view texte) {
-  std::string r;
-  MajAsciiDans(texte, r);
-  return r;
-}
-
 void AvanceCaractere(EtatLigne& e) {
   if (e.FinLigne()) {
     ++e.PosLigne;

@@ -56,17 +56,9 @@ std::string_view LitSuite(EtatLigne& e, Classe classe) {
   return e.Ligne.substr(debut, i - debut);
 }
 
-// ASCII text of a run of word or name characters, upper-cased.
-std::string MajAscii(std::string_view texte);
-void MajAsciiDans(std::string_view texte, std::string& resultat);
-
 // Advances over one character, all the bytes of it.
 void AvanceCaractere(EtatLigne& e);
-inline void SauteBlancs(EtatLigne& e) {
-  auto i = static_cast<std::size_t>(e.PosLigne - 1);
-  while (i < e.Ligne.size() && EstBlanc(static_cast<unsigned char>(e.Ligne[i]))) ++i;
-  if (i >= static_cast<std::size_t>(e.PosLigne - 1)) e.PosLigne = static_cast<int>(i) + 1;
-}
+inline void SauteBlancs(EtatLigne& e) { LitSuite(e, Blanc); }
 void SauteVirgules(EtatLigne& e);
 std::string LitMot(EtatLigne& e);
 std::string LitIdentificateur(EtatLigne& e);

@@ -163,7 +163,6 @@ struct TContexteAsm {
 
   TexteFichier ListeHex;
   std::int32_t IndHex = 0;
-  std::string LigneHex;
   std::int32_t LgrHex = 0;
   std::int32_t AdrHex = 0;
   std::uint8_t SommeHex = 0;

@@ -163,13 +163,6 @@ char32_t PointSuivant(std::string_view t, std::size_t& i) {
   return c;
 }
 
-std::string VersCp1252(std::string_view utf8) {
-  std::string r;
-  r.reserve(utf8.size());
-  AjouteCp1252(r, utf8);
-  return r;
-}
-
 void AjouteCp1252(std::string& r, std::string_view utf8) {
   std::size_t i = 0;
   while (i < utf8.size()) {
@@ -333,7 +326,7 @@ FinLigne DetecteFinLigne(std::u32string_view texte) {
 
 void LitSource(const std::string& chemin, ISystemeFichiers& fs, TexteSource& source) {
   fs.LitDans(chemin, source.Texte);
-  if (DetecteCodage(source.Texte) != Codage::Utf8) source.Texte = VersUtf8(DecodeTexte(source.Texte));
+  source.Texte = TexteUtf8(std::move(source.Texte));
   // Past the few characters kept inside the string object itself, so that a
   // move keeps the characters where the views point.
   source.Texte.reserve(16);

@@ -15,7 +15,6 @@ namespace korv {
 std::string VersUtf8(std::u32string_view texte);
 void AjouteUtf8(std::string& resultat, std::u32string_view texte);
 std::u32string DepuisUtf8(std::string_view texte);
-std::string VersCp1252(std::string_view utf8);
 std::string Cp1252VersUtf8(std::string_view octets);
 void AjouteCp1252(std::string& resultat, std::string_view utf8);
 bool Utf8Valide(std::string_view octets);

@@ -37,10 +37,9 @@ void AjouteMessage(TContexteAsm& ctx, const std::string& texte) {
 }
 
 void EnregistreMessages(TContexteAsm& ctx) {
-  std::vector<std::string> lignes;
-  lignes.reserve(ctx.Messages.size());
-  for (const auto& m : ctx.Messages) lignes.push_back(m.Texte);
-  EcritFichierTexte(NomSortie(ctx.Proprietaire.Destination(), "_msg.txt"), lignes, ctx.Fichiers);
+  TexteFichier texte;
+  for (const auto& m : ctx.Messages) texte.Ligne(m.Texte);
+  EcritFichierTexte(NomSortie(ctx.Proprietaire.Destination(), "_msg.txt"), texte, ctx.Fichiers);
 }
 
 }  // namespace korv

@@ -8,7 +8,9 @@
 namespace korv {
 
 // Reports an error; lieu tells where its line lies in the files the run read,
-// fatale that it stops the run (the caller sets Fatal).
+// fatale that it stops the run (the caller sets Fatal). The error that would
+// pass ErreursMax stops the run itself (Fatal set here); none is reported
+// after it.
 void ErreurAsm(TContexteAsm& ctx, int passe, const std::string& nomFichier, int numLigne,
                const std::string& texte, const LieuSource& lieu = {}, bool fatale = false);
 void AjouteMessage(TContexteAsm& ctx, const std::string& texte);

@@ -5,10 +5,15 @@
 
 namespace korv {
 
-std::string Majuscules(std::string_view texte) {
-  std::string r(texte);
+void MajAsciiDans(std::string_view texte, std::string& r) {
+  r.assign(texte);
   for (char& c : r)
     if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+}
+
+std::string Majuscules(std::string_view texte) {
+  std::string r;
+  MajAsciiDans(texte, r);
   return r;
 }
 
@@ -73,6 +78,8 @@ int ListeEtiquettes::Cherche(std::string_view nom) const {
 }
 
 int ListeEtiquettes::Cherche(std::string_view prefixe, std::string_view nom) const {
+  // Most qualifiers carry no name: they are told apart without hashing the whole.
+  if (!APrefixe(prefixe)) return -1;
   return IndexAJour().Cherche(HachageNom().Ajoute(prefixe).Ajoute(":").Ajoute(nom).Valeur(),
                               [&](int j) { return EstNomQualifie((*this)[j].Nom, prefixe, nom); });
 }
@@ -95,7 +102,7 @@ int ListeEtiquettes::Ajoute(std::string nom, const TUneEtiquette& rec) {
   if (deuxPoints != std::string::npos) {
     std::string_view prefixe(n.data(), deuxPoints);
     if (!APrefixe(prefixe)) {
-      prefixes_.push_back(Majuscules(prefixe));
+      prefixes_.emplace_back(prefixe);
       indexPrefixes_.Ajoute(HachageNom().Ajoute(prefixe).Valeur(),
                             static_cast<int>(prefixes_.size()) - 1, [](int) { return false; });
     }

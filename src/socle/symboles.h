@@ -28,6 +28,8 @@ struct TUneEtiquette {
 
 // ASCII-only upper-casing: a-z become A-Z, every other character stays.
 std::string Majuscules(std::string_view texte);
+// The same into resultat, whose room is reused.
+void MajAsciiDans(std::string_view texte, std::string& resultat);
 
 // Hash of a name, letter case ignored; a name made of parts hashes as their
 // concatenation. Bit 5 of each byte is left out: that is the case of a
@@ -136,7 +138,7 @@ class ListeEtiquettes {
   // The index is built by the first lookup and kept up to date from then on,
   // so a list that is never searched (a module's list) never builds one.
   mutable bool indexPerime_ = true;
-  std::vector<std::string> prefixes_;  // upper-cased, once each
+  std::vector<std::string> prefixes_;  // once each, letter case ignored
   IndexPremiers indexPrefixes_;
 };
 

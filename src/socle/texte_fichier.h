@@ -15,6 +15,11 @@ namespace korv {
 
 class TexteFichier {
  public:
+  TexteFichier() = default;
+  // One buffer per output, filled in place: never copied or moved.
+  TexteFichier(TexteFichier&&) = delete;
+  TexteFichier& operator=(TexteFichier&&) = delete;
+
   // Appends UTF-8 text to the line being built.
   TexteFichier& operator<<(std::string_view utf8) {
     if (utf8.empty()) return *this;
