@@ -66,7 +66,7 @@ void Passe1(TContexteAsm& ctx, TexteSource& lignes) {
     // Room for about one symbol every four lines, which programs seldom pass.
     const std::size_t prevus = lignes.Lignes.size() / 4;
     ctx.Etiq.Prevoit(static_cast<std::size_t>(ctx.Etiq.Nombre()) + prevus, true);
-    ctx.EtiqModule->Prevoit(prevus, false);
+    if (ctx.GenListing) ctx.EtiqModule->Prevoit(prevus, false);
     AssembleFichier(ctx, lignes.Lignes, NomSansRepertoire(chemin), "", 1, false, {chemin});
   }
 }
@@ -128,17 +128,6 @@ void Resume(TContexteAsm& ctx) {
 }
 
 }  // namespace
-
-void EcritBinaire(TContexteAsm& ctx) {
-  std::string_view octets(reinterpret_cast<const char*>(ctx.Code.data()),
-                          static_cast<std::size_t>(ctx.IndCode));
-  const std::string destination = ctx.Proprietaire.Destination();
-  std::string raison;
-  if (!ctx.Fichiers.Ecrit(destination, octets, raison)) {
-    ctx.EchecEcriture = "Impossible d'écrire le fichier " + destination + " : " + raison;
-    ErreurAsm(ctx, 0, "", 0, "Échec de l'écriture du fichier binaire");
-  }
-}
 
 void AssembleProjet(TContexteAsm& ctx) {
   ctx.DebutAsm = ctx.Horloge.Ticks();

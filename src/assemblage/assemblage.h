@@ -9,6 +9,5 @@ namespace korv {
 // outputs that the options ask for. A file that cannot be read, or an output
 // text file that cannot be written, ends the run with ErreurFichier.
 void AssembleProjet(TContexteAsm& ctx);
-void EcritBinaire(TContexteAsm& ctx);
 
 }  // namespace korv

@@ -2,20 +2,15 @@
 
 #include <algorithm>
 
-
 namespace korv {
 
-const char* const PrefixeBlanc = "                    ";
-
 namespace {
+
+constexpr std::string_view PrefixeBlanc = "                    ";
 
 bool EstBlanche(std::string_view s) {
   return std::all_of(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) <= 32; });
 }
-
-}  // namespace
-
-namespace {
 
 // Starts a listing line with the prefix of the call in progress: "+" per
 // macro level and a blank for an expansion, "> " for a structure instance.

@@ -9,8 +9,6 @@
 
 namespace korv {
 
-extern const char* const PrefixeBlanc;  // 20 spaces
-
 // Adds a line with the prefix of the call in progress (macro "+", instance "> ").
 void AjouteLigneListing(EtatLigne& e, std::string_view texte);
 // Adds the blank prefix and the text of a line without address.

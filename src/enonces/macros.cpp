@@ -8,6 +8,7 @@
 #include "enonces/lignes_listing.h"
 #include "enonces/processeur.h"
 #include "lecture/scanner.h"
+#include "socle/fichiers.h"
 
 namespace korv {
 
@@ -17,13 +18,6 @@ namespace {
 // sweeps, can only come from an argument that names its own parameter.
 constexpr std::size_t LongueurMaxSubstitution = 65536;
 constexpr int BalayagesMax = 1000;
-
-// Characters of UTF-8 text: its bytes but those that continue a character.
-std::size_t NombreCaracteres(std::string_view texte) {
-  return static_cast<std::size_t>(std::count_if(texte.begin(), texte.end(), [](char c) {
-    return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-  }));
-}
 
 bool TropLongue(std::string_view ligne) {
   return ligne.size() > LongueurMaxSubstitution && NombreCaracteres(ligne) > LongueurMaxSubstitution;
@@ -122,7 +116,8 @@ bool ConstruitExpansion(EtatLigne& e, const TUneMacro& m, Ligne& texte) {
   for (const Ligne& corps : m.Code) {
     ligne = corps;
     if (!cles.empty() && !SubstitueLigne(e, m, cles, args, argsMaj, ligne)) return false;
-    const std::size_t caracteres = NombreCaracteres(ligne);
+    // The line end is stored too: a body of blank lines is not free.
+    const std::size_t caracteres = NombreCaracteres(ligne) + 1;
     if (caracteres > CarDeveloppementsMax - ctx.CarMacDev) {
       ErreurFatale(e, "Erreur fatale : développements de macros trop volumineux");
       return false;
@@ -147,7 +142,7 @@ void AppelPasse1(EtatLigne& e) {
   }
   std::string contexte = ContexteExpansion(m.Nom, ctx.IndMacDev++);
   if (EntreImbrication(e))
-    AssembleFichier(ctx, LignesDeveloppement(texte), e.NomFichier, contexte, 1, e.ModePublic);
+    AssembleFichier(ctx, DecoupeVues(texte), e.NomFichier, contexte, 1, e.ModePublic);
 }
 
 // Restores ProfMacro however the nested pass ends.
@@ -175,20 +170,11 @@ void AppelPasse2(EtatLigne& e) {
   std::string contexte =
       ContexteExpansion(ctx.ListeStrMac[static_cast<std::size_t>(e.IndMacro)].Nom, k);
   ProfondeurMacro profondeur(ctx);
-  AssembleFichier(ctx, LignesDeveloppement(ctx.ListeMacDev[static_cast<std::size_t>(k)]),
+  AssembleFichier(ctx, DecoupeVues(ctx.ListeMacDev[static_cast<std::size_t>(k)]),
                   e.NomFichier, contexte, 2, e.ModePublic);
 }
 
 }  // namespace
-
-VuesLignes LignesDeveloppement(std::string_view texte) {
-  VuesLignes lignes;
-  for (std::size_t debut = 0, fin; debut < texte.size(); debut = fin + 1) {
-    fin = texte.find('\n', debut);
-    lignes.push_back(texte.substr(debut, fin - debut));
-  }
-  return lignes;
-}
 
 std::string ContexteExpansion(const std::string& nomMacro, std::int32_t k) {
   char hexa[16];

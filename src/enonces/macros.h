@@ -14,9 +14,6 @@ void DefinitMacro(EtatLigne& e);  // MACRO, pass 1
 void ListeMacro(EtatLigne& e);    // MACRO, pass 2
 void AppelMacro(EtatLigne& e);    // a macro call, both passes
 
-// The lines of a recorded expansion.
-VuesLignes LignesDeveloppement(std::string_view texte);
-
 // Context string of expansion number k of a macro: "*" + name + at least four
 // upper-case hexadecimal digits.
 std::string ContexteExpansion(const std::string& nomMacro, std::int32_t k);

@@ -155,7 +155,6 @@ void AssembleLigne(EtatLigne& e) {
   e.Ligne = (*e.Lignes)[static_cast<std::size_t>(e.NumLigne++)];
   e.LigneListe = p2 && ctx.GenListing ? e.Ligne : std::string_view();
   e.PosLigne = 1;
-  e.EtiqLigne.clear();
   e.EtiqPublique = false;
   e.ValEqu = 0;
   MajAsciiDans(LitChampEtiquette(e), e.EtiqLigne);

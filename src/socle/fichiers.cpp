@@ -149,6 +149,12 @@ std::string TexteUtf8(std::string octets) {
   return VersUtf8(DecodeTexte(octets));
 }
 
+std::size_t NombreCaracteres(std::string_view utf8) {
+  return static_cast<std::size_t>(std::count_if(utf8.begin(), utf8.end(), [](char c) {
+    return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+  }));
+}
+
 char32_t PointSuivant(std::string_view t, std::size_t& i) {
   auto o = static_cast<unsigned char>(t[i++]);
   int n = o >= 0xF0 && o <= 0xF4 ? 3 : o >= 0xE0 ? 2 : o >= 0xC0 ? 1 : 0;

@@ -32,6 +32,8 @@ std::string TexteUtf8(std::string octets);
 // The code point of the UTF-8 sequence at i, which it passes; a byte that
 // starts no sequence stands for itself. i must be within the text.
 char32_t PointSuivant(std::string_view texte, std::size_t& i);
+// Characters of UTF-8 text: its bytes but those that continue a character.
+std::size_t NombreCaracteres(std::string_view utf8);
 
 // The encoding DecodeTexte reads a file's bytes with: an ASCII file is UTF-8.
 enum class Codage { Utf8, Utf8Bom, Utf16Le, Utf16Be, Windows1252 };

@@ -128,7 +128,8 @@ void TrieParDebut(std::vector<std::pair<std::uint64_t, std::uint32_t>>& elements
 }
 
 void ListeEtiquettes::Prevoit(std::size_t n, bool indexe) {
-  entrees_.reserve(n);
+  // Growing by at least half: a room asked per module is never given exactly.
+  if (n > entrees_.capacity()) entrees_.reserve(std::max(n, entrees_.capacity() * 3 / 2));
   if (!indexe) return;
   IndexAJour();
   index_.Prevoit(n);

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "socle/fichiers.h"
-#include "socle/hexa.h"
 #include "socle/journal.h"
 #include "sorties/listing.h"
 
@@ -13,6 +12,17 @@ namespace {
 // The largest image the Korvel layout can pad within the 64 KiB image.
 constexpr std::int32_t MaxKorvel = 65526;
 }  // namespace
+
+void EcritBinaire(TContexteAsm& ctx) {
+  std::string_view octets(reinterpret_cast<const char*>(ctx.Code.data()),
+                          static_cast<std::size_t>(ctx.IndCode));
+  const std::string destination = ctx.Proprietaire.Destination();
+  std::string raison;
+  if (!ctx.Fichiers.Ecrit(destination, octets, raison)) {
+    ctx.EchecEcriture = "Impossible d'écrire le fichier " + destination + " : " + raison;
+    ErreurAsm(ctx, 0, "", 0, "Échec de l'écriture du fichier binaire");
+  }
+}
 
 void ComplementEprom(TContexteAsm& ctx) {
   if (ctx.IndCode > 4096) {

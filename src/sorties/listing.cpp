@@ -5,20 +5,12 @@
 #include <cstdio>
 
 #include "socle/fichiers.h"
-#include "socle/hexa.h"
 
 namespace korv {
 
 const char* const LigneEtoiles = "************************************************************";
 
 namespace {
-
-// Characters of UTF-8 text.
-std::size_t Longueur(std::string_view s) {
-  std::size_t suites = 0;  // bytes that continue a character
-  for (char c : s) suites += (static_cast<unsigned char>(c) & 0xC0) == 0x80;
-  return s.size() - suites;
-}
 
 // The rank of each byte in the module-section order: "." then "_" then the
 // digits then the letters, case ignored, then every other byte in its order.
@@ -62,7 +54,7 @@ void ColonnesSymboles(TContexteAsm& ctx, const ListeEtiquettes::Entrees_t& entre
                       int marge, std::string_view apres, Nom nom) {
   std::vector<std::size_t> longueurs;
   longueurs.reserve(entrees.size());
-  for (const auto& x : entrees) longueurs.push_back(Longueur(nom(x)));
+  for (const auto& x : entrees) longueurs.push_back(NombreCaracteres(nom(x)));
   const std::size_t l = longueurs.empty() ? 0 : *std::max_element(longueurs.begin(), longueurs.end());
   std::size_t n = std::max<std::size_t>(1, 60 / (l + static_cast<std::size_t>(marge)));
   TexteFichier& t = ctx.Listing;

@@ -198,6 +198,15 @@ TEST(Imbrication, ExpandedLinesAreBoundedInAll) {
   EXPECT_GT(a.ctx.CarMacDev, CarDeveloppementsMax - 70000);
 }
 
+// Blank body lines are stored with their line ends, and counted so: a body
+// of blank lines cannot pass the bound for free.
+TEST(Imbrication, EveryExpandedLineCountsItsLineEnd) {
+  Assemblage a;
+  a.Source("m.asm", "M\tMACRO\n\n\n\tNOP\n\tENDM\n\tM\n").Lance();
+  EXPECT_EQ(LignesDeveloppement(a.ctx, 0), (V{"", "", "\tNOP"}));
+  EXPECT_EQ(a.ctx.CarMacDev, 1 + 1 + 5);
+}
+
 TEST(Imbrication, DeeperEndsWithOneFatalErrorAndNoCrash) {
   Assemblage a;
   a.Source("m.asm", "BOUCLE\tMACRO\n\tNOP\n\tBOUCLE\n\tENDM\n\tBOUCLE\n").Lance();

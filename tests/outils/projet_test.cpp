@@ -126,13 +126,7 @@ std::vector<std::string> Textes(const VuesLignes& lignes) {
 }
 
 std::vector<std::string> LignesDeveloppement(const TContexteAsm& ctx, std::size_t k) {
-  std::vector<std::string> r;
-  std::string_view texte = ctx.ListeMacDev[k];
-  for (std::size_t debut = 0, fin; debut < texte.size(); debut = fin + 1) {
-    fin = texte.find('\n', debut);
-    r.emplace_back(texte.substr(debut, fin - debut));
-  }
-  return r;
+  return Textes(DecoupeVues(ctx.ListeMacDev[k]));
 }
 
 std::string ArbreDeMacros(int n, const std::string& corps) {
