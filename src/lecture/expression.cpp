@@ -375,19 +375,27 @@ constexpr std::array<std::int8_t, 256> Ponctuations = [] {
   return t;
 }();
 
+// The tokenizer runs for every operand of every line: the blank and name
+// readers are written out here, without their checks for a position before
+// the line, which cost a few percent of a whole run.
 void LexemeSuivant(EtatLigne& e) {
-  SauteBlancs(e);
+  const std::string_view ligne = e.Ligne;
+  auto i = static_cast<std::size_t>(e.PosLigne - 1);
+  while (i < ligne.size() && EstBlanc(static_cast<unsigned char>(ligne[i]))) ++i;
+  e.PosLigne = static_cast<int>(i) + 1;
   e.Lexeme = LexFin;
   e.TexteLexeme = {};
-  const auto i = static_cast<std::size_t>(e.PosLigne - 1);
-  if (i >= e.Ligne.size()) return;
-  const auto c = static_cast<unsigned char>(e.Ligne[i]);
+  if (i >= ligne.size()) return;
+  const auto c = static_cast<unsigned char>(ligne[i]);
   if (EstDebutIdent(c)) {
-    e.TexteLexeme = LitSuite(e, CarNom);
+    std::size_t j = i + 1;
+    while (j < ligne.size() && EstCarNom(static_cast<unsigned char>(ligne[j]))) ++j;
+    e.TexteLexeme = ligne.substr(i, j - i);
+    e.PosLigne = static_cast<int>(j) + 1;
     e.Lexeme = CodeMotOperateur(e.TexteLexeme);
   } else if (const int p = Ponctuations[c]; p != 0) {
     e.Lexeme = p;
-    e.TexteLexeme = e.Ligne.substr(i, 1);
+    e.TexteLexeme = ligne.substr(i, 1);
     ++e.PosLigne;
   } else if (c == '<' || c == '=' || c == '>') {
     e.TexteLexeme = LitSuite(e, [](unsigned char x) { return x == '<' || x == '=' || x == '>'; });

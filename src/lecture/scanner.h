@@ -58,7 +58,12 @@ std::string_view LitSuite(EtatLigne& e, Classe classe) {
 
 // Advances over one character, all the bytes of it.
 void AvanceCaractere(EtatLigne& e);
-inline void SauteBlancs(EtatLigne& e) { LitSuite(e, Blanc); }
+// Written out rather than through LitSuite: every statement calls it.
+inline void SauteBlancs(EtatLigne& e) {
+  auto i = static_cast<std::size_t>(e.PosLigne - 1);
+  while (i < e.Ligne.size() && EstBlanc(static_cast<unsigned char>(e.Ligne[i]))) ++i;
+  e.PosLigne = static_cast<int>(i) + 1;
+}
 void SauteVirgules(EtatLigne& e);
 std::string LitMot(EtatLigne& e);
 std::string LitIdentificateur(EtatLigne& e);
