@@ -31,6 +31,10 @@ class FichiersDeLEntree : public korv::SystemeFichiersMemoire {
     if (int i = Partie(chemin); i >= 0) return void(octets = parties_[static_cast<std::size_t>(i)]);
     SystemeFichiersMemoire::LitDans(chemin, octets);
   }
+  bool MemesOctets(const std::string& chemin, std::string_view octets) override {
+    if (int i = Partie(chemin); i >= 0) return parties_[static_cast<std::size_t>(i)] == octets;
+    return SystemeFichiersMemoire::MemesOctets(chemin, octets);
+  }
   korv::NatureFichier Nature(const std::string& chemin) override {
     return Partie(chemin) >= 0 ? korv::NatureFichier::Fichier : korv::NatureFichier::Absent;
   }

@@ -331,12 +331,16 @@ FinLigne DetecteFinLigne(std::u32string_view texte) {
 }
 
 void LitSource(const std::string& chemin, ISystemeFichiers& fs, TexteSource& source) {
+  if (source.TelQuel && fs.MemesOctets(chemin, source.Texte)) return;
+  source.TelQuel = false;
   fs.LitDans(chemin, source.Texte);
-  source.Texte = TexteUtf8(std::move(source.Texte));
+  const bool telQuel = DetecteCodage(source.Texte) == Codage::Utf8;
+  if (!telQuel) source.Texte = VersUtf8(DecodeTexte(source.Texte));
   // Past the few characters kept inside the string object itself, so that a
   // move keeps the characters where the views point.
   source.Texte.reserve(16);
   DecoupeVues(source.Texte, source.Lignes);
+  source.TelQuel = telQuel;
 }
 
 TexteSource LitSource(const std::string& chemin, ISystemeFichiers& fs) {

@@ -56,8 +56,12 @@ ListeLignes LitFichierTexte(const std::string& chemin, ISystemeFichiers& fs = Di
 struct TexteSource {
   std::string Texte;  // UTF-8
   VuesLignes Lignes;
+  // Texte is the bytes of the file last read, unconverted.
+  bool TelQuel = false;
 };
-// Throws ErreurFichier. The second form reuses the room of source.
+// Throws ErreurFichier. The second form keeps the text and lines of source
+// when the file holds the very bytes that source holds unconverted (a file
+// read again unchanged), and reuses their room otherwise.
 TexteSource LitSource(const std::string& chemin, ISystemeFichiers& fs = Disque());
 void LitSource(const std::string& chemin, ISystemeFichiers& fs, TexteSource& source);
 

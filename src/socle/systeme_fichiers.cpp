@@ -129,6 +129,25 @@ void SystemeFichiersDisque::LitDans(const std::string& chemin, std::string& octe
   if (octets.size() > TailleFichierMax) throw echec(TropGrand);
 }
 
+bool SystemeFichiersDisque::MemesOctets(const std::string& chemin, std::string_view octets) {
+  // Only a regular file: what is read from a pipe is gone for the next read.
+  struct stat st;
+  auto memeTaille = [&] { return S_ISREG(st.st_mode) && static_cast<std::size_t>(st.st_size) == octets.size(); };
+  if (::stat(chemin.c_str(), &st) != 0 || !memeTaille()) return false;
+  Descripteur f(::open(chemin.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY));
+  if (f.Fd() < 0 || ::fstat(f.Fd(), &st) != 0 || !memeTaille()) return false;
+  char morceau[std::size_t{64} << 10];
+  for (;;) {
+    ssize_t n = ::read(f.Fd(), morceau, sizeof morceau);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return false;
+    if (n == 0) return octets.empty();
+    const auto lu = static_cast<std::size_t>(n);
+    if (lu > octets.size() || octets.compare(0, lu, morceau, lu) != 0) return false;
+    octets.remove_prefix(lu);
+  }
+}
+
 NatureFichier SystemeFichiersDisque::Nature(const std::string& chemin) {
   struct stat st;
   if (chemin.empty() || ::stat(chemin.c_str(), &st) != 0) return NatureFichier::Absent;
@@ -168,6 +187,11 @@ void SystemeFichiersMemoire::LitDans(const std::string& chemin, std::string& oct
                                                                : "";
   if (!raison.empty()) throw ErreurFichier("Impossible de lire le fichier " + chemin + " : " + raison);
   octets = f->second;
+}
+
+bool SystemeFichiersMemoire::MemesOctets(const std::string& chemin, std::string_view octets) {
+  auto f = Fichiers.find(chemin);
+  return f != Fichiers.end() && f->second == octets;
 }
 
 NatureFichier SystemeFichiersMemoire::Nature(const std::string& chemin) {

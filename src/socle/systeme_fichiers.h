@@ -35,6 +35,10 @@ class ISystemeFichiers {
     LitDans(chemin, octets);
     return octets;
   }
+  // True when the path names a regular file of exactly these bytes, told
+  // without taking room for the file; false otherwise, and when it cannot
+  // be read (LitDans then says why).
+  virtual bool MemesOctets(const std::string& chemin, std::string_view octets) = 0;
   // What lies under the path (anything that is not a folder is a file).
   virtual NatureFichier Nature(const std::string& chemin) = 0;
   // Replaces the file by these bytes, all or nothing; false with the reason
@@ -48,6 +52,7 @@ class ISystemeFichiers {
 class SystemeFichiersDisque : public ISystemeFichiers {
  public:
   void LitDans(const std::string& chemin, std::string& octets) override;
+  bool MemesOctets(const std::string& chemin, std::string_view octets) override;
   NatureFichier Nature(const std::string& chemin) override;
   bool Ecrit(const std::string& chemin, std::string_view octets, std::string& raison) override;
 };
@@ -57,6 +62,7 @@ class SystemeFichiersMemoire : public ISystemeFichiers {
  public:
   std::map<std::string, std::string, std::less<>> Fichiers;
   void LitDans(const std::string& chemin, std::string& octets) override;
+  bool MemesOctets(const std::string& chemin, std::string_view octets) override;
   NatureFichier Nature(const std::string& chemin) override;
   bool Ecrit(const std::string& chemin, std::string_view octets, std::string& raison) override;
 };

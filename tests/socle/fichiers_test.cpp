@@ -211,6 +211,56 @@ TEST(Fichiers, ANamedPipeIsReadAsAStreamUpToTheLimit) {
   }
 }
 
+// A file read again keeps the text and lines already made when its bytes are
+// the very ones they were made of; any other file is decoded afresh.
+TEST(Fichiers, AFileReadAgainUnchangedKeepsItsTextAndLines) {
+  SystemeFichiersMemoire fs;
+  fs.Fichiers["a.asm"] = "NOP\nRET";
+  TexteSource source;
+  LitSource("a.asm", fs, source);
+  const char* texte = source.Texte.data();
+  LitSource("a.asm", fs, source);
+  EXPECT_EQ(source.Texte.data(), texte);
+  EXPECT_EQ(V(source.Lignes.begin(), source.Lignes.end()), (V{"NOP", "RET"}));
+  fs.Fichiers["a.asm"] = "NOP\nRST";
+  LitSource("a.asm", fs, source);
+  EXPECT_EQ(V(source.Lignes.begin(), source.Lignes.end()), (V{"NOP", "RST"}));
+  // A converted text is never taken for the file's bytes: read as UTF-16,
+  // a byte-order mark followed by U+FEFF leaves U+FEFF in the text, whose
+  // UTF-8 bytes make a file read as an empty text.
+  fs.Fichiers["b.asm"] = std::string("\xFF\xFE\xFF\xFE", 4);
+  LitSource("b.asm", fs, source);
+  EXPECT_EQ(source.Texte, "\xEF\xBB\xBF");
+  fs.Fichiers["b.asm"] = "\xEF\xBB\xBF";
+  LitSource("b.asm", fs, source);
+  EXPECT_EQ(source.Texte, "");
+}
+
+// The disk compares a regular file of the same size only, a piece at a time;
+// a named pipe is never opened for it, so nothing is taken from it.
+TEST(Fichiers, TheDiskTellsARegularFileOfTheSameBytes) {
+  DossierTemp d;
+  std::string grand(200000, 'x');
+  grand[150000] = 'y';
+  d.Ecrit("a.asm", grand);
+  d.Ecrit("vide.asm", "");
+  std::filesystem::create_directory(d.Chemin() / "dossier.asm");
+  const std::string tube = d / "tube.asm";
+  ASSERT_EQ(::mkfifo(tube.c_str(), 0600), 0);
+  std::string autre = grand;
+  autre[150000] = 'z';
+  ISystemeFichiers& disque = Disque();
+  EXPECT_TRUE(disque.MemesOctets(d / "a.asm", grand));
+  EXPECT_FALSE(disque.MemesOctets(d / "a.asm", autre));
+  EXPECT_FALSE(disque.MemesOctets(d / "a.asm", grand.substr(1)));
+  EXPECT_FALSE(disque.MemesOctets(d / "a.asm", grand + "x"));
+  EXPECT_TRUE(disque.MemesOctets(d / "vide.asm", ""));
+  EXPECT_FALSE(disque.MemesOctets(d / "dossier.asm", ""));
+  EXPECT_FALSE(disque.MemesOctets(d / "absent.asm", ""));
+  EXPECT_FALSE(disque.MemesOctets(tube, ""));
+  EXPECT_FALSE(disque.MemesOctets("/dev/null", ""));
+}
+
 TEST(Fichiers, WritesGoThroughATemporaryFileInTheSameFolder) {
   DossierTemp d;
   d.Ecrit("prog.bin", std::string(100, 'x'));
