@@ -98,7 +98,8 @@ void Passe2(TContexteAsm& ctx, TexteSource& lignes) {
   }
 }
 
-void Sorties(TContexteAsm& ctx) {
+// fichierListing: where the listing goes as it grows, when it is made.
+void Sorties(TContexteAsm& ctx, IFichierEnEcriture* fichierListing) {
   const std::string dest = ctx.Proprietaire.Destination();
   // The order of CompareEtiq, by a key computed once per symbol; only the
   // listing and the symbol file show it.
@@ -108,7 +109,7 @@ void Sorties(TContexteAsm& ctx) {
   if (ctx.GenSymEmu) EcritSymEmu(ctx);
   if (ctx.GenListing && !ctx.Fatal) {
     InfosProjet(ctx);
-    EcritFichierTexte(NomSortie(dest, ".lst"), ctx.Listing, ctx.Fichiers);
+    ctx.Listing.TermineDans(*fichierListing, NomSortie(dest, ".lst"));
   }
   if (!ctx.Fatal) {
     if (ctx.GenEprom) ComplementEprom(ctx);
@@ -144,8 +145,19 @@ void AssembleProjet(TContexteAsm& ctx) {
   const TexteSource orgEnd = ModuleOrgEnd(ctx);
   AssembleFichier(ctx, orgEnd.Lignes, "_orgend_.asm", "", 1, false);
   RepartAZero(ctx);
+  // The listing goes to its file as pass 2 makes it, in pieces of one
+  // buffer; the file shows only once complete, and is dropped on a fatal
+  // error or an exception.
+  std::unique_ptr<IFichierEnEcriture> fichierListing;
+  if (ctx.GenListing)
+    fichierListing = ctx.Fichiers.CommenceEcriture(NomSortie(ctx.Proprietaire.Destination(), ".lst"));
+  struct FinDeversement {
+    TexteFichier& listing;
+    ~FinDeversement() { listing.DeverseDans(nullptr); }
+  } finDeversement{ctx.Listing};
+  ctx.Listing.DeverseDans(fichierListing.get());
   Passe2(ctx, lignes);
-  Sorties(ctx);
+  Sorties(ctx, fichierListing.get());
   lignes = {};
   Resume(ctx);
   if (ctx.EnregMsg) EnregistreMessages(ctx);

@@ -369,9 +369,7 @@ void EcritFichierTexte(const std::string& chemin, const std::vector<std::string>
 
 void EcritFichierTexte(const std::string& chemin, const TexteFichier& texte,
                        ISystemeFichiers& fs) {
-  std::string raison;
-  if (!fs.Ecrit(chemin, texte.Octets(), raison))
-    throw ErreurFichier("Impossible d'écrire le fichier " + chemin + " : " + raison);
+  texte.TermineDans(*fs.CommenceEcriture(chemin), chemin);
 }
 
 namespace {

@@ -154,30 +154,73 @@ NatureFichier SystemeFichiersDisque::Nature(const std::string& chemin) {
   return S_ISDIR(st.st_mode) ? NatureFichier::Dossier : NatureFichier::Fichier;
 }
 
-bool SystemeFichiersDisque::Ecrit(const std::string& chemin, std::string_view octets,
-                                  std::string& raison) {
-  std::string temp = chemin + ".tmp" + std::to_string(::getpid());
-  Descripteur f(::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
-  if (f.Fd() < 0) {
-    raison = Raison();
-    return false;
+namespace {
+
+// Bytes go to a temporary file beside the target, flushed to the disk, then
+// renamed over the target, and the folder flushed after it.
+class FichierDisqueEnEcriture : public IFichierEnEcriture {
+ public:
+  explicit FichierDisqueEnEcriture(std::string chemin)
+      : chemin_(std::move(chemin)),
+        temp_(chemin_ + ".tmp" + std::to_string(::getpid())),
+        f_(::open(temp_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666)),
+        cree_(f_.Fd() >= 0) {
+    if (!cree_) raison_ = Raison();
   }
-  bool ok = EcritTout(f.Fd(), octets) && ::fsync(f.Fd()) == 0;
-  if (!ok) raison = Raison();
-  if (!f.Ferme() && ok) {
-    ok = false;
-    raison = Raison();
+  ~FichierDisqueEnEcriture() override {
+    if (cree_) Abandonne();
   }
-  if (ok && std::rename(temp.c_str(), chemin.c_str()) != 0) {
-    ok = false;
-    raison = Raison();
+
+  void Ajoute(std::string_view octets) override {
+    if (raison_.empty() && !EcritTout(f_.Fd(), octets)) raison_ = Raison();
   }
-  if (!ok) {
-    std::remove(temp.c_str());
-    return false;
+
+  bool Termine(std::string& raison) override {
+    if (raison_.empty() && ::fsync(f_.Fd()) != 0) raison_ = Raison();
+    if (cree_ && !f_.Ferme() && raison_.empty()) raison_ = Raison();
+    if (raison_.empty() && std::rename(temp_.c_str(), chemin_.c_str()) != 0) raison_ = Raison();
+    if (!raison_.empty()) {
+      raison = raison_;
+      if (cree_) Abandonne();
+      return false;
+    }
+    cree_ = false;
+    SynchroniseDossier(chemin_);
+    return true;
   }
-  SynchroniseDossier(chemin);
-  return true;
+
+ private:
+  void Abandonne() {
+    if (f_.Fd() >= 0) f_.Ferme();
+    std::remove(temp_.c_str());
+    cree_ = false;
+  }
+
+  std::string chemin_, temp_;
+  Descripteur f_;
+  bool cree_;  // the temporary file exists
+  std::string raison_;  // why a step failed
+};
+
+class FichierMemoireEnEcriture : public IFichierEnEcriture {
+ public:
+  FichierMemoireEnEcriture(SystemeFichiersMemoire& fs, std::string chemin)
+      : fs_(fs), chemin_(std::move(chemin)) {}
+  void Ajoute(std::string_view octets) override { octets_.append(octets); }
+  bool Termine(std::string&) override {
+    fs_.Fichiers.insert_or_assign(chemin_, std::move(octets_));
+    return true;
+  }
+
+ private:
+  SystemeFichiersMemoire& fs_;
+  std::string chemin_, octets_;
+};
+
+}  // namespace
+
+std::unique_ptr<IFichierEnEcriture> SystemeFichiersDisque::CommenceEcriture(const std::string& chemin) {
+  return std::make_unique<FichierDisqueEnEcriture>(chemin);
 }
 
 void SystemeFichiersMemoire::LitDans(const std::string& chemin, std::string& octets) {
@@ -198,10 +241,8 @@ NatureFichier SystemeFichiersMemoire::Nature(const std::string& chemin) {
   return Fichiers.count(chemin) ? NatureFichier::Fichier : NatureFichier::Absent;
 }
 
-bool SystemeFichiersMemoire::Ecrit(const std::string& chemin, std::string_view octets,
-                                   std::string&) {
-  Fichiers.insert_or_assign(chemin, std::string(octets));
-  return true;
+std::unique_ptr<IFichierEnEcriture> SystemeFichiersMemoire::CommenceEcriture(const std::string& chemin) {
+  return std::make_unique<FichierMemoireEnEcriture>(*this, chemin);
 }
 
 ISystemeFichiers& Disque() {

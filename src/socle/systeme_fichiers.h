@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <map>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -22,6 +23,19 @@ class ErreurFichier : public std::runtime_error {
 constexpr std::size_t TailleFichierMax = std::size_t{64} << 20;
 
 enum class NatureFichier { Absent, Dossier, Fichier };
+
+// A file written a piece at a time: nothing shows under its path until
+// Termine puts the whole of it in place, over the old one; dropped before
+// that, it leaves nothing behind.
+class IFichierEnEcriture {
+ public:
+  virtual ~IFichierEnEcriture() = default;
+  // Appends bytes; a failure is kept for Termine to tell.
+  virtual void Ajoute(std::string_view octets) = 0;
+  // Puts the file in place; false with the reason in French when that, or
+  // an earlier piece, failed.
+  virtual bool Termine(std::string& raison) = 0;
+};
 
 class ISystemeFichiers {
  public:
@@ -41,9 +55,14 @@ class ISystemeFichiers {
   virtual bool MemesOctets(const std::string& chemin, std::string_view octets) = 0;
   // What lies under the path (anything that is not a folder is a file).
   virtual NatureFichier Nature(const std::string& chemin) = 0;
+  virtual std::unique_ptr<IFichierEnEcriture> CommenceEcriture(const std::string& chemin) = 0;
   // Replaces the file by these bytes, all or nothing; false with the reason
   // in French when it could not be done.
-  virtual bool Ecrit(const std::string& chemin, std::string_view octets, std::string& raison) = 0;
+  bool Ecrit(const std::string& chemin, std::string_view octets, std::string& raison) {
+    const auto fichier = CommenceEcriture(chemin);
+    fichier->Ajoute(octets);
+    return fichier->Termine(raison);
+  }
 };
 
 // Files on disk. Reading takes regular files and named pipes (read as a
@@ -54,7 +73,7 @@ class SystemeFichiersDisque : public ISystemeFichiers {
   void LitDans(const std::string& chemin, std::string& octets) override;
   bool MemesOctets(const std::string& chemin, std::string_view octets) override;
   NatureFichier Nature(const std::string& chemin) override;
-  bool Ecrit(const std::string& chemin, std::string_view octets, std::string& raison) override;
+  std::unique_ptr<IFichierEnEcriture> CommenceEcriture(const std::string& chemin) override;
 };
 
 // Files held in memory, by path as written: for tests and the fuzzer.
@@ -64,7 +83,7 @@ class SystemeFichiersMemoire : public ISystemeFichiers {
   void LitDans(const std::string& chemin, std::string& octets) override;
   bool MemesOctets(const std::string& chemin, std::string_view octets) override;
   NatureFichier Nature(const std::string& chemin) override;
-  bool Ecrit(const std::string& chemin, std::string_view octets, std::string& raison) override;
+  std::unique_ptr<IFichierEnEcriture> CommenceEcriture(const std::string& chemin) override;
 };
 
 // The disk, shared by whoever needs no other file system.

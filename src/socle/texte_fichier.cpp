@@ -47,6 +47,18 @@ void TexteFichier::Agrandit(std::size_t n) {
   capacite_ = capacite;
 }
 
+void TexteFichier::Deverse() {
+  fichier_->Ajoute(Octets());
+  taille_ = debutLigne_ = 0;
+}
+
+void TexteFichier::TermineDans(IFichierEnEcriture& fichier, const std::string& chemin) const {
+  fichier.Ajoute(Octets());
+  std::string raison;
+  if (!fichier.Termine(raison))
+    throw ErreurFichier("Impossible d'écrire le fichier " + chemin + " : " + raison);
+}
+
 void TexteFichier::AjouteConverti(std::string_view utf8) {
   std::string converti;
   AjouteCp1252(converti, utf8);

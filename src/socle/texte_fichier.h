@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "socle/systeme_fichiers.h"
+
 namespace korv {
 
 class TexteFichier {
@@ -63,12 +65,21 @@ class TexteFichier {
     *this << '\r' << '\n';
     debutLigne_ = taille_;
     ++nombre_;
+    if (fichier_ && taille_ >= TaillePiece) Deverse();
   }
   // Appends a whole line.
   void Ligne(std::string_view utf8) {
     *this << utf8;
     FinLigne();
   }
+
+  // From now on, each time the complete lines fill a piece, they go to the
+  // file and leave the text, whose room is used again: Octets then holds
+  // only what the file has not received yet. nullptr keeps every byte.
+  void DeverseDans(IFichierEnEcriture* fichier) { fichier_ = fichier; }
+  // Gives the file what it has not received yet, then puts it in place.
+  // Throws ErreurFichier, naming the file's path.
+  void TermineDans(IFichierEnEcriture& fichier, const std::string& chemin) const;
 
   void Vide() { taille_ = debutLigne_ = nombre_ = 0; }
   bool EstVide() const { return taille_ == 0; }
@@ -84,6 +95,8 @@ class TexteFichier {
       if (static_cast<unsigned char>(c) >= 0x80) return false;
     return true;
   }
+  static constexpr std::size_t TaillePiece = std::size_t{256} << 10;
+  void Deverse();
   void Place(std::size_t n) {
     if (prete_ - taille_ < n) Prepare(n);
   }
@@ -101,6 +114,7 @@ class TexteFichier {
   std::size_t prete_ = 0;  // bytes from the start whose pages are ready
   std::size_t debutLigne_ = 0;
   std::size_t nombre_ = 0;
+  IFichierEnEcriture* fichier_ = nullptr;
 };
 
 }  // namespace korv

@@ -141,6 +141,29 @@ TEST(Deroulement, ATextFileThatCannotBeWrittenEndsTheRun) {
   EXPECT_EQ(a.Messages().back(), "Assemblage du fichier t.asm Passe 2");
 }
 
+// A listing many buffers long is written whole, once, with nothing left
+// beside it.
+TEST(Deroulement, ALongListingIsWrittenWhole) {
+  Assemblage a;
+  a.ctx.GenListing = true;
+  std::string source;
+  for (int i = 0; i < 20000; ++i) source += "\tNOP\t; instruction " + std::to_string(i) + "\n";
+  a.Source("t.asm", source).Lance();
+  const V lignes = a.LignesSortie(".lst");
+  ASSERT_GT(lignes.size(), 20004u);
+  EXPECT_EQ(lignes[4], "0000H  00" + std::string(11, ' ') + "\tNOP\t; instruction 0");
+  EXPECT_EQ(lignes[20003], "4E1FH  00" + std::string(11, ' ') + "\tNOP\t; instruction 19999");
+  EXPECT_EQ(lignes.back(), "Erreurs : 0");
+  EXPECT_EQ(Fichiers(a.dossier), (std::set<std::string>{"prog.bin", "prog.lst", "t.asm"}));
+  // A fatal run leaves the last listing as it was.
+  const std::string listing = a.dossier.Lit("prog.lst");
+  a.dossier.Ecrit("t.asm", source + "X\tEQU Y\nY\tEQU 1\n");
+  a.Lance();
+  ASSERT_TRUE(a.ctx.Fatal);
+  EXPECT_EQ(a.dossier.Lit("prog.lst"), listing);
+  EXPECT_EQ(Fichiers(a.dossier), (std::set<std::string>{"prog.bin", "prog.lst", "t.asm"}));
+}
+
 TEST(Deroulement, TheCountStartsAgainAfterTheChecks) {
   Assemblage a;
   a.Lance();  // no source: one error

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <set>
 #include <thread>
 
 #include "outils/projet_test.h"
@@ -277,6 +278,57 @@ TEST(Fichiers, WritesGoThroughATemporaryFileInTheSameFolder) {
   std::filesystem::create_directory(d.Chemin() / "dossier.bin");
   EXPECT_FALSE(Disque().Ecrit(d / "dossier.bin", "x", raison));
   EXPECT_TRUE(std::filesystem::is_directory(d.Chemin() / "dossier.bin"));
+}
+
+// A text can go to its file in pieces as it grows: the file shows only once
+// complete, the old one stays until then, and a text dropped before leaves
+// nothing behind. A failure at any piece is told at the end.
+TEST(Fichiers, ATextGoesToItsFileInPiecesAndShowsOnlyWhenComplete) {
+  DossierTemp d;
+  d.Ecrit("x.lst", "ancien");
+  auto fichiersDuDossier = [&] {
+    std::set<std::string> r;
+    for (const auto& f : std::filesystem::directory_iterator(d.Chemin())) r.insert(f.path().filename());
+    return r;
+  };
+  TexteFichier entier;
+  auto remplit = [&](TexteFichier& t, bool aussiEntier) {
+    for (int i = 0; i < 40000; ++i) {
+      const std::string ligne = "ligne " + std::to_string(i) + " \xC3\xA9t\xC3\xA9";
+      t.Ligne(ligne);
+      if (aussiEntier) entier.Ligne(ligne);
+    }
+  };
+  {
+    const auto fichier = Disque().CommenceEcriture(d / "x.lst");
+    TexteFichier t;
+    t.DeverseDans(fichier.get());
+    remplit(t, true);
+    EXPECT_LT(t.Octets().size(), entier.Octets().size() / 2);
+    EXPECT_EQ(d.Lit("x.lst"), "ancien");
+  }
+  EXPECT_EQ(d.Lit("x.lst"), "ancien");
+  EXPECT_EQ(fichiersDuDossier(), std::set<std::string>{"x.lst"});
+
+  const auto fichier = Disque().CommenceEcriture(d / "x.lst");
+  TexteFichier t;
+  t.DeverseDans(fichier.get());
+  remplit(t, false);
+  t.TermineDans(*fichier, d / "x.lst");
+  EXPECT_EQ(d.Lit("x.lst"), std::string(entier.Octets()));
+  EXPECT_EQ(fichiersDuDossier(), std::set<std::string>{"x.lst"});
+
+  const auto ailleurs = Disque().CommenceEcriture(d / "absent/x.lst");
+  TexteFichier u;
+  u.DeverseDans(ailleurs.get());
+  remplit(u, false);
+  try {
+    u.TermineDans(*ailleurs, d / "absent/x.lst");
+    ADD_FAILURE() << "no error";
+  } catch (const ErreurFichier& e) {
+    EXPECT_EQ(std::string(e.what()),
+              "Impossible d'écrire le fichier " + (d / "absent/x.lst") + " : fichier ou dossier absent");
+  }
 }
 
 TEST(Fichiers, OutputNamesReplaceTheExtensionOfTheLastComponent) {
