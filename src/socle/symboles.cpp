@@ -5,12 +5,6 @@
 
 namespace korv {
 
-void MajAsciiDans(std::string_view texte, std::string& r) {
-  r.assign(texte);
-  for (char& c : r)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
-}
-
 std::string Majuscules(std::string_view texte) {
   std::string r;
   MajAsciiDans(texte, r);

@@ -28,8 +28,15 @@ struct TUneEtiquette {
 
 // ASCII-only upper-casing: a-z become A-Z, every other character stays.
 std::string Majuscules(std::string_view texte);
-// The same into resultat, whose room is reused.
-void MajAsciiDans(std::string_view texte, std::string& resultat);
+// The same into resultat, whose room is reused. Every line of a run passes
+// its label and keyword here: written out, without assign's checks.
+inline void MajAsciiDans(std::string_view texte, std::string& resultat) {
+  resultat.resize(texte.size());
+  for (std::size_t i = 0; i < texte.size(); ++i) {
+    const char c = texte[i];
+    resultat[i] = c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c;
+  }
+}
 
 // Hash of a name, letter case ignored; a name made of parts hashes as their
 // concatenation. Bit 5 of each byte is left out: that is the case of a
