@@ -1,5 +1,4 @@
 // korvasm: assembles a project file or a list of sources from the command line.
-#include <malloc.h>
 
 #include <cstdint>
 #include <iostream>
@@ -69,10 +68,6 @@ int Assemble(const korv::LigneCommande& lc, const korv::Projet& projet, korv::TA
 }  // namespace
 
 int main(int argc, char** argv) {
-  // Large blocks stay in the heap once freed, for the next ones to reuse
-  // rather than asking the system for fresh pages each time.
-  mallopt(M_MMAP_THRESHOLD, 32 << 20);
-  mallopt(M_TRIM_THRESHOLD, 256 << 20);
   std::ios::sync_with_stdio(false);
   korv::LigneCommande lc = korv::LitLigneCommande({argv + 1, argv + argc});
   if (!lc.Erreur.empty()) {
