@@ -63,10 +63,13 @@ void Passe1(TContexteAsm& ctx, TexteSource& lignes) {
     LitSourceAsm(ctx, chemin, lignes);
     ctx.ListeEtiMod.push_back(std::make_unique<ListeEtiquettes>());
     ctx.EtiqModule = ctx.ListeEtiMod.back().get();
-    // Room for about one symbol every four lines, which programs seldom pass.
-    const std::size_t prevus = lignes.Lignes.size() / 4;
-    ctx.Etiq.Prevoit(static_cast<std::size_t>(ctx.Etiq.Nombre()) + prevus, true);
-    if (ctx.GenListing) ctx.EtiqModule->Prevoit(prevus, false);
+    // Room for one symbol every two lines, which programs seldom pass: what
+    // is not filled is never touched, so costs no memory. The index, which
+    // every slot of costs, for one every four lines; it grows past that.
+    const std::size_t lignesModule = lignes.Lignes.size();
+    const auto nombre = static_cast<std::size_t>(ctx.Etiq.Nombre());
+    ctx.Etiq.Prevoit(nombre + lignesModule / 2, nombre + lignesModule / 4);
+    if (ctx.GenListing) ctx.EtiqModule->Prevoit(lignesModule / 2, 0);
     AssembleFichier(ctx, lignes.Lignes, NomSansRepertoire(chemin), "", 1, false, {chemin});
   }
 }

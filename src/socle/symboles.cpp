@@ -121,12 +121,12 @@ void TrieParDebut(std::vector<std::pair<std::uint64_t, std::uint32_t>>& elements
   }
 }
 
-void ListeEtiquettes::Prevoit(std::size_t n, bool indexe) {
+void ListeEtiquettes::Prevoit(std::size_t n, std::size_t indexees) {
   // Growing by at least half: a room asked per module is never given exactly.
   if (n > entrees_.capacity()) entrees_.reserve(std::max(n, entrees_.capacity() * 3 / 2));
-  if (!indexe) return;
+  if (indexees == 0) return;
   IndexAJour();
-  index_.Prevoit(n);
+  index_.Prevoit(indexees);
 }
 
 int ListeEtiquettes::AjouteSiAbsent(std::string_view nom, const TUneEtiquette& rec) {

@@ -127,9 +127,9 @@ class ListeEtiquettes {
   void RenommeTout(std::string (*renomme)(const std::string&));
 
   using Entrees_t = std::vector<Entree>;
-  // Makes room for n entries in all, and in the index for as many as the
-  // lookups will find when indexe.
-  void Prevoit(std::size_t n, bool indexe);
+  // Makes room for n entries in all, and in the index for indexees names
+  // (none: a list that is never searched needs no index).
+  void Prevoit(std::size_t n, std::size_t indexees);
   int Nombre() const { return static_cast<int>(entrees_.size()); }
   Entree& operator[](int i) { return entrees_[static_cast<size_t>(i)]; }
   const Entree& operator[](int i) const { return entrees_[static_cast<size_t>(i)]; }
