@@ -1,5 +1,6 @@
-// A text file built in one block, as it is written: Windows-1252, every line
-// ended by CR LF. Text comes in as UTF-8 and is converted as it is appended.
+// A text file built as it is written: Windows-1252, every line ended by
+// CR LF, in one block or handed to its file a piece at a time. Text comes in
+// as UTF-8 and is converted as it is appended.
 #pragma once
 
 #include <cstddef>
