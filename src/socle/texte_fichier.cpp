@@ -7,6 +7,7 @@
 #include <new>
 
 #include "socle/fichiers.h"
+#include "socle/systeme_fichiers.h"
 
 namespace korv {
 

@@ -12,9 +12,9 @@
 #include <string_view>
 #include <vector>
 
-#include "socle/systeme_fichiers.h"
-
 namespace korv {
+
+class IFichierEnEcriture;
 
 class TexteFichier {
  public:
