@@ -61,7 +61,7 @@ void Passe1(TContexteAsm& ctx, TexteSource& lignes) {
   for (std::size_t i = 0; !ctx.Fatal && i < ctx.ListeSrcProj.size(); ++i) {
     std::string chemin = ctx.ListeSrcProj[i];
     LitSourceAsm(ctx, chemin, lignes);
-    ctx.ListeEtiMod.push_back(std::make_unique<ListeEtiquettes>());
+    ctx.ListeEtiMod.push_back(std::make_unique<ListeSymbolesModule>());
     ctx.EtiqModule = ctx.ListeEtiMod.back().get();
     // Room for one symbol every two lines, which programs seldom pass: what
     // is not filled is never touched, so costs no memory. The index, which
@@ -69,7 +69,7 @@ void Passe1(TContexteAsm& ctx, TexteSource& lignes) {
     const std::size_t lignesModule = lignes.Lignes.size();
     const auto nombre = static_cast<std::size_t>(ctx.Etiq.Nombre());
     ctx.Etiq.Prevoit(nombre + lignesModule / 2, nombre + lignesModule / 4);
-    if (ctx.GenListing) ctx.EtiqModule->Prevoit(lignesModule / 2, 0);
+    if (ctx.GenListing) ctx.EtiqModule->Prevoit(lignesModule / 2);
     AssembleFichier(ctx, lignes.Lignes, NomSansRepertoire(chemin), "", 1, false, {chemin});
   }
 }

@@ -9,12 +9,12 @@ void AjouteEtiq(TContexteAsm& ctx, std::string nom, std::uint8_t genre, std::int
   ctx.Etiq.Ajoute(std::move(nom), {publique, utilisee, genre, valeur, taille});
 }
 
-void AjouteEtiqModule(TContexteAsm& ctx, std::string nom, std::uint8_t genre,
+void AjouteEtiqModule(TContexteAsm& ctx, std::string_view nom, std::uint8_t genre,
                       std::int32_t valeur, std::int32_t taille, std::uint8_t publique,
                       std::uint8_t utilisee) {
   // The module's list is only ever shown by the listing.
   if (ctx.EtiqModule && ctx.GenListing)
-    ctx.EtiqModule->Ajoute(std::move(nom), {publique, utilisee, genre, valeur, taille});
+    ctx.EtiqModule->Ajoute(nom, {publique, utilisee, genre, valeur, taille});
 }
 
 void FixeTailleEtiq(EtatLigne& e, const std::string& nom, std::int32_t taille) {

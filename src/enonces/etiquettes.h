@@ -11,7 +11,7 @@ namespace korv {
 
 void AjouteEtiq(TContexteAsm& ctx, std::string nom, std::uint8_t genre, std::int32_t valeur,
                 std::int32_t taille, std::uint8_t publique, std::uint8_t utilisee);
-void AjouteEtiqModule(TContexteAsm& ctx, std::string nom, std::uint8_t genre,
+void AjouteEtiqModule(TContexteAsm& ctx, std::string_view nom, std::uint8_t genre,
                       std::int32_t valeur, std::int32_t taille, std::uint8_t publique,
                       std::uint8_t utilisee);
 void FixeTailleEtiq(EtatLigne& e, const std::string& nom, std::int32_t taille);

@@ -141,8 +141,8 @@ struct TContexteAsm {
   std::deque<Ligne> ListeMacDev;
   // Characters of all the expanded lines recorded by the run.
   std::size_t CarMacDev = 0;
-  std::vector<std::unique_ptr<ListeEtiquettes>> ListeEtiMod;
-  ListeEtiquettes* EtiqModule = nullptr;
+  std::vector<std::unique_ptr<ListeSymbolesModule>> ListeEtiMod;
+  ListeSymbolesModule* EtiqModule = nullptr;
   std::int32_t ProfMacro = 0;
   std::vector<std::uint8_t> PileIf;
   std::string AsmErrMsg;

@@ -151,10 +151,4 @@ void ListeEtiquettes::Vide() {
   indexPerime_ = true;
 }
 
-void ListeEtiquettes::RenommeTout(std::string (*renomme)(const std::string&)) {
-  for (auto& e : entrees_)
-    if (e.Nom.find(':') != std::string::npos) e.Nom = renomme(e.Nom);
-  Perime();
-}
-
 }  // namespace korv

@@ -123,8 +123,6 @@ class ListeEtiquettes {
   // they are equal.
   template <class FonctionDebut, class Avant>
   void Trie(FonctionDebut debutCle, Avant avant);
-  // Gives every name with a qualifier the name renomme makes of it.
-  void RenommeTout(std::string (*renomme)(const std::string&));
 
   using Entrees_t = std::vector<Entree>;
   // Makes room for n entries in all, and in the index for indexees names
@@ -175,6 +173,34 @@ int IndexPremiers::Ajoute(std::uint64_t hachage, int position, Egal egal) {
   return -1;
 }
 
+// The symbols one module defines, kept for its listing section only: each
+// name as written and its record, in definition order. The names share one
+// block of text, so adding a symbol allocates nothing of its own.
+class ListeSymbolesModule {
+ public:
+  void Ajoute(std::string_view nom, const TUneEtiquette& rec) {
+    entrees_.push_back({noms_.size(), static_cast<std::uint32_t>(nom.size()), rec});
+    noms_.append(nom);
+  }
+  // Makes room for n symbols.
+  void Prevoit(std::size_t n) { entrees_.reserve(n); }
+  int Nombre() const { return static_cast<int>(entrees_.size()); }
+  std::string_view Nom(int i) const {
+    const Entree& e = entrees_[static_cast<std::size_t>(i)];
+    return std::string_view(noms_).substr(e.Debut, e.Longueur);
+  }
+  const TUneEtiquette& Rec(int i) const { return entrees_[static_cast<std::size_t>(i)].Rec; }
+
+ private:
+  struct Entree {
+    std::size_t Debut;  // in noms_
+    std::uint32_t Longueur;
+    TUneEtiquette Rec;
+  };
+  std::vector<Entree> entrees_;
+  std::string noms_;
+};
+
 // The first eight bytes of a key, big-endian and padded with zeros: ordered
 // as the keys themselves are, whenever they differ.
 inline std::uint64_t DebutCle(std::string_view cle) {
@@ -188,26 +214,36 @@ inline std::uint64_t DebutCle(std::string_view cle) {
 // time from the lowest: equal starts keep their order.
 void TrieParDebut(std::vector<std::pair<std::uint64_t, std::uint32_t>>& elements);
 
+// The positions 0 to n - 1 in a stable order: by the first eight bytes of
+// each one's key, ordered as the keys (debutCle), and by the whole
+// comparison (avant) when they are equal.
 template <class FonctionDebut, class Avant>
-void ListeEtiquettes::Trie(FonctionDebut debutCle, Avant avant) {
+std::vector<std::uint32_t> Ordre(std::size_t n, FonctionDebut debutCle, Avant avant) {
   std::vector<std::pair<std::uint64_t, std::uint32_t>> elements;
-  elements.reserve(entrees_.size());
-  for (std::size_t i = 0; i < entrees_.size(); ++i)
-    elements.emplace_back(debutCle(entrees_[i].Nom), static_cast<std::uint32_t>(i));
+  elements.reserve(n);
+  for (std::size_t i = 0; i < n; ++i) elements.emplace_back(debutCle(i), static_cast<std::uint32_t>(i));
   TrieParDebut(elements);
-  // Names whose keys share their start are ordered by the whole key.
+  // Keys that share their start are ordered by the whole key.
   for (std::size_t debut = 0, fin; debut < elements.size(); debut = fin) {
     for (fin = debut + 1; fin < elements.size() && elements[fin].first == elements[debut].first;) ++fin;
     if (fin - debut > 1)
       std::stable_sort(elements.begin() + static_cast<std::ptrdiff_t>(debut),
                        elements.begin() + static_cast<std::ptrdiff_t>(fin),
-                       [&](const auto& a, const auto& b) {
-                         return avant(entrees_[a.second].Nom, entrees_[b.second].Nom);
-                       });
+                       [&](const auto& a, const auto& b) { return avant(a.second, b.second); });
   }
+  std::vector<std::uint32_t> ordre(n);
+  for (std::size_t k = 0; k < n; ++k) ordre[k] = elements[k].second;
+  return ordre;
+}
+
+template <class FonctionDebut, class Avant>
+void ListeEtiquettes::Trie(FonctionDebut debutCle, Avant avant) {
+  const auto ordre = Ordre(
+      entrees_.size(), [&](std::size_t i) { return debutCle(entrees_[i].Nom); },
+      [&](std::uint32_t a, std::uint32_t b) { return avant(entrees_[a].Nom, entrees_[b].Nom); });
   Entrees_t triees;
   triees.reserve(entrees_.size());
-  for (const auto& x : elements) triees.push_back(std::move(entrees_[x.second]));
+  for (std::uint32_t i : ordre) triees.push_back(std::move(entrees_[i]));
   entrees_ = std::move(triees);
   Perime();
 }

@@ -30,7 +30,7 @@ constexpr std::array<unsigned char, 256> Rangs = [] {
 
 // The ranks of the first eight bytes of a name, big-endian, zeros after its
 // end: ordered as the names are in the module-section order.
-std::uint64_t DebutCleModule(const std::string& nom) {
+std::uint64_t DebutCleModule(std::string_view nom) {
   std::uint64_t d = 0;
   for (std::size_t i = 0; i < 8; ++i)
     d = d << 8 | (i < nom.size() ? Rangs[static_cast<unsigned char>(nom[i])] : 0u);
@@ -47,25 +47,24 @@ void Entete(TContexteAsm& ctx, std::string_view titre) {
   l.Ligne("");
 }
 
-// Lays out symbol entries by columns: count per line from the formula, one
-// per line when the formula gives none.
-template <class Nom>
-void ColonnesSymboles(TContexteAsm& ctx, const ListeEtiquettes::Entrees_t& entrees,
-                      int marge, std::string_view apres, Nom nom) {
-  std::vector<std::size_t> longueurs;
-  longueurs.reserve(entrees.size());
-  for (const auto& x : entrees) longueurs.push_back(NombreCaracteres(nom(x)));
+// Lays out symbols by columns, nom(k) and rec(k) giving the k-th: count per
+// line from the formula, one per line when the formula gives none.
+template <class Nom, class Rec>
+void ColonnesSymboles(TContexteAsm& ctx, std::size_t nombre, int marge, std::string_view apres,
+                      Nom nom, Rec rec) {
+  std::vector<std::size_t> longueurs(nombre);
+  for (std::size_t k = 0; k < nombre; ++k) longueurs[k] = NombreCaracteres(nom(k));
   const std::size_t l = longueurs.empty() ? 0 : *std::max_element(longueurs.begin(), longueurs.end());
   std::size_t n = std::max<std::size_t>(1, 60 / (l + static_cast<std::size_t>(marge)));
   TexteFichier& t = ctx.Listing;
-  std::size_t k = 0;
-  for (const auto& x : entrees) {
-    t.Hexa(static_cast<std::uint32_t>(x.Rec.Valeur), 4) << "H ";
-    t << MarqueEtiq(x.Rec.Genre, x.Rec.Publique, x.Rec.Utilisee) << ' ' << nom(x);
+  for (std::size_t k = 0; k < nombre; ++k) {
+    const TUneEtiquette& r = rec(k);
+    t.Hexa(static_cast<std::uint32_t>(r.Valeur), 4) << "H ";
+    t << MarqueEtiq(r.Genre, r.Publique, r.Utilisee) << ' ' << nom(k);
     t.Repete(l + 4 - std::min(l + 4, longueurs[k]), ' ') << apres;
-    if (++k % n == 0) t.FinLigne();
+    if ((k + 1) % n == 0) t.FinLigne();
   }
-  if (k % n != 0) t.FinLigne();
+  if (nombre % n != 0) t.FinLigne();
 }
 
 }  // namespace
@@ -93,8 +92,6 @@ std::string_view VueNomCourt(std::string_view nom) {
   return nom;
 }
 
-std::string NomCourt(const std::string& nom) { return std::string(VueNomCourt(nom)); }
-
 std::string_view CleEtiq(const std::string& nom) {
   auto p = nom.find(':');
   return std::string_view(nom).substr(p == std::string::npos ? 0 : p + 1, 255);
@@ -104,7 +101,7 @@ bool CompareEtiq(const std::string& nom1, const std::string& nom2) {
   return CleEtiq(nom1) < CleEtiq(nom2);
 }
 
-bool CompareNomsModule(const std::string& a, const std::string& b) {
+bool CompareNomsModule(std::string_view a, std::string_view b) {
   const std::size_t n = std::min(a.size(), b.size());
   for (std::size_t i = 0; i < n; ++i) {
     const unsigned char ra = Rangs[static_cast<unsigned char>(a[i])];
@@ -126,18 +123,24 @@ void EnteteModule(TContexteAsm& ctx, const std::string& nomFichier) {
 void SymbolesModule(TContexteAsm& ctx, const std::string& nomFichier) {
   if (!ctx.GenListing || !ctx.EtiqModule) return;
   Entete(ctx, " - Symboles du module " + nomFichier);
-  auto& liste = *ctx.EtiqModule;
-  liste.RenommeTout(NomCourt);
-  liste.Trie(DebutCleModule, CompareNomsModule);
-  ColonnesSymboles(ctx, liste.Entrees(), 12, "  ",
-                   [](const ListeEtiquettes::Entree& x) -> std::string_view { return x.Nom; });
+  const ListeSymbolesModule& liste = *ctx.EtiqModule;
+  std::vector<std::string_view> noms(static_cast<std::size_t>(liste.Nombre()));
+  for (std::size_t i = 0; i < noms.size(); ++i) noms[i] = VueNomCourt(liste.Nom(static_cast<int>(i)));
+  const auto ordre = Ordre(
+      noms.size(), [&](std::size_t i) { return DebutCleModule(noms[i]); },
+      [&](std::uint32_t a, std::uint32_t b) { return CompareNomsModule(noms[a], noms[b]); });
+  ColonnesSymboles(
+      ctx, ordre.size(), 12, "  ", [&](std::size_t k) { return noms[ordre[k]]; },
+      [&](std::size_t k) -> const TUneEtiquette& { return liste.Rec(static_cast<int>(ordre[k])); });
   ctx.Listing.Ligne("");
 }
 
 void SymbolesProjet(TContexteAsm& ctx) {
   Entete(ctx, " - Symboles du projet");
-  ColonnesSymboles(ctx, ctx.Etiq.Entrees(), 16, "    ",
-                   [](const ListeEtiquettes::Entree& x) { return VueNomCourt(x.Nom); });
+  const auto& entrees = ctx.Etiq.Entrees();
+  ColonnesSymboles(
+      ctx, entrees.size(), 16, "    ", [&](std::size_t k) { return VueNomCourt(entrees[k].Nom); },
+      [&](std::size_t k) -> const TUneEtiquette& { return entrees[k].Rec; });
 }
 
 void InfosProjet(TContexteAsm& ctx) {

@@ -15,7 +15,6 @@ std::string DateHeureTexte(const DateHeure& d);
 std::string MarqueEtiq(std::uint8_t genre, std::uint8_t publique, std::uint8_t utilisee);
 // A symbol's name as the outputs show it: the part after its qualifiers.
 std::string_view VueNomCourt(std::string_view nom);
-std::string NomCourt(const std::string& nom);
 // The project order: keys compared by character code, case included. The key
 // is the text after the first colon (the whole name without one), at most
 // 255 characters.
@@ -23,7 +22,7 @@ std::string_view CleEtiq(const std::string& nom);
 bool CompareEtiq(const std::string& nom1, const std::string& nom2);
 // Module-section order: case ignored, "." before "_" before digits before
 // letters, a name before every longer name that begins with it.
-bool CompareNomsModule(const std::string& nom1, const std::string& nom2);
+bool CompareNomsModule(std::string_view nom1, std::string_view nom2);
 
 void EnteteModule(TContexteAsm& ctx, const std::string& nomFichier);
 void SymbolesModule(TContexteAsm& ctx, const std::string& nomFichier);

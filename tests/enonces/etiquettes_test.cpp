@@ -77,8 +77,8 @@ TEST(Etiquettes, LabelsAreEnteredOnceAndPubliclyOutsidePublicRules) {
   EXPECT_EQ(s.Valeur, 5);
   // The module list holds its own records.
   ASSERT_EQ(p.ctx.EtiqModule->Nombre(), 2);
-  EXPECT_EQ((*p.ctx.EtiqModule)[1].Nom, "SUITE");
-  EXPECT_EQ((*p.ctx.EtiqModule)[1].Rec.Taille, 0);
+  EXPECT_EQ(p.ctx.EtiqModule->Nom(1), "SUITE");
+  EXPECT_EQ(p.ctx.EtiqModule->Rec(1).Taille, 0);
 }
 
 TEST(Etiquettes, ConstantsWithoutLabelShareTheEmptyName) {
@@ -112,7 +112,7 @@ struct Definition : UneLigne {
     ctx.IndCode = 4;
     ctx.AdrOrg = 0x100;
   }
-  ListeEtiquettes module;
+  ListeSymbolesModule module;
 };
 
 TEST(Etiquettes, MacroLabelsTakeTheExpansionName) {
@@ -129,8 +129,8 @@ TEST(Etiquettes, MacroLabelsTakeTheExpansionName) {
   EXPECT_EQ(d.ctx.Etiq[1].Rec.Publique, 0);
   EXPECT_EQ(d.ctx.Etiq[1].Rec.Valeur, 0x104);
   ASSERT_EQ(d.module.Nombre(), 2);
-  EXPECT_EQ(d.module[0].Nom, "*LIRE0001:FIN");
-  EXPECT_EQ(d.module[0].Rec.Genre, GenreLocale);
+  EXPECT_EQ(d.module.Nom(0), "*LIRE0001:FIN");
+  EXPECT_EQ(d.module.Rec(0).Genre, GenreLocale);
 }
 
 TEST(Etiquettes, PublicRulesKeepOtherNamesPrivate) {
@@ -154,7 +154,7 @@ TEST(Etiquettes, PublicRulesKeepOtherNamesPrivate) {
   EXPECT_EQ(d.ctx.Etiq[1].Rec.Genre, GenreMacro);
   EXPECT_EQ(d.ctx.Etiq[1].Rec.Publique, 0);
   ASSERT_EQ(d.module.Nombre(), 2);
-  EXPECT_EQ(d.module[1].Nom, "BOUCLE");
+  EXPECT_EQ(d.module.Nom(1), "BOUCLE");
 }
 
 TEST(Etiquettes, PublicConstantsTakeOverADeclaration) {

@@ -75,7 +75,7 @@ struct DeuxPasses {
 
   DeuxPasses& Lance(const std::string& source) {
     lignes = LignesDe(source);
-    ctx.ListeEtiMod.push_back(std::make_unique<ListeEtiquettes>());
+    ctx.ListeEtiMod.push_back(std::make_unique<ListeSymbolesModule>());
     ctx.EtiqModule = ctx.ListeEtiMod.back().get();
     AssembleFichier(ctx, lignes, "t.asm", "", 1, false);
     TaillePasse1 = ctx.IndCode;

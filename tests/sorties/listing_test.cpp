@@ -28,14 +28,14 @@ const std::string Date = "05/03/2025 09:07:03";
 // ---------------------------------------------------------------------------
 // Names, markers and orders
 
-TEST(NomCourt, KeepsTheTextAfterTheLastColon) {
+TEST(VueNomCourt, KeepsTheTextAfterTheLastColon) {
   const std::string long300 = "M:" + std::string(300, 'X');
   const std::pair<std::string, std::string> cas[] = {
       {"MAIN:BOUCLE", "BOUCLE"}, {"*ATTENTE0003:FIN", "FIN"}, {"A:B:C", "C"},
       {"BOUCLE", "BOUCLE"},      {"P1.X", "P1.X"},            {"", ""},
       {"MAIN:", ""},             {long300, std::string(255, 'X')},
   };
-  for (const auto& [nom, attendu] : cas) EXPECT_EQ(NomCourt(nom), attendu) << nom;
+  for (const auto& [nom, attendu] : cas) EXPECT_EQ(VueNomCourt(nom), attendu) << nom;
 }
 
 TEST(CompareEtiq, OrdersKeysAfterTheFirstColonByCharacterCode) {
@@ -266,7 +266,7 @@ TEST_F(Listage, OnlyTheLastErrorIsCopiedAndNoneAfterAMessage) {
 // Sections
 
 TEST_F(Listage, ModuleSectionShortensSortsAndMarks) {
-  ListeEtiquettes liste;
+  ListeSymbolesModule liste;
   liste.Ajoute("ZETA", {1, 0, GenreEtiquette, 0x10, 0});
   liste.Ajoute("*ATTENTE0003:FIN", {0, 1, GenreLocale, 0x20, 0});
   liste.Ajoute("A_B", {1, 0, GenreMacro, 0x30, 0});
@@ -280,17 +280,16 @@ TEST_F(Listage, ModuleSectionShortensSortsAndMarks) {
             (V{"", Etoiles, Date + " - Symboles du module m.asm", Etoiles, "",
                "0030H  M A_B        0040H PS A1         0020H  l FIN        ",
                "FFFFFFFFH    MOINS      0041H PC P1.X       0010H    ZETA       ", ""}));
-  EXPECT_EQ(liste[1].Nom, "A1");  // the list itself is shortened and sorted
 }
 
 TEST_F(Listage, ModuleSectionWithoutSymbolsOrWithAVeryLongName) {
-  ListeEtiquettes vide;
+  ListeSymbolesModule vide;
   ctx.EtiqModule = &vide;
   SymbolesModule(ctx, "vide.asm");
   EXPECT_EQ(ctx.Listing.Lignes(), (V{"", Etoiles, Date + " - Symboles du module vide.asm", Etoiles, "", ""}));
 
   ctx.Listing.Vide();
-  ListeEtiquettes longue;
+  ListeSymbolesModule longue;
   const std::string nom49(49, 'N');
   longue.Ajoute(nom49, {});
   longue.Ajoute("B", {});
