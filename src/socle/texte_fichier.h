@@ -12,6 +12,8 @@
 #include <string_view>
 #include <vector>
 
+#include "socle/hexa.h"
+
 namespace korv {
 
 class IFichierEnEcriture;
@@ -50,15 +52,16 @@ class TexteFichier {
   }
   // Appends v in upper-case hexadecimal, at least `chiffres` digits.
   TexteFichier& Hexa(std::uint32_t v, int chiffres) {
-    static constexpr char Chiffres[] = "0123456789ABCDEF";
-    int n = chiffres < 1 ? 1 : chiffres;
-    while (n < 8 && (v >> (4 * n)) != 0) ++n;
-    Place(static_cast<std::size_t>(n));
-    char* p = donnees_.get() + taille_;
-    for (int k = n - 1; k >= 0; --k, v >>= 4) p[k] = Chiffres[v & 0xF];
-    taille_ += static_cast<std::size_t>(n);
+    Avance(EcritHexa(Ecriture(8), v, chiffres));
     return *this;
   }
+  // Room for n more bytes: the caller writes ASCII from the pointer given,
+  // then hands the end of what it wrote to Avance.
+  char* Ecriture(std::size_t n) {
+    Place(n);
+    return donnees_.get() + taille_;
+  }
+  void Avance(const char* fin) { taille_ = static_cast<std::size_t>(fin - donnees_.get()); }
   // Bytes of the line being built so far.
   std::size_t LongueurLigne() const { return taille_ - debutLigne_; }
   // Ends the line being built.

@@ -47,24 +47,56 @@ void Entete(TContexteAsm& ctx, std::string_view titre) {
   l.Ligne("");
 }
 
+// A symbol's two-character mark: "P" for a public symbol that is used, the
+// kind's letter for a local, macro, structure or field, in lower case when
+// not public.
+std::string_view Marque(const TUneEtiquette& r) {
+  static constexpr std::string_view Marques[2][4] = {{" l", " m", " s", " c"},
+                                                     {" L", " M", " S", " C"}};
+  static constexpr std::string_view Publiques[] = {"PL", "PM", "PS", "PC"};
+  const bool special = r.Genre >= GenreLocale && r.Genre <= GenreChamp;
+  if (r.Publique && r.Utilisee) return special ? Publiques[r.Genre - GenreLocale] : " P";
+  if (!special || (!r.Publique && !r.Utilisee)) return "  ";
+  return Marques[r.Publique ? 1 : 0][r.Genre - GenreLocale];
+}
+
+bool EstAscii(std::string_view s) {
+  return std::all_of(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+// One symbol of a section: value, mark and name padded to the column's
+// width, then what separates it from the next.
+void Symbole(TexteFichier& t, const TUneEtiquette& r, std::string_view nom, std::size_t largeur,
+             std::string_view apres) {
+  char* p = t.Ecriture(8 + 5 + nom.size() + largeur + apres.size());
+  p = EcritHexa(p, static_cast<std::uint32_t>(r.Valeur), 4);
+  const std::string_view marque = Marque(r);
+  *p++ = 'H', *p++ = ' ', *p++ = marque[0], *p++ = marque[1], *p++ = ' ';
+  if (!EstAscii(nom)) {
+    t.Avance(p);
+    t << nom;
+    t.Repete(largeur - std::min(largeur, NombreCaracteres(nom)), ' ') << apres;
+    return;
+  }
+  p = std::copy(nom.begin(), nom.end(), p);
+  p = std::fill_n(p, largeur - std::min(largeur, nom.size()), ' ');
+  t.Avance(std::copy(apres.begin(), apres.end(), p));
+}
+
 // Lays out symbols by columns, nom(k) and rec(k) giving the k-th: count per
 // line from the formula, one per line when the formula gives none.
 template <class Nom, class Rec>
-void ColonnesSymboles(TContexteAsm& ctx, std::size_t nombre, int marge, std::string_view apres,
+void ColonnesSymboles(TContexteAsm& ctx, std::size_t nombre, std::size_t marge, std::string_view apres,
                       Nom nom, Rec rec) {
-  std::vector<std::size_t> longueurs(nombre);
-  for (std::size_t k = 0; k < nombre; ++k) longueurs[k] = NombreCaracteres(nom(k));
-  const std::size_t l = longueurs.empty() ? 0 : *std::max_element(longueurs.begin(), longueurs.end());
-  std::size_t n = std::max<std::size_t>(1, 60 / (l + static_cast<std::size_t>(marge)));
+  std::size_t l = 0;
+  for (std::size_t k = 0; k < nombre; ++k) l = std::max(l, NombreCaracteres(nom(k)));
+  const std::size_t parLigne = std::max<std::size_t>(1, 60 / (l + marge));
   TexteFichier& t = ctx.Listing;
   for (std::size_t k = 0; k < nombre; ++k) {
-    const TUneEtiquette& r = rec(k);
-    t.Hexa(static_cast<std::uint32_t>(r.Valeur), 4) << "H ";
-    t << MarqueEtiq(r.Genre, r.Publique, r.Utilisee) << ' ' << nom(k);
-    t.Repete(l + 4 - std::min(l + 4, longueurs[k]), ' ') << apres;
-    if ((k + 1) % n == 0) t.FinLigne();
+    Symbole(t, rec(k), nom(k), l + 4, apres);
+    if ((k + 1) % parLigne == 0) t.FinLigne();
   }
-  if (nombre % n != 0) t.FinLigne();
+  if (nombre % parLigne != 0) t.FinLigne();
 }
 
 }  // namespace
@@ -77,13 +109,9 @@ std::string DateHeureTexte(const DateHeure& d) {
 }
 
 std::string MarqueEtiq(std::uint8_t genre, std::uint8_t publique, std::uint8_t utilisee) {
-  static const char* const Lettres[] = {"L", "M", "S", "C"};
-  bool special = genre >= GenreLocale && genre <= GenreChamp;
-  if (publique && utilisee) return special ? std::string("P") + Lettres[genre - 4] : " P";
-  if (!special || (!publique && !utilisee)) return "  ";
-  std::string lettre = Lettres[genre - 4];
-  if (!publique) lettre[0] = static_cast<char>(lettre[0] + 32);
-  return " " + lettre;
+  TUneEtiquette r;
+  r.Genre = genre, r.Publique = publique, r.Utilisee = utilisee;
+  return std::string(Marque(r));
 }
 
 std::string_view VueNomCourt(std::string_view nom) {
