@@ -99,7 +99,7 @@ class TexteFichier {
       if (static_cast<unsigned char>(c) >= 0x80) return false;
     return true;
   }
-  static constexpr std::size_t TaillePiece = std::size_t{256} << 10;
+  static constexpr std::size_t TaillePiece = std::size_t{64} << 10;
   void Deverse();
   void Place(std::size_t n) {
     if (prete_ - taille_ < n) Prepare(n);
