@@ -16,9 +16,10 @@ bool EstBlanche(std::string_view s) {
 // macro level and a blank for an expansion, "> " for a structure instance.
 TexteFichier& DebutLigne(EtatLigne& e) {
   TexteFichier& l = e.Ctx.Listing;
+  if (e.Contexte.empty()) return l;
   if (e.Contexte == "#")
     l << "> ";
-  else if (!e.Contexte.empty())
+  else
     l.Repete(static_cast<std::size_t>(std::max(0, e.Ctx.ProfMacro)), '+') << ' ';
   return l;
 }
@@ -27,44 +28,45 @@ TexteFichier& DebutLigne(EtatLigne& e) {
 
 void AjouteLigneListing(EtatLigne& e, std::string_view texte) {
   if (!e.Ctx.GenListing) return;
-  DebutLigne(e) << texte;
-  e.Ctx.Listing.FinLigne();
+  DebutLigne(e).Ligne(texte);
 }
 
 void ListeSansAdresse(EtatLigne& e, std::string_view ligne) {
   if (!e.Ctx.GenListing) return;
-  DebutLigne(e) << PrefixeBlanc << ligne;
-  e.Ctx.Listing.FinLigne();
+  DebutLigne(e) << PrefixeBlanc;
+  e.Ctx.Listing.Ligne(ligne);
 }
 
 namespace {
 
-// A statement line: the address, what the caller puts after it, the text
-// from column 21 on.
+// A statement line: the address, what the caller writes after it (twelve
+// characters at most), the text from column 21 on.
 template <class Colonnes>
 void LigneAdresse(EtatLigne& e, std::int32_t adresse, Colonnes colonnes) {
   TexteFichier& l = DebutLigne(e);
-  const std::size_t debut = l.LongueurLigne();
-  l.Hexa(static_cast<std::uint32_t>(adresse), 4) << "H  ";
-  colonnes(l);
-  const std::size_t n = l.LongueurLigne() - debut;
-  if (n < 20) l.Repete(20 - n, ' ');
-  l << e.LigneListe;
-  l.FinLigne();
+  char* const debut = l.Ecriture(24);
+  char* p = EcritHexa(debut, static_cast<std::uint32_t>(adresse), 4);
+  *p++ = 'H', *p++ = ' ', *p++ = ' ';
+  p = colonnes(p);
+  if (p - debut < 20) p = std::fill_n(p, 20 - (p - debut), ' ');
+  l.Avance(p);
+  l.Ligne(e.LigneListe);
 }
 
 void ListeOctets(EtatLigne& e) {
   auto& ctx = e.Ctx;
   if (e.IndMot == MotRES || e.IndMot == MotDS) {
-    LigneAdresse(e, ctx.AdrOrg + ctx.IndDebCode, [](TexteFichier&) {});
+    LigneAdresse(e, ctx.AdrOrg + ctx.IndDebCode, [](char* p) { return p; });
     ctx.IndDebCode = ctx.IndCode;
     return;
   }
   while (ctx.IndDebCode < ctx.IndCode) {
-    LigneAdresse(e, ctx.AdrOrg + ctx.IndDebCode, [&](TexteFichier& ligne) {
-      for (int k = 0; k < 4 && ctx.IndDebCode < ctx.IndCode; ++k, ++ctx.IndDebCode)
-        ligne.Hexa(ctx.IndDebCode < TailleImage ? ctx.Code[static_cast<size_t>(ctx.IndDebCode)] : 0, 2)
-            << ' ';
+    LigneAdresse(e, ctx.AdrOrg + ctx.IndDebCode, [&](char* p) {
+      for (int k = 0; k < 4 && ctx.IndDebCode < ctx.IndCode; ++k, ++ctx.IndDebCode) {
+        p = EcritHexa(p, ctx.IndDebCode < TailleImage ? ctx.Code[static_cast<size_t>(ctx.IndDebCode)] : 0, 2);
+        *p++ = ' ';
+      }
+      return p;
     });
     e.LigneListe = {};
   }
@@ -73,7 +75,7 @@ void ListeOctets(EtatLigne& e) {
 void ListeSansOctets(EtatLigne& e) {
   auto& ctx = e.Ctx;
   auto valeur = [&](std::int32_t v) {
-    LigneAdresse(e, v, [](TexteFichier& ligne) { ligne.Repete(13, ' '); });
+    LigneAdresse(e, v, [](char* p) { return std::fill_n(p, 13, ' '); });
   };
   switch (e.IndMot) {
     case MotIF: case MotELSE: case MotELSEIF: case MotENDIF:

@@ -66,15 +66,23 @@ class TexteFichier {
   std::size_t LongueurLigne() const { return taille_ - debutLigne_; }
   // Ends the line being built.
   void FinLigne() {
-    *this << '\r' << '\n';
-    debutLigne_ = taille_;
-    ++nombre_;
-    if (fichier_ && taille_ >= TaillePiece) Deverse();
+    char* p = Ecriture(2);
+    p[0] = '\r', p[1] = '\n';
+    taille_ += 2;
+    LigneFinie();
   }
-  // Appends a whole line.
+  // Appends a whole line, or the end of the line being built.
   void Ligne(std::string_view utf8) {
-    *this << utf8;
-    FinLigne();
+    if (!EstAscii(utf8)) {
+      AjouteConverti(utf8);
+      FinLigne();
+      return;
+    }
+    char* p = Ecriture(utf8.size() + 2);
+    if (!utf8.empty()) std::memcpy(p, utf8.data(), utf8.size());
+    p[utf8.size()] = '\r', p[utf8.size() + 1] = '\n';
+    taille_ += utf8.size() + 2;
+    LigneFinie();
   }
 
   // From now on, each time the complete lines fill a piece, they go to the
@@ -94,10 +102,23 @@ class TexteFichier {
   std::vector<std::string> Lignes() const;
 
  private:
+  // Eight bytes at a time: lines are mostly short, and all ASCII.
   static bool EstAscii(std::string_view s) {
-    for (char c : s)
-      if (static_cast<unsigned char>(c) >= 0x80) return false;
-    return true;
+    const char* p = s.data();
+    std::size_t n = s.size();
+    std::uint64_t ou = 0;
+    for (; n >= 8; p += 8, n -= 8) {
+      std::uint64_t mot;
+      std::memcpy(&mot, p, 8);
+      ou |= mot;
+    }
+    for (; n > 0; ++p, --n) ou |= static_cast<unsigned char>(*p);
+    return (ou & 0x8080808080808080ull) == 0;
+  }
+  void LigneFinie() {
+    debutLigne_ = taille_;
+    ++nombre_;
+    if (fichier_ && taille_ >= TaillePiece) Deverse();
   }
   static constexpr std::size_t TaillePiece = std::size_t{64} << 10;
   void Deverse();
