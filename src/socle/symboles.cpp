@@ -143,6 +143,25 @@ int ListeEtiquettes::AjouteSiAbsent(std::string_view nom, const TUneEtiquette& r
   return i;
 }
 
+void ListeEtiquettes::Permute(std::vector<std::uint32_t>& ordre) {
+  // Each cycle of the permutation is followed once, its places marked done
+  // (ordre[k] == k) as they are filled.
+  for (std::uint32_t debut = 0; debut < ordre.size(); ++debut) {
+    if (ordre[debut] == debut) continue;
+    Entree premiere = std::move(entrees_[debut]);
+    std::uint32_t k = debut;
+    while (ordre[k] != debut) {
+      const std::uint32_t suivant = ordre[k];
+      entrees_[k] = std::move(entrees_[suivant]);
+      ordre[k] = k;
+      k = suivant;
+    }
+    entrees_[k] = std::move(premiere);
+    ordre[k] = k;
+  }
+  Perime();
+}
+
 void ListeEtiquettes::Vide() {
   entrees_.clear();
   index_.Vide();

@@ -137,6 +137,8 @@ class ListeEtiquettes {
  private:
   IndexPremiers& IndexAJour() const;
   void Perime() { indexPerime_ = true; }
+  // Puts the entry at ordre[k] in position k, for every k, in place.
+  void Permute(std::vector<std::uint32_t>& ordre);
 
   Entrees_t entrees_;
   mutable IndexPremiers index_;
@@ -238,14 +240,10 @@ std::vector<std::uint32_t> Ordre(std::size_t n, FonctionDebut debutCle, Avant av
 
 template <class FonctionDebut, class Avant>
 void ListeEtiquettes::Trie(FonctionDebut debutCle, Avant avant) {
-  const auto ordre = Ordre(
+  auto ordre = Ordre(
       entrees_.size(), [&](std::size_t i) { return debutCle(entrees_[i].Nom); },
       [&](std::uint32_t a, std::uint32_t b) { return avant(entrees_[a].Nom, entrees_[b].Nom); });
-  Entrees_t triees;
-  triees.reserve(entrees_.size());
-  for (std::uint32_t i : ordre) triees.push_back(std::move(entrees_[i]));
-  entrees_ = std::move(triees);
-  Perime();
+  Permute(ordre);
 }
 
 template <class FonctionCle>
