@@ -1,6 +1,7 @@
 // Upper-case hexadecimal text without the cost of a formatted print.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 
@@ -20,14 +21,31 @@ inline void AjouteHexa(std::string& s, std::uint32_t v, int chiffres) {
   while (n > 0) s.push_back(tampon[--n]);
 }
 
+// The two digits of every byte, "00" to "FF".
+inline constexpr auto PairesHexa = [] {
+  std::array<char, 512> t{};
+  for (int o = 0; o < 256; ++o) {
+    t[2 * o] = "0123456789ABCDEF"[o >> 4];
+    t[2 * o + 1] = "0123456789ABCDEF"[o & 0xF];
+  }
+  return t;
+}();
+
 // Writes v in hexadecimal at p, with at least `chiffres` digits (one to
-// eight): returns the end of what it wrote.
+// eight): returns the end of what it wrote. Digits go two at a time, from
+// the last.
 inline char* EcritHexa(char* p, std::uint32_t v, int chiffres) {
-  static constexpr char Chiffres[] = "0123456789ABCDEF";
   int n = chiffres < 1 ? 1 : chiffres;
   while (n < 8 && (v >> (4 * n)) != 0) ++n;
-  for (int k = n - 1; k >= 0; --k, v >>= 4) p[k] = Chiffres[v & 0xF];
-  return p + n;
+  char* const fin = p + n;
+  char* q = fin;
+  for (; q - p >= 2; v >>= 8) {
+    q -= 2;
+    q[0] = PairesHexa[2 * (v & 0xFF)];
+    q[1] = PairesHexa[2 * (v & 0xFF) + 1];
+  }
+  if (q > p) *p = PairesHexa[2 * (v & 0xF) + 1];
+  return fin;
 }
 
 inline std::string Hexa(std::uint32_t v, int chiffres) {

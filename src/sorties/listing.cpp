@@ -37,6 +37,14 @@ std::uint64_t DebutCleModule(std::string_view nom) {
   return d;
 }
 
+// The position of the first colon in nom, or npos. Names are short: a plain
+// loop beats a call to the library's search.
+std::size_t DeuxPoints(std::string_view nom) {
+  for (std::size_t i = 0; i < nom.size(); ++i)
+    if (nom[i] == ':') return i;
+  return std::string_view::npos;
+}
+
 void Entete(TContexteAsm& ctx, std::string_view titre) {
   TexteFichier& l = ctx.Listing;
   l.Ligne("");
@@ -115,13 +123,13 @@ std::string MarqueEtiq(std::uint8_t genre, std::uint8_t publique, std::uint8_t u
 }
 
 std::string_view VueNomCourt(std::string_view nom) {
-  for (auto p = nom.find(':'); p != std::string_view::npos; p = nom.find(':'))
+  for (auto p = DeuxPoints(nom); p != std::string_view::npos; p = DeuxPoints(nom))
     nom = nom.substr(p + 1, 255);
   return nom;
 }
 
 std::string_view CleEtiq(const std::string& nom) {
-  auto p = nom.find(':');
+  auto p = DeuxPoints(nom);
   return std::string_view(nom).substr(p == std::string::npos ? 0 : p + 1, 255);
 }
 

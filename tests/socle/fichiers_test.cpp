@@ -1,4 +1,6 @@
 #include "socle/fichiers.h"
+#include "socle/hexa.h"
+#include "socle/texte_fichier.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -138,6 +140,31 @@ TEST(Fichiers, TextFilesAreWindows1252WithCrLfAndNoBom) {
   EcritFichierTexte(d / "vide.txt", V{});
   EXPECT_TRUE(d.Existe("vide.txt"));
   EXPECT_EQ(d.Lit("vide.txt"), "");
+}
+
+TEST(Fichiers, TextFilesWriteHexadecimalAsPrintfAndConvertWhereverTheAccentStands) {
+  const std::uint32_t valeurs[] = {0,       1,        0xF,        0x10,       0xAB,       0x100,
+                                   0xFFF,   0x1234,   0x10000,    0xABCDE,    0x7FFFFFFF, 0x80000000,
+                                   0x12345, 0x123456, 0x1234567,  0xFFFFFFFF};
+  for (std::uint32_t v : valeurs)
+    for (int chiffres : {0, 1, 2, 3, 4, 5, 8}) {
+      char attendu[16];
+      std::snprintf(attendu, sizeof attendu, "%.*X", std::max(chiffres, 1), v);
+      TexteFichier t;
+      t.Hexa(v, chiffres);
+      EXPECT_EQ(t.Octets(), attendu) << v << ", " << chiffres;
+      EXPECT_EQ(korv::Hexa(v, std::max(chiffres, 1)), attendu) << v << ", " << chiffres;
+    }
+  // The accent first, last, on either side of each eight-byte word.
+  for (std::size_t avant : {0, 1, 6, 7, 8, 9, 15, 16, 17, 40}) {
+    const std::string ascii(avant, 'a');
+    TexteFichier t;
+    t.Ligne(ascii + "é" + "z");
+    t << ascii << "é";
+    t.FinLigne();
+    EXPECT_EQ(t.Octets(), ascii + "\xE9z\r\n" + ascii + "\xE9\r\n") << avant;
+    EXPECT_EQ(t.Lignes(), (V{ascii + "éz", ascii + "é"})) << avant;
+  }
 }
 
 std::string RaisonDeLecture(const std::string& chemin) {
