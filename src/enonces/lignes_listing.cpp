@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "socle/hexa.h"
+
 namespace korv {
 
 namespace {

@@ -18,6 +18,21 @@ namespace korv {
 
 class IFichierEnEcriture;
 
+// True when every byte of s is ASCII. Eight bytes at a time: texts are
+// mostly short lines, all ASCII.
+inline bool EstAscii(std::string_view s) {
+  const char* p = s.data();
+  std::size_t n = s.size();
+  std::uint64_t ou = 0;
+  for (; n >= 8; p += 8, n -= 8) {
+    std::uint64_t mot;
+    std::memcpy(&mot, p, 8);
+    ou |= mot;
+  }
+  for (; n > 0; ++p, --n) ou |= static_cast<unsigned char>(*p);
+  return (ou & 0x8080808080808080ull) == 0;
+}
+
 class TexteFichier {
  public:
   TexteFichier() = default;
@@ -102,19 +117,6 @@ class TexteFichier {
   std::vector<std::string> Lignes() const;
 
  private:
-  // Eight bytes at a time: lines are mostly short, and all ASCII.
-  static bool EstAscii(std::string_view s) {
-    const char* p = s.data();
-    std::size_t n = s.size();
-    std::uint64_t ou = 0;
-    for (; n >= 8; p += 8, n -= 8) {
-      std::uint64_t mot;
-      std::memcpy(&mot, p, 8);
-      ou |= mot;
-    }
-    for (; n > 0; ++p, --n) ou |= static_cast<unsigned char>(*p);
-    return (ou & 0x8080808080808080ull) == 0;
-  }
   void LigneFinie() {
     debutLigne_ = taille_;
     ++nombre_;

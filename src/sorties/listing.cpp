@@ -5,6 +5,8 @@
 #include <cstdio>
 
 #include "socle/fichiers.h"
+#include "socle/hexa.h"
+#include "socle/texte_fichier.h"
 
 namespace korv {
 
@@ -66,10 +68,6 @@ std::string_view Marque(const TUneEtiquette& r) {
   if (r.Publique && r.Utilisee) return special ? Publiques[r.Genre - GenreLocale] : " P";
   if (!special || (!r.Publique && !r.Utilisee)) return "  ";
   return Marques[r.Publique ? 1 : 0][r.Genre - GenreLocale];
-}
-
-bool EstAscii(std::string_view s) {
-  return std::all_of(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
 
 // One symbol of a section: value, mark and name padded to the column's
