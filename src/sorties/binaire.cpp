@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "socle/fichiers.h"
+#include "socle/hexa.h"
 #include "socle/journal.h"
 #include "sorties/listing.h"
 
@@ -52,15 +53,19 @@ void EcritHex(TContexteAsm& ctx) {
     ctx.LgrHex = std::min(16, ctx.IndCode - ctx.IndHex);
     ctx.AdrHex = ctx.IndHex + ctx.AdrOrg;
     unsigned adr = static_cast<unsigned>(ctx.AdrHex) & 0xFFFF;
-    hex << ':';
-    hex.Hexa(static_cast<std::uint32_t>(ctx.LgrHex), 2).Hexa(adr, 4) << "00";
+    // A record is written in one go: ":", length, address, type, data, sum.
+    char* p = hex.Ecriture(9 + 2 * 16 + 2);
+    *p++ = ':';
+    p = EcritHexa(EcritHexa(p, static_cast<std::uint32_t>(ctx.LgrHex), 2), adr, 4);
+    *p++ = '0', *p++ = '0';
     ctx.SommeHex = static_cast<std::uint8_t>((adr >> 8) + (adr & 0xFF) + ctx.LgrHex);
     for (int k = 0; k < ctx.LgrHex; ++k) {
       std::uint8_t o = ctx.Code[static_cast<size_t>(ctx.IndHex++)];
-      hex.Hexa(o, 2);
+      p = EcritHexa(p, o, 2);
       ctx.SommeHex = static_cast<std::uint8_t>(ctx.SommeHex + o);
     }
-    hex.Hexa(static_cast<std::uint8_t>(256 - ctx.SommeHex), 2).FinLigne();
+    hex.Avance(EcritHexa(p, static_cast<std::uint8_t>(256 - ctx.SommeHex), 2));
+    hex.FinLigne();
   }
   hex.Ligne(":00000001FF");
   EcritFichierTexte(NomSortie(ctx.Proprietaire.Destination(), ".hex"), hex, ctx.Fichiers);
@@ -71,8 +76,11 @@ void EcritSymEmu(TContexteAsm& ctx) {
   TexteFichier sym;
   for (const auto& x : ctx.Etiq.Entrees()) {
     if (!x.Nom.empty() && x.Nom[0] == '*') continue;
-    sym << VueNomCourt(x.Nom) << ' ';
-    sym.Hexa(static_cast<unsigned>(x.Rec.Valeur) & 0xFFFF, 4).FinLigne();
+    sym << VueNomCourt(x.Nom);
+    char* p = sym.Ecriture(5);
+    *p++ = ' ';
+    sym.Avance(EcritHexa(p, static_cast<unsigned>(x.Rec.Valeur) & 0xFFFF, 4));
+    sym.FinLigne();
   }
   EcritFichierTexte(NomSortie(ctx.Proprietaire.Destination(), "_sym.txt"), sym, ctx.Fichiers);
 }
