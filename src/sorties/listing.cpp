@@ -89,13 +89,12 @@ void Symbole(TexteFichier& t, const TUneEtiquette& r, std::string_view nom, std:
   t.Avance(std::copy(apres.begin(), apres.end(), p));
 }
 
-// Lays out symbols by columns, nom(k) and rec(k) giving the k-th: count per
-// line from the formula, one per line when the formula gives none.
+// Lays out symbols by columns, nom(k) and rec(k) giving the k-th, l the
+// length of the longest name: count per line from the formula, one per line
+// when the formula gives none.
 template <class Nom, class Rec>
-void ColonnesSymboles(TContexteAsm& ctx, std::size_t nombre, std::size_t marge, std::string_view apres,
-                      Nom nom, Rec rec) {
-  std::size_t l = 0;
-  for (std::size_t k = 0; k < nombre; ++k) l = std::max(l, NombreCaracteres(nom(k)));
+void ColonnesSymboles(TContexteAsm& ctx, std::size_t nombre, std::size_t l, std::size_t marge,
+                      std::string_view apres, Nom nom, Rec rec) {
   const std::size_t parLigne = std::max<std::size_t>(1, 60 / (l + marge));
   TexteFichier& t = ctx.Listing;
   for (std::size_t k = 0; k < nombre; ++k) {
@@ -159,12 +158,16 @@ void SymbolesModule(TContexteAsm& ctx, const std::string& nomFichier) {
   Entete(ctx, " - Symboles du module " + nomFichier);
   const ListeSymbolesModule& liste = *ctx.EtiqModule;
   std::vector<std::string_view> noms(static_cast<std::size_t>(liste.Nombre()));
-  for (std::size_t i = 0; i < noms.size(); ++i) noms[i] = VueNomCourt(liste.Nom(static_cast<int>(i)));
+  std::size_t l = 0;
+  for (std::size_t i = 0; i < noms.size(); ++i) {
+    noms[i] = VueNomCourt(liste.Nom(static_cast<int>(i)));
+    l = std::max(l, NombreCaracteres(noms[i]));
+  }
   const auto ordre = Ordre(
       noms.size(), [&](std::size_t i) { return DebutCleModule(noms[i]); },
       [&](std::uint32_t a, std::uint32_t b) { return CompareNomsModule(noms[a], noms[b]); });
   ColonnesSymboles(
-      ctx, ordre.size(), 12, "  ", [&](std::size_t k) { return noms[ordre[k]]; },
+      ctx, ordre.size(), l, 12, "  ", [&](std::size_t k) { return noms[ordre[k]]; },
       [&](std::size_t k) -> const TUneEtiquette& { return liste.Rec(static_cast<int>(ordre[k])); });
   ctx.Listing.Ligne("");
 }
@@ -172,8 +175,10 @@ void SymbolesModule(TContexteAsm& ctx, const std::string& nomFichier) {
 void SymbolesProjet(TContexteAsm& ctx) {
   Entete(ctx, " - Symboles du projet");
   const auto& entrees = ctx.Etiq.Entrees();
+  std::size_t l = 0;
+  for (const auto& x : entrees) l = std::max(l, NombreCaracteres(VueNomCourt(x.Nom)));
   ColonnesSymboles(
-      ctx, entrees.size(), 16, "    ", [&](std::size_t k) { return VueNomCourt(entrees[k].Nom); },
+      ctx, entrees.size(), l, 16, "    ", [&](std::size_t k) { return VueNomCourt(entrees[k].Nom); },
       [&](std::size_t k) -> const TUneEtiquette& { return entrees[k].Rec; });
 }
 
