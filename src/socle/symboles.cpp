@@ -109,8 +109,7 @@ void TrieParDebut(std::vector<std::pair<std::uint64_t, std::uint32_t>>& elements
   std::array<std::array<std::size_t, 257>, 8> comptes{};
   for (const auto& x : elements)
     for (int octet = 0; octet < 8; ++octet) ++comptes[octet][((x.first >> (8 * octet)) & 0xFF) + 1];
-  static thread_local std::vector<std::pair<std::uint64_t, std::uint32_t>> autre;
-  autre.resize(elements.size());
+  std::vector<std::pair<std::uint64_t, std::uint32_t>> autre(elements.size());
   for (int octet = 0; octet < 8; ++octet) {
     auto& positions = comptes[octet];
     // A byte that every key shares orders nothing.

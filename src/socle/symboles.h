@@ -221,8 +221,7 @@ void TrieParDebut(std::vector<std::pair<std::uint64_t, std::uint32_t>>& elements
 // comparison (avant) when they are equal.
 template <class FonctionDebut, class Avant>
 std::vector<std::uint32_t> Ordre(std::size_t n, FonctionDebut debutCle, Avant avant) {
-  static thread_local std::vector<std::pair<std::uint64_t, std::uint32_t>> elements;
-  elements.clear();
+  std::vector<std::pair<std::uint64_t, std::uint32_t>> elements;
   elements.reserve(n);
   for (std::size_t i = 0; i < n; ++i) elements.emplace_back(debutCle(i), static_cast<std::uint32_t>(i));
   TrieParDebut(elements);
