@@ -18,11 +18,11 @@ const std::uint8_t TableOpcodes[NbMnemoniques] = {
     0xEB, 0xF0, 0xF3, 0xF8, 0xF9, 0xFB, 0xC0};                   // XCHG .. RNZ
 
 namespace {
-const char* const NomsPile[] = {"B", "D", "H", "PSW", "A"};
+constexpr std::string_view NomsPile[] = {"B", "D", "H", "PSW", "A"};
 const std::uint8_t CodesPile[] = {0x00, 0x10, 0x20, 0x30, 0x30};
-const char* const NomsPaires[] = {"B", "D", "H", "SP"};
+constexpr std::string_view NomsPaires[] = {"B", "D", "H", "SP"};
 const std::uint8_t CodesPaires[] = {0x00, 0x10, 0x20, 0x30};
-const char* const NomsRegs[] = {"B", "C", "D", "E", "H", "L", "M", "A"};
+constexpr std::string_view NomsRegs[] = {"B", "C", "D", "E", "H", "L", "M", "A"};
 const std::uint8_t CodesDest[] = {0x00, 0x08, 0x10, 0x18, 0x20, 0x28, 0x30, 0x38};
 const std::uint8_t CodesSource[] = {0x00, 0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07};
 const std::uint8_t TableRst[] = {0x07, 0x0F, 0x17, 0x1F, 0x27, 0x2F, 0x37, 0x3F};

@@ -8,7 +8,7 @@
 namespace korv {
 
 struct TableRegistres {
-  const char* const* Noms;
+  const std::string_view* Noms;
   const std::uint8_t* Codes;
   int Nombre;
 };
