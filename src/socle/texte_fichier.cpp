@@ -50,7 +50,7 @@ void TexteFichier::Agrandit(std::size_t n) {
 
 void TexteFichier::Deverse() {
   fichier_->Ajoute(Octets());
-  taille_ = debutLigne_ = 0;
+  taille_ = 0;
 }
 
 void TexteFichier::TermineDans(IFichierEnEcriture& fichier, const std::string& chemin) const {

@@ -77,8 +77,6 @@ class TexteFichier {
     return donnees_.get() + taille_;
   }
   void Avance(const char* fin) { taille_ = static_cast<std::size_t>(fin - donnees_.get()); }
-  // Bytes of the line being built so far.
-  std::size_t LongueurLigne() const { return taille_ - debutLigne_; }
   // Ends the line being built.
   void FinLigne() {
     char* p = Ecriture(2);
@@ -108,18 +106,16 @@ class TexteFichier {
   // Throws ErreurFichier, naming the file's path.
   void TermineDans(IFichierEnEcriture& fichier, const std::string& chemin) const;
 
-  void Vide() { taille_ = debutLigne_ = nombre_ = 0; }
+  void Vide() { taille_ = 0; }
   bool EstVide() const { return taille_ == 0; }
-  std::size_t NombreLignes() const { return nombre_; }
   // The file's bytes (complete lines only once FinLigne has ended the last).
   std::string_view Octets() const { return {donnees_.get(), taille_}; }
   // The complete lines, back in UTF-8.
   std::vector<std::string> Lignes() const;
 
  private:
+  // A line has just ended: complete lines that fill a piece go to the file.
   void LigneFinie() {
-    debutLigne_ = taille_;
-    ++nombre_;
     if (fichier_ && taille_ >= TaillePiece) Deverse();
   }
   static constexpr std::size_t TaillePiece = std::size_t{64} << 10;
@@ -139,8 +135,6 @@ class TexteFichier {
   std::unique_ptr<char[], Liberation> donnees_;
   std::size_t taille_ = 0, capacite_ = 0;
   std::size_t prete_ = 0;  // bytes from the start whose pages are ready
-  std::size_t debutLigne_ = 0;
-  std::size_t nombre_ = 0;
   IFichierEnEcriture* fichier_ = nullptr;
 };
 
