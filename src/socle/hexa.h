@@ -7,20 +7,6 @@
 
 namespace korv {
 
-// Appends v in hexadecimal with at least `chiffres` digits (all its digits
-// when it needs more), as "%.*X" does for a 32-bit unsigned value.
-inline void AjouteHexa(std::string& s, std::uint32_t v, int chiffres) {
-  static constexpr char Chiffres[] = "0123456789ABCDEF";
-  char tampon[8];
-  int n = 0;
-  do {
-    tampon[n++] = Chiffres[v & 0xF];
-    v >>= 4;
-  } while (v != 0);
-  for (int k = n; k < chiffres; ++k) s.push_back('0');
-  while (n > 0) s.push_back(tampon[--n]);
-}
-
 // The two digits of every byte, "00" to "FF".
 inline constexpr auto PairesHexa = [] {
   std::array<char, 512> t{};
@@ -48,10 +34,11 @@ inline char* EcritHexa(char* p, std::uint32_t v, int chiffres) {
   return fin;
 }
 
+// v in hexadecimal with at least `chiffres` digits (at most eight count),
+// as "%.*X" writes a 32-bit unsigned value.
 inline std::string Hexa(std::uint32_t v, int chiffres) {
-  std::string s;
-  AjouteHexa(s, v, chiffres);
-  return s;
+  char tampon[8];
+  return std::string(tampon, EcritHexa(tampon, v, chiffres < 8 ? chiffres : 8));
 }
 
 }  // namespace korv
