@@ -203,13 +203,19 @@ class ListeSymbolesModule {
   std::string noms_;
 };
 
-// The first eight bytes of a key, big-endian and padded with zeros: ordered
-// as the keys themselves are, whenever they differ.
-inline std::uint64_t DebutCle(std::string_view cle) {
+// The ranks of the first eight bytes of a key, big-endian and padded with
+// zeros: whenever they differ, ordered as the keys are when compared by the
+// ranks of their bytes.
+template <class Rang>
+std::uint64_t DebutCle(std::string_view cle, Rang rang) {
   std::uint64_t d = 0;
   for (std::size_t i = 0; i < 8; ++i)
-    d = d << 8 | (i < cle.size() ? static_cast<unsigned char>(cle[i]) : 0u);
+    d = d << 8 | (i < cle.size() ? rang(static_cast<unsigned char>(cle[i])) : 0u);
   return d;
+}
+// The same in byte order.
+inline std::uint64_t DebutCle(std::string_view cle) {
+  return DebutCle(cle, [](unsigned char c) { return c; });
 }
 
 // Stable sort of (key start, position) pairs by key start, eight bits at a

@@ -33,10 +33,7 @@ constexpr std::array<unsigned char, 256> Rangs = [] {
 // The ranks of the first eight bytes of a name, big-endian, zeros after its
 // end: ordered as the names are in the module-section order.
 std::uint64_t DebutCleModule(std::string_view nom) {
-  std::uint64_t d = 0;
-  for (std::size_t i = 0; i < 8; ++i)
-    d = d << 8 | (i < nom.size() ? Rangs[static_cast<unsigned char>(nom[i])] : 0u);
-  return d;
+  return DebutCle(nom, [](unsigned char c) { return Rangs[c]; });
 }
 
 // The position of the first colon in nom, or npos. Names are short: a plain
