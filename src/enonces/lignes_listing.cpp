@@ -41,7 +41,7 @@ void ListeSansAdresse(EtatLigne& e, std::string_view ligne) {
 
 namespace {
 
-// A statement line: the address, what the caller writes after it (twelve
+// A statement line: the address, what the caller writes after it (thirteen
 // characters at most), the text from column 21 on.
 template <class Colonnes>
 void LigneAdresse(EtatLigne& e, std::int32_t adresse, Colonnes colonnes) {

@@ -479,7 +479,8 @@ std::int32_t ValeurExpression(EtatLigne& e) {
     const bool nombre = GenreDe(x) == EntreeNombre;
     if (nombre || (GenreDe(x) == EntreeReference && i < e.Ctx.Etiq.Nombre())) {
       e.PileCalcul.clear();
-      return nombre ? i : e.Ctx.Etiq[i].Rec.Valeur & 0xFFFFFF;
+      // A symbol gives its value as a number entry carries it.
+      return nombre ? i : static_cast<std::int32_t>(ChargeDe(Nombre(e.Ctx.Etiq[i].Rec.Valeur)));
     }
   }
   CalculePostfixe(e);
