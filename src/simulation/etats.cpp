@@ -1,0 +1,51 @@
+#include "simulation/etats.h"
+
+namespace korv {
+
+// From the instruction set summary of Intel's 8085AH data sheet (and the
+// MCS-80/85 user's manual), which gives the 8085's own counts where they
+// differ from the 8080's: MOV r,r 4, INX/DCX 6, PUSH 12, HLT 5, PCHL and
+// SPHL 6. The undocumented opcodes (08, 10, 18, 28, 38, CB, D9, DD, ED, FD)
+// take the counts that the published analyses of the chip measured.
+// Rows are the high digit of the opcode, columns the low one.
+const std::array<std::uint8_t, 256> EtatsT = {
+    // 0   1   2   3   4   5   6   7   8   9   A   B   C   D   E   F
+    4, 10,  7,  6,  4,  4,  7,  4, 10, 10,  7,  6,  4,  4,  7,  4,   // 0  NOP LXI STAX INX INR DCR MVI RLC DSUB DAD LDAX DCX .. RRC
+    7, 10,  7,  6,  4,  4,  7,  4, 10, 10,  7,  6,  4,  4,  7,  4,   // 1  ARHL .. RAL RDEL .. RAR
+    4, 10, 16,  6,  4,  4,  7,  4, 10, 10, 16,  6,  4,  4,  7,  4,   // 2  RIM LXI SHLD .. DAA LDHI DAD LHLD .. CMA
+    4, 10, 13,  6, 10, 10, 10,  4, 10, 10, 13,  6,  4,  4,  7,  4,   // 3  SIM LXI STA INX INR M DCR M MVI M STC LDSI .. LDA .. CMC
+    4,  4,  4,  4,  4,  4,  7,  4,  4,  4,  4,  4,  4,  4,  7,  4,   // 4  MOV B,r  MOV C,r
+    4,  4,  4,  4,  4,  4,  7,  4,  4,  4,  4,  4,  4,  4,  7,  4,   // 5  MOV D,r  MOV E,r
+    4,  4,  4,  4,  4,  4,  7,  4,  4,  4,  4,  4,  4,  4,  7,  4,   // 6  MOV H,r  MOV L,r
+    7,  7,  7,  7,  7,  7,  5,  7,  4,  4,  4,  4,  4,  4,  7,  4,   // 7  MOV M,r HLT  MOV A,r
+    4,  4,  4,  4,  4,  4,  7,  4,  4,  4,  4,  4,  4,  4,  7,  4,   // 8  ADD ADC
+    4,  4,  4,  4,  4,  4,  7,  4,  4,  4,  4,  4,  4,  4,  7,  4,   // 9  SUB SBB
+    4,  4,  4,  4,  4,  4,  7,  4,  4,  4,  4,  4,  4,  4,  7,  4,   // A  ANA XRA
+    4,  4,  4,  4,  4,  4,  7,  4,  4,  4,  4,  4,  4,  4,  7,  4,   // B  ORA CMP
+    6, 10,  7, 10,  9, 12,  7, 12,  6, 10,  7,  6,  9, 18,  7, 12,   // C  RNZ POP JNZ JMP CNZ PUSH ADI RST0 RZ RET JZ RSTV CZ CALL ACI RST1
+    6, 10,  7, 10,  9, 12,  7, 12,  6, 10,  7, 10,  9,  7,  7, 12,   // D  RNC POP JNC OUT CNC PUSH SUI RST2 RC SHLX JC IN CC JNK SBI RST3
+    6, 10,  7, 16,  9, 12,  7, 12,  6,  6,  7,  4,  9, 10,  7, 12,   // E  RPO POP JPO XTHL CPO PUSH ANI RST4 RPE PCHL JPE XCHG CPE LHLX XRI RST5
+    6, 10,  7,  4,  9, 12,  7, 12,  6,  6,  7,  4,  9,  7,  7, 12,   // F  RP POP JP DI CP PUSH ORI RST6 RM SPHL JM EI CM JK CPI RST7
+};
+
+namespace {
+
+constexpr std::array<std::uint8_t, 256> Supplements() {
+  std::array<std::uint8_t, 256> t{};
+  for (int cond = 0; cond < 8; ++cond) {
+    const int base = 0xC0 | cond << 3;
+    t[base] = 6;      // Rcc 6/12
+    t[base | 2] = 3;  // Jcc 7/10
+    t[base | 4] = 9;  // Ccc 9/18
+  }
+  t[0xCB] = 6;  // RSTV 6/12
+  t[0xDD] = 3;  // JNK 7/10
+  t[0xFD] = 3;  // JK 7/10
+  return t;
+}
+
+}  // namespace
+
+const std::array<std::uint8_t, 256> EtatsSiPris = Supplements();
+
+}  // namespace korv

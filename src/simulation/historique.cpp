@@ -1,0 +1,44 @@
+#include "simulation/historique.h"
+
+namespace korv {
+
+// A step writes at most two bytes and one port: room for three writes a step
+// never overwrites a write whose step is still kept.
+THistorique::THistorique(std::size_t profondeur)
+    : instantanes_(profondeur ? profondeur : 1), ecritures_(3 * (profondeur ? profondeur : 1) + 8) {}
+
+void THistorique::Commence(const TProcesseur& p) {
+  instantanes_[suivant_] = {p.Reg, p.Int, p.Halte, p.Etats, p.Instructions, cptEcritures_,
+                            p.M.CptSorties};
+  suivant_ = (suivant_ + 1) % instantanes_.size();
+  if (nombre_ < instantanes_.size()) ++nombre_;
+}
+
+bool THistorique::Recule(TProcesseur& p) {
+  if (nombre_ == 0) return false;
+  suivant_ = (suivant_ + instantanes_.size() - 1) % instantanes_.size();
+  --nombre_;
+  const Instantane& s = instantanes_[suivant_];
+  while (cptEcritures_ > s.Ecritures) {
+    const Ecriture& e = ecritures_[--cptEcritures_ % ecritures_.size()];
+    if (!e.Port) {
+      p.M.Memoire[e.Adresse] = e.Ancienne;
+      continue;
+    }
+    p.M.DernieresSorties[e.Adresse] = e.Ancienne;
+    p.M.PortsEcrits[e.Adresse] = e.DejaEcrit;
+  }
+  while (p.M.CptSorties > s.Sorties) {
+    --p.M.CptSorties;
+    if (!p.M.JournalSorties.empty()) p.M.JournalSorties.pop_back();
+  }
+  p.Reg = s.Reg;
+  p.Int = s.Int;
+  p.Halte = s.Halte;
+  p.Etats = s.Etats;
+  p.Instructions = s.Instructions;
+  p.MetAJour();
+  return true;
+}
+
+}  // namespace korv

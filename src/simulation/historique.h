@@ -1,0 +1,56 @@
+// The history of a run, for stepping back: before each step (an instruction
+// or the acceptance of an interrupt) the processor's state, and what the step
+// overwrote in memory and on the ports.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "simulation/processeur.h"
+
+namespace korv {
+
+class THistorique {
+ public:
+  // Keeps the last profondeur steps.
+  explicit THistorique(std::size_t profondeur = 100000);
+
+  // Called by the processor.
+  void Commence(const TProcesseur& p);
+  void Memorise(std::uint16_t adresse, std::uint8_t ancienne) { Ajoute({adresse, ancienne, false, false}); }
+  void MemorisePort(std::uint8_t port, std::uint8_t ancienne, bool dejaEcrit) {
+    Ajoute({port, ancienne, true, dejaEcrit});
+  }
+
+  // Undoes the last step kept: registers, flags, interrupt state, counters,
+  // memory and ports as they were before it. False when none is kept.
+  bool Recule(TProcesseur& p);
+  std::size_t Nombre() const { return nombre_; }
+  void Vide() { nombre_ = 0; }
+
+ private:
+  struct Instantane {
+    TRegistres Reg;
+    TInterruptions Int;
+    bool Halte = false;
+    std::uint64_t Etats = 0;
+    std::uint64_t Instructions = 0;
+    std::uint64_t Ecritures = 0;  // CptEcritures_ when the step began
+    std::uint64_t Sorties = 0;    // the machine's CptSorties then
+  };
+  struct Ecriture {
+    std::uint16_t Adresse;
+    std::uint8_t Ancienne;
+    bool Port;
+    bool DejaEcrit;  // for a port: it had been written before
+  };
+  void Ajoute(const Ecriture& e) { ecritures_[cptEcritures_++ % ecritures_.size()] = e; }
+
+  std::vector<Instantane> instantanes_;
+  std::size_t suivant_ = 0;  // where the next snapshot goes
+  std::size_t nombre_ = 0;   // snapshots kept
+  std::vector<Ecriture> ecritures_;
+  std::uint64_t cptEcritures_ = 0;
+};
+
+}  // namespace korv

@@ -1,0 +1,137 @@
+// The 8085 processor: registers, flags, interrupt state, and the execution
+// of its 256 opcodes with their T-states.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "simulation/machine.h"
+
+namespace korv {
+
+// Flag bits: S Z K AC 0 P V CY. K and V are the two undocumented ones.
+enum Drapeau : std::uint8_t {
+  DrapS = 0x80, DrapZ = 0x40, DrapK = 0x20, DrapAC = 0x10, DrapP = 0x04, DrapV = 0x02, DrapCY = 0x01,
+};
+constexpr std::uint8_t DrapeauxReels = 0xF7;  // bit 3 always reads 0
+
+// Registers by their 3-bit code in the opcodes (B C D E H L M A), the flags
+// in the place of M, which is no register.
+enum Registre : int { RegB = 0, RegC, RegD, RegE, RegH, RegL, RegF, RegA };
+
+struct TRegistres {
+  std::array<std::uint8_t, 8> R{};  // indexed by Registre
+  std::uint16_t SP = 0;
+  std::uint16_t PC = 0;
+
+  std::uint8_t& operator[](Registre r) { return R[r]; }
+  std::uint8_t operator[](Registre r) const { return R[r]; }
+  std::uint16_t BC() const { return static_cast<std::uint16_t>(R[RegB] << 8 | R[RegC]); }
+  std::uint16_t DE() const { return static_cast<std::uint16_t>(R[RegD] << 8 | R[RegE]); }
+  std::uint16_t HL() const { return static_cast<std::uint16_t>(R[RegH] << 8 | R[RegL]); }
+  std::uint16_t PSW() const { return static_cast<std::uint16_t>(R[RegA] << 8 | R[RegF]); }
+  bool operator==(const TRegistres&) const = default;
+};
+
+// The interrupt lines, as the bits of TInterruptions::Lignes and of the
+// calls that raise and lower them.
+enum LigneInterruption : std::uint8_t {
+  LigneTRAP = 1, Ligne75 = 2, Ligne65 = 4, Ligne55 = 8, LigneINTR = 16,
+};
+
+struct TInterruptions {
+  bool IE = false;            // interrupts enabled (EI, DI)
+  std::uint8_t Masques = 7;   // bits 2..0: RST 7.5, 6.5, 5.5 masked
+  // Pending: TRAP and the RST 7.5 latch (edges), the levels of RST 6.5,
+  // RST 5.5 and INTR.
+  std::uint8_t Lignes = 0;
+  std::uint8_t InstructionIntr = 0xFF;  // the RST n that INTR's device supplies
+  bool SID = false;
+  bool SOD = false;
+  // IE as a TRAP found it: the next RIM shows it, as the chip's does.
+  bool IEAvantTrap = false;
+  bool TrapServi = false;
+  // The instruction count after the last EI: interrupts wait one instruction more.
+  std::uint64_t InstructionEI = ~std::uint64_t{0};
+  bool operator==(const TInterruptions&) const = default;
+};
+
+// Why Execute returned.
+enum class FinExecution : std::uint8_t {
+  Limite,        // the T-state or instruction limit was reached
+  Arret,         // PC is on an address marked AttrArret or AttrSysteme
+  Surveillance,  // the last instruction touched a watched address
+  Halte,         // halted, and no interrupt can be accepted now
+};
+
+class THistorique;
+
+class TProcesseur {
+ public:
+  explicit TProcesseur(TMachine& machine) : M(machine) {}
+
+  TRegistres Reg;
+  TInterruptions Int;
+  bool Halte = false;
+  std::uint64_t Etats = 0;
+  std::uint64_t Instructions = 0;
+  // A level line (RST 6.5, RST 5.5, INTR) falls by itself when its interrupt
+  // is served or masked by SIM, as a device that the routine answers would
+  // lower it; otherwise it stays until LeveLigne lowers it.
+  bool BaisseAuService = true;
+  // Where a stop before the instruction is not made once: the breakpoint
+  // the run is resumed from.
+  std::int32_t ArretIgnoreEn = -1;
+  THistorique* Historique = nullptr;
+  TMachine& M;
+
+  // The chip's reset: PC 0, interrupts disabled and masked, not halted.
+  void Reinitialise();
+
+  // Runs instructions until Etats reaches limiteEtats, Instructions reaches
+  // limiteInstructions, or something stops the run (see FinExecution).
+  FinExecution Execute(std::uint64_t limiteEtats, std::uint64_t limiteInstructions = ~std::uint64_t{0});
+
+  // Raises (niveau true) or lowers an interrupt line. TRAP and RST 7.5 are
+  // edges: raising them latches a request that lowering does not withdraw.
+  // For INTR, instruction is the RST n opcode that the device will supply.
+  void LeveLigne(LigneInterruption ligne, bool niveau, std::uint8_t instruction = 0xFF);
+
+  // The value RIM would read now.
+  std::uint8_t LitRim() const;
+  // Recomputes what the loop watches after a change of Int made from outside.
+  void MetAJour();
+
+ private:
+  int ExecuteInstruction();
+  bool AccepteInterruption();
+  void Empile(std::uint16_t valeur);
+  std::uint16_t Depile();
+  std::uint8_t Lit(std::uint16_t adresse);
+  void Ecrit(std::uint16_t adresse, std::uint8_t valeur);
+  std::uint16_t LitMot(std::uint16_t adresse);
+  void EcritMot(std::uint16_t adresse, std::uint16_t valeur);
+  std::uint8_t Immediat();
+  std::uint16_t ImmediatMot();
+  bool Condition(int code) const;
+  void Rim();
+  void Sim();
+
+  // Arithmetic and logic, flags as the 8085 sets them.
+  void Addition(std::uint8_t b, int retenue);
+  void Soustraction(std::uint8_t b, int retenue, bool garde);
+  void Logique(std::uint8_t resultat, bool ac);
+  std::uint8_t Incremente(std::uint8_t x);
+  std::uint8_t Decremente(std::uint8_t x);
+  void Daa();
+  void Dad(std::uint16_t valeur);
+  void Dsub();
+  void Alu(int operation, std::uint8_t valeur);
+
+  // What the loop looks at besides the instructions: an interrupt that may
+  // be accepted, a stop asked by an access, the history being kept.
+  enum Attention : std::uint8_t { AttInterruption = 1, AttSurveillance = 2 };
+  std::uint8_t attention_ = 0;
+};
+
+}  // namespace korv
