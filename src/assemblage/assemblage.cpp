@@ -50,6 +50,7 @@ void Reinitialise(TContexteAsm& ctx) {
   ctx.AdressesPasse1.clear();
   ctx.IndAdresse = 0;
   ctx.ErreurPhaseVue = false;
+  ctx.Carte.Vide();
 }
 
 void RepartAZero(TContexteAsm& ctx) {

@@ -202,6 +202,10 @@ void DefinitMacro(EtatLigne& e) {
   TUneMacro m;
   // A label of an expansion is local to it and names no macro.
   if (!DansExpansion(e)) m.Nom = e.NomMacroDef;
+  // The body starts on the line after MACRO.
+  LieuSource lieu = Lieu(e);
+  m.Chemin = std::move(lieu.Chemin);
+  m.LigneCorps = lieu.Ligne + 1;
   LitParametres(e, m);
   LitCorps(e, m);
   e.Ctx.ListeStrMac.push_back(std::move(m));

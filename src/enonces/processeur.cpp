@@ -146,12 +146,62 @@ void VerifieDebordement(EtatLigne& e) {
   ErreurFatale(e, "Erreur fatale : code généré supérieur à 65536 octets");
 }
 
+// The body a line of an expansion or instance belongs to: its own place in
+// the file where the macro or structure was defined.
+void NoteCorps(const EtatLigne& e, TEnonceCarte& enonce) {
+  const EtatLigne* appel = e.Appelant;
+  if (!e.Chemin.empty() || !appel) return;
+  auto& ctx = e.Ctx;
+  const std::string* nom = nullptr;
+  const std::string* chemin = nullptr;
+  const auto k = static_cast<std::size_t>(e.NumLigne - 1);
+  if (appel->IndMot == MotAppelMacro && appel->IndMacro >= 0) {
+    const TUneMacro& m = ctx.ListeStrMac[static_cast<std::size_t>(appel->IndMacro)];
+    enonce.GenreCorps = TGenreCorps::Macro;
+    enonce.LigneCorps = m.LigneCorps + static_cast<std::int32_t>(k);
+    nom = &m.Nom;
+    chemin = &m.Chemin;
+  } else if (appel->IndMot == MotInstance && appel->IndStruct >= 0) {
+    const TUneStruct& s = ctx.ListeStrStr[static_cast<std::size_t>(appel->IndStruct)];
+    enonce.GenreCorps = TGenreCorps::Structure;
+    enonce.LigneCorps = k < s.LignesCorps.size() ? s.LignesCorps[k] : 0;
+    nom = &s.Nom;
+    chemin = &s.Chemin;
+  } else {
+    return;
+  }
+  // A private definition is named module:name.
+  enonce.IndNomCorps = ctx.Carte.NumeroNom(nom->substr(nom->rfind(':') + 1));
+  if (!chemin->empty()) enonce.IndFichierCorps = ctx.Carte.NumeroFichier(*chemin);
+}
+
+// Pass 2, when the map is asked for: a statement that wrote bytes from image
+// index debut on. A macro call, a structure instance (which pass 2 leaves as
+// ENDS) or an INCLUDE wrote them through the statements of its lines, which
+// are noted themselves.
+void NoteEnonce(const EtatLigne& e, std::int32_t debut) {
+  auto& ctx = e.Ctx;
+  if (ctx.IndCode <= debut || e.IndMot == MotAppelMacro || e.IndMot == MotINCLUDE ||
+      e.IndMot == MotInstance || e.IndMot == MotENDS)
+    return;
+  TEnonceCarte enonce;
+  enonce.IndImage = debut;
+  enonce.Adresse = ctx.AdrOrg + debut;
+  enonce.Longueur = ctx.IndCode - debut;
+  const LieuSource lieu = Lieu(e);
+  if (!lieu.Chemin.empty()) enonce.IndFichier = ctx.Carte.NumeroFichier(lieu.Chemin);
+  enonce.Ligne = lieu.Ligne;
+  NoteCorps(e, enonce);
+  ctx.Carte.Enonces.push_back(enonce);
+}
+
 // One line of the loop.
 void AssembleLigne(EtatLigne& e) {
   auto& ctx = e.Ctx;
   const bool p2 = e.Passe == 2;
   if (p2) ++ctx.CptLig;
-  ctx.IndDebCode = ctx.IndCode;
+  const std::int32_t debut = ctx.IndCode;
+  ctx.IndDebCode = debut;
   e.Ligne = (*e.Lignes)[static_cast<std::size_t>(e.NumLigne++)];
   e.LigneListe = p2 && ctx.GenListing ? e.Ligne : std::string_view();
   e.PosLigne = 1;
@@ -174,6 +224,7 @@ void AssembleLigne(EtatLigne& e) {
   Etiquette(e);
   Dispatch(e);
   VerifieDebordement(e);
+  if (p2 && ctx.GenCarte) NoteEnonce(e, debut);
   if (p2 && ctx.GenListing) ListeInstruction(e);
 }
 

@@ -20,7 +20,14 @@ struct TDeclaration {
   std::uint8_t Publique = 0;
   std::int32_t Decalage = 0;
   TUneStruct Struct;
+  std::int32_t LigneSource = 0;  // of the declaration line being read
 };
+
+// Stores a line of the declaration, with the line it comes from.
+void Range(TDeclaration& d, Ligne ligne, std::int32_t taille) {
+  d.Struct.Code.emplace_back(std::move(ligne), taille);
+  d.Struct.LignesCorps.push_back(d.LigneSource);
+}
 
 // The label of a structure as its field symbols carry it (without module).
 std::string EtiquetteDe(const std::string& nom) { return nom.substr(nom.rfind(':') + 1); }
@@ -52,7 +59,7 @@ void ImbriqueInstance(EtatLigne& e, TDeclaration& d, const TUneStruct& s) {
   const std::string i = e.EtiqLigne;
   const std::string etiquetteS = EtiquetteDe(s.Nom);
   if (!i.empty()) {
-    d.Struct.Code.emplace_back(i, 0);
+    Range(d, i, 0);
     DefinitChamp(e, d, i, d.Decalage, s.Taille);
   }
   std::int32_t decalage = 0;
@@ -71,7 +78,7 @@ void ImbriqueInstance(EtatLigne& e, TDeclaration& d, const TUneStruct& s) {
       }
       DefinitChamp(e, d, e.EtiqLigne, d.Decalage + decalage, t);
     }
-    d.Struct.Code.emplace_back(std::move(ligne), taille);
+    Range(d, std::move(ligne), taille);
     decalage += taille;
   }
   d.Decalage += s.Taille;
@@ -80,7 +87,7 @@ void ImbriqueInstance(EtatLigne& e, TDeclaration& d, const TUneStruct& s) {
 // One line of a declaration; false at ENDS.
 bool DeclareLigne(EtatLigne& e, TDeclaration& d, std::string_view ligne) {
   if (!LitDebutCorps(e, ligne) || (e.EtiqLigne.empty() && e.MotLigne.empty())) {
-    d.Struct.Code.emplace_back(ligne, 0);
+    Range(d, Ligne(ligne), 0);
     return true;
   }
   int indMot = e.MotLigne.empty() ? SansMot : e.Ctx.MotsCles.Cherche(e.MotLigne);
@@ -99,7 +106,7 @@ bool DeclareLigne(EtatLigne& e, TDeclaration& d, std::string_view ligne) {
   }
   if (!e.EtiqLigne.empty()) DefinitChamp(e, d, e.EtiqLigne, d.Decalage, taille);
   d.Decalage += taille;
-  d.Struct.Code.emplace_back(ligne, taille);
+  Range(d, Ligne(ligne), taille);
   return true;
 }
 
@@ -117,9 +124,13 @@ void DefinitStruct(EtatLigne& e) {
   d.Publique = e.EtiqPublique ? 1 : 0;
   // A label of an expansion is local to it and names no structure.
   if (!DansExpansion(e)) d.Struct.Nom = e.NomStructDef;
+  LieuSource lieu = Lieu(e);
+  d.Struct.Chemin = std::move(lieu.Chemin);
+  const int premiere = e.NumLigne;  // index of the first line after STRUCT
   const VuesLignes& lignes = *e.Lignes;
-  while (e.NumLigne < static_cast<int>(lignes.size()) &&
-         DeclareLigne(e, d, lignes[static_cast<std::size_t>(e.NumLigne++)])) {
+  while (e.NumLigne < static_cast<int>(lignes.size())) {
+    d.LigneSource = lieu.Ligne + 1 + (e.NumLigne - premiere);
+    if (!DeclareLigne(e, d, lignes[static_cast<std::size_t>(e.NumLigne++)])) break;
   }
   d.Struct.Taille = d.Decalage;
   if (!d.Struct.Nom.empty()) {

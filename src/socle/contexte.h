@@ -9,6 +9,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "socle/carte.h"
 #include "socle/proprietaire.h"
 #include "socle/systeme_fichiers.h"
 #include "socle/texte_fichier.h"
@@ -92,12 +93,21 @@ struct TUneMacro {
   std::string Nom;
   std::vector<std::string> Params;
   ListeLignes Code;
+  // Where the body was defined: the file as LieuSource::Chemin gives it, and
+  // the line there of its first line (Code[k] is at LigneCorps + k).
+  std::string Chemin{};
+  std::int32_t LigneCorps = 0;
 };
 
 struct TUneStruct {
   std::string Nom;
   std::int32_t Taille = 0;
   std::vector<std::pair<Ligne, std::int32_t>> Code;
+  // Where it was defined: the file, and for each line of Code the line of
+  // the declaration it comes from (a nested structure's lines all come from
+  // the line that names it).
+  std::string Chemin{};
+  std::vector<std::int32_t> LignesCorps{};
 };
 
 // First index of each name of a definition list (macros, structures), kept
@@ -160,6 +170,9 @@ struct TContexteAsm {
   bool SyntaxeKorv = false;
   bool GenEprom = false;
   bool GenHex = false;
+  // Pass 2 records which statement wrote which bytes, in Carte.
+  bool GenCarte = false;
+  TCarte Carte;
 
   TexteFichier ListeHex;
   std::int32_t IndHex = 0;
