@@ -38,6 +38,7 @@ class TSession::ConsolePort : public IPeripherique {
 };
 
 TSession::TSession() { Cpu.Reinitialise(); }
+TSession::~TSession() = default;
 
 void TSession::Charge(const std::uint8_t* octets, std::size_t nombre, std::uint16_t adresse) {
   for (std::size_t i = 0; i < nombre; ++i)

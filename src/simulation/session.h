@@ -54,6 +54,7 @@ constexpr std::uint16_t HautMemoireCpm = 0xFE00;
 class TSession {
  public:
   TSession();
+  ~TSession();
   TSession(const TSession&) = delete;
   TSession& operator=(const TSession&) = delete;
 
