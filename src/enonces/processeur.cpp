@@ -176,11 +176,12 @@ void NoteCorps(const EtatLigne& e, TEnonceCarte& enonce) {
 }
 
 // Pass 2, when the map is asked for: a statement that wrote bytes from image
-// index debut on. A macro call, a structure instance (which pass 2 leaves as
-// ENDS) or an INCLUDE wrote them through the statements of its lines, which
-// are noted themselves.
-void NoteEnonce(const EtatLigne& e, std::int32_t debut) {
+// index IndDebCode on. A macro call, a structure instance (which pass 2 leaves
+// as ENDS) or an INCLUDE wrote them through the statements of its lines,
+// which are noted themselves (and moved IndDebCode).
+void NoteEnonce(const EtatLigne& e) {
   auto& ctx = e.Ctx;
+  const std::int32_t debut = ctx.IndDebCode;
   if (ctx.IndCode <= debut || e.IndMot == MotAppelMacro || e.IndMot == MotINCLUDE ||
       e.IndMot == MotInstance || e.IndMot == MotENDS)
     return;
@@ -200,8 +201,7 @@ void AssembleLigne(EtatLigne& e) {
   auto& ctx = e.Ctx;
   const bool p2 = e.Passe == 2;
   if (p2) ++ctx.CptLig;
-  const std::int32_t debut = ctx.IndCode;
-  ctx.IndDebCode = debut;
+  ctx.IndDebCode = ctx.IndCode;
   e.Ligne = (*e.Lignes)[static_cast<std::size_t>(e.NumLigne++)];
   e.LigneListe = p2 && ctx.GenListing ? e.Ligne : std::string_view();
   e.PosLigne = 1;
@@ -224,7 +224,7 @@ void AssembleLigne(EtatLigne& e) {
   Etiquette(e);
   Dispatch(e);
   VerifieDebordement(e);
-  if (p2 && ctx.GenCarte) NoteEnonce(e, debut);
+  if (p2 && ctx.GenCarte) NoteEnonce(e);
   if (p2 && ctx.GenListing) ListeInstruction(e);
 }
 
