@@ -104,30 +104,6 @@ bool TProcesseur::AccepteInterruption() {
   return true;
 }
 
-FinExecution TProcesseur::Execute(std::uint64_t limiteEtats, std::uint64_t limiteInstructions) {
-  std::int32_t ignore = ArretIgnoreEn;
-  ArretIgnoreEn = -1;
-  for (;;) {
-    if (attention_ & AttInterruption) [[unlikely]] {
-      if (AccepteInterruption()) ignore = -1;
-    }
-    if (Halte) return FinExecution::Halte;
-    if (Etats >= limiteEtats || Instructions >= limiteInstructions) return FinExecution::Limite;
-    const std::uint16_t pc = Reg.PC;
-    if (M.Attributs[pc] & AttrAvantInstruction) [[unlikely]] {
-      if (pc != ignore) return FinExecution::Arret;
-    }
-    ignore = -1;
-    if (Historique) [[unlikely]] Historique->Commence(*this);
-    Etats += static_cast<std::uint64_t>(ExecuteInstruction());
-    ++Instructions;
-    if (attention_ & AttSurveillance) [[unlikely]] {
-      attention_ = static_cast<std::uint8_t>(attention_ & ~AttSurveillance);
-      return FinExecution::Surveillance;
-    }
-  }
-}
-
 // Memory as the instructions see it. Instruction bytes are fetched directly;
 // data reads and writes look at the byte's attributes.
 inline std::uint8_t TProcesseur::Lit(std::uint16_t adresse) {
@@ -209,7 +185,7 @@ inline void TProcesseur::Logique(std::uint8_t resultat, bool ac) {
 
 // The eight operations of the 80..BF block and of the immediates C6..FE, by
 // their 3-bit code.
-inline void TProcesseur::Alu(int operation, std::uint8_t v) {
+[[gnu::always_inline]] inline void TProcesseur::Alu(int operation, std::uint8_t v) {
   switch (operation) {
     case 0: Addition(v, 0); break;                                   // ADD
     case 1: Addition(v, Reg[RegF] & DrapCY); break;                  // ADC
@@ -315,7 +291,7 @@ inline void FixePaire(TRegistres& r, int haut, std::uint16_t v) {
 
 // One instruction at PC; returns its T-states. The cases follow Intel's
 // opcode table, row by row.
-int TProcesseur::ExecuteInstruction() {
+[[gnu::always_inline]] inline int TProcesseur::ExecuteInstruction() {
   const std::uint8_t op = M.Memoire[Reg.PC++];
   int etats = EtatsT[op];
   auto& r = Reg.R;
@@ -526,6 +502,30 @@ int TProcesseur::ExecuteInstruction() {
     }
   }
   return etats;
+}
+
+FinExecution TProcesseur::Execute(std::uint64_t limiteEtats, std::uint64_t limiteInstructions) {
+  std::int32_t ignore = ArretIgnoreEn;
+  ArretIgnoreEn = -1;
+  for (;;) {
+    if (attention_ & AttInterruption) [[unlikely]] {
+      if (AccepteInterruption()) ignore = -1;
+    }
+    if (Halte) return FinExecution::Halte;
+    if (Etats >= limiteEtats || Instructions >= limiteInstructions) return FinExecution::Limite;
+    const std::uint16_t pc = Reg.PC;
+    if (M.Attributs[pc] & AttrAvantInstruction) [[unlikely]] {
+      if (pc != ignore) return FinExecution::Arret;
+    }
+    ignore = -1;
+    if (Historique) [[unlikely]] Historique->Commence(*this);
+    Etats += static_cast<std::uint64_t>(ExecuteInstruction());
+    ++Instructions;
+    if (attention_ & AttSurveillance) [[unlikely]] {
+      attention_ = static_cast<std::uint8_t>(attention_ & ~AttSurveillance);
+      return FinExecution::Surveillance;
+    }
+  }
 }
 
 }  // namespace korv
