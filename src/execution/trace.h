@@ -2,7 +2,9 @@
 // with the state before it, through a buffered file.
 #pragma once
 
+#include <csignal>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "execution/nommage.h"
@@ -40,7 +42,7 @@ class TTrace {
 // What a run watches besides the session: a stop asked by a signal, and
 // what to do after each slice (the refused writes shown as they come).
 struct TControleExecution {
-  const volatile int* Interruption = nullptr;
+  const volatile std::sig_atomic_t* Interruption = nullptr;
   std::function<void()> ApresTranche;
 };
 

@@ -1,0 +1,115 @@
+#include "korvasm-sim/console.h"
+
+#include <poll.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+
+#include "lecture/expression.h"
+#include "socle/fichiers.h"
+
+namespace korv {
+
+namespace {
+
+// The assembler's accent transposition read backwards: the letter of each
+// code from 10H to 1FH.
+const std::array<char32_t, 16>& LettresAccentuees() {
+  static const std::array<char32_t, 16> lettres = [] {
+    std::array<char32_t, 16> t{};
+    for (char32_t c = 0x80; c < 0x250; ++c) {
+      const char32_t code = TransposeAccent(c);
+      if (code >= 0x10 && code < 0x20 && t[code - 0x10] == 0) t[code - 0x10] = c;
+    }
+    return t;
+  }();
+  return lettres;
+}
+
+constexpr std::size_t TamponMax = 4096;
+
+}  // namespace
+
+std::string TexteCaractere(std::uint8_t c) {
+  if (c >= 0x10 && c < 0x20) {
+    const char32_t lettre = LettresAccentuees()[c - 0x10];
+    if (lettre) return VersUtf8(std::u32string(1, lettre));
+  }
+  if (c < 0x80) return std::string(1, static_cast<char>(c));
+  return Cp1252VersUtf8(std::string(1, static_cast<char>(c)));
+}
+
+std::uint8_t CodeCaractere(char32_t c) {
+  const char32_t code = TransposeAccent(c);
+  return code < 0x80 ? static_cast<std::uint8_t>(code) : '?';
+}
+
+TConsoleTerminal::TConsoleTerminal(std::FILE* sortie, int entree) : sortie_(sortie), entree_(entree) {}
+
+void TConsoleTerminal::Ecrit(std::uint8_t caractere) {
+  const std::string texte = TexteCaractere(caractere);
+  if (!sortie_) {
+    if (gardee_.size() + texte.size() > GardeMax) tronquee_ = true;
+    else gardee_ += texte;
+    return;
+  }
+  tampon_ += texte;
+  if (caractere == '\n' || tampon_.size() >= TamponMax) Vide();
+}
+
+void TConsoleTerminal::Vide() {
+  if (!sortie_ || tampon_.empty()) return;
+  std::fwrite(tampon_.data(), 1, tampon_.size(), sortie_);
+  std::fflush(sortie_);
+  tampon_.clear();
+}
+
+int TConsoleTerminal::LitOctet() {
+  if (enAttente_ >= 0) {
+    const int c = enAttente_;
+    enAttente_ = -1;
+    return c;
+  }
+  if (finEntree_) return -1;
+  unsigned char c;
+  for (;;) {
+    const ssize_t n = ::read(entree_, &c, 1);
+    if (n == 1) return c;
+    // Ctrl+C while the program waits for a key ends the input for now: the
+    // run stops at once after.
+    if (n < 0 && errno == EINTR) return -1;
+    finEntree_ = true;
+    return -1;
+  }
+}
+
+int TConsoleTerminal::Lit() {
+  Vide();
+  const int premier = LitOctet();
+  if (premier < 0x80) return premier;
+  // A UTF-8 sequence: the code point it spells.
+  const int suite = premier >= 0xF0 ? 3 : premier >= 0xE0 ? 2 : premier >= 0xC0 ? 1 : 0;
+  if (suite == 0) return '?';
+  std::string octets(1, static_cast<char>(premier));
+  for (int i = 0; i < suite; ++i) {
+    const int o = LitOctet();
+    if (o < 0x80 || o >= 0xC0) {
+      if (o >= 0) enAttente_ = o;
+      return '?';
+    }
+    octets.push_back(static_cast<char>(o));
+  }
+  std::size_t i = 0;
+  return CodeCaractere(PointSuivant(octets, i));
+}
+
+bool TConsoleTerminal::Pret() {
+  Vide();
+  if (enAttente_ >= 0) return true;
+  if (finEntree_) return false;
+  pollfd p{entree_, POLLIN, 0};
+  return ::poll(&p, 1, 0) > 0 && (p.revents & (POLLIN | POLLHUP));
+}
+
+}  // namespace korv

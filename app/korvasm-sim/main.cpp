@@ -1,0 +1,223 @@
+// korvasm-sim: runs an 8085 program in the simulator from the command line.
+
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdio>
+#include <iostream>
+#include <memory>
+
+#include "execution/nommage.h"
+#include "execution/programme.h"
+#include "execution/trace.h"
+#include "korvasm-sim/bilan.h"
+#include "korvasm-sim/console.h"
+#include "korvasm-sim/options.h"
+#include "korvasm/affichage.h"
+#include "projet/projet.h"
+#include "socle/fichiers.h"
+
+namespace {
+
+using namespace korv;
+
+volatile std::sig_atomic_t gInterruption = 0;
+TSession* gSession = nullptr;
+
+void SurInterruption(int) {
+  gInterruption = 1;
+  if (gSession) gSession->DemandeArret();
+}
+
+void InstalleInterruption() {
+  struct sigaction a {};
+  a.sa_handler = SurInterruption;
+  sigemptyset(&a.sa_mask);
+  a.sa_flags = 0;  // no restart: a wait for a key ends at once
+  sigaction(SIGINT, &a, nullptr);
+}
+
+void AfficheErreur(const std::string& texte) {
+  std::cout.flush();
+  std::cerr << "korvasm-sim : " << texte << '\n';
+}
+
+// The owner of a project's run: its files, and each message shown as
+// korvasm shows it.
+class ProprietaireSim : public IProprietaire {
+ public:
+  ProprietaireSim(const Projet& p, TAfficheur& afficheur) : projet_(p), afficheur_(afficheur) {}
+  std::string Destination() override { return projet_.Destination; }
+  std::vector<std::string> Sources() override { return projet_.Sources; }
+  std::string CheminSources() override { return projet_.CheminSources; }
+  std::string CheminInclus() override { return projet_.CheminInclus; }
+  void MessageAjoute(const EntreeMessage& m) override { afficheur_.AfficheMessage(m); }
+  void RafraichitStatut(int) override {}
+
+ private:
+  const Projet& projet_;
+  TAfficheur& afficheur_;
+};
+
+// A project file has at least its product or sources header.
+bool APourEntete(const std::string& chemin) {
+  try {
+    for (const auto& ligne : LitFichierTexte(chemin))
+      if (ligne == "[Produit]" || ligne == "[Sources]") return true;
+  } catch (const ErreurFichier&) {
+  }
+  return false;
+}
+
+IssueChargement ChargeProjetSim(const std::string& chemin, TProgramme& programme, std::string& message,
+                                TAfficheur& afficheur) {
+  Projet projet;
+  if (ChargeProjet(chemin, projet, message) != ResultatChargement::Charge) return IssueChargement::Refuse;
+  if (projet.Sources.empty() && !APourEntete(chemin)) {
+    message = NomSansRepertoire(chemin) + " n'est pas un projet pour l'assembleur";
+    return IssueChargement::Refuse;
+  }
+  ProprietaireSim proprietaire(projet, afficheur);
+  auto ctx = std::make_unique<TContexteAsm>(proprietaire);
+  AppliqueOptions(*ctx, projet.Options);
+  const IssueChargement r = AssembleProgramme(*ctx, NomSansRepertoire(chemin), programme, message);
+  std::cout.flush();
+  return r;
+}
+
+// An address given on the command line: a number, or a symbol of the program.
+bool ResoutAdresse(const std::string& texte, const TProgramme& programme, std::uint16_t& adresse,
+                   std::string& raison) {
+  std::optional<std::uint16_t> v;
+  if (!LitAdresse(texte, v, raison)) return false;
+  if (v) {
+    adresse = *v;
+    return true;
+  }
+  const std::string cherche = Majuscules(texte);
+  for (const auto& s : programme.Symboles)
+    if (Majuscules(s.Nom) == cherche) {
+      adresse = s.Valeur;
+      return true;
+    }
+  raison = programme.Symboles.empty() ? "« " + texte + " » : ce programme n'a pas de symboles, donnez une adresse"
+                                      : "étiquette inconnue : « " + texte + " »";
+  return false;
+}
+
+// Breakpoints and the entry, from numbers or symbols; false after a message.
+bool PrepareSession(const OptionsSim& o, const TProgramme& programme, TSession& session, IConsole& console) {
+  std::string raison;
+  std::uint16_t entree = programme.Entree;
+  if (o.Debut && !ResoutAdresse(*o.Debut, programme, entree, raison)) {
+    AfficheErreur("--debut : " + raison);
+    return false;
+  }
+  std::vector<std::uint16_t> arrets;
+  for (const auto& a : o.Arrets) {
+    std::uint16_t adresse = 0;
+    if (!ResoutAdresse(a, programme, adresse, raison)) {
+      AfficheErreur("--arret : " + raison);
+      return false;
+    }
+    arrets.push_back(adresse);
+  }
+  ChargeDans(session, programme);
+  for (const auto& r : o.Roms) session.AjouteMemoireMorte(r.Debut, r.Fin);
+  for (const auto& i : o.Interruptions) session.ProgrammeInterruption(i);
+  if (o.MaxEtats) session.LimiteEtats = *o.MaxEtats;
+  session.Demarre(entree);
+  if (programme.Cpm) session.PrepareCpm(&console);
+  if (o.Console) session.BrancheConsole(*o.Console, &console);
+  for (auto a : arrets) session.AjouteArret(a);
+  return true;
+}
+
+int Execute(const OptionsSim& o, const TProgramme& programme) {
+  auto session = std::make_unique<TSession>();
+  TConsoleTerminal console(o.Json ? nullptr : stdout, STDIN_FILENO);
+  if (!PrepareSession(o, programme, *session, console)) return 64;
+  std::unique_ptr<TNommeur> nommeur;
+  if (programme.AvecCarte || !programme.Symboles.empty()) nommeur = std::make_unique<TNommeur>(programme);
+  std::unique_ptr<IFichierEnEcriture> fichierTrace;
+  std::unique_ptr<TTrace> trace;
+  if (!o.Trace.empty()) {
+    fichierTrace = Disque().CommenceEcriture(o.Trace);
+    trace = std::make_unique<TTrace>(*fichierTrace, nommeur.get());
+  }
+  std::size_t refuseesVues = 0;
+  TControleExecution controle;
+  controle.Interruption = &gInterruption;
+  controle.ApresTranche = [&] {
+    const auto& refusees = session->Machine.EcrituresRefusees;
+    if (o.Silencieux || o.Json) return;
+    if (refuseesVues < refusees.size()) console.Vide();
+    for (; refuseesVues < refusees.size(); ++refuseesVues)
+      std::cerr << LigneEcritureRefusee(refusees[refuseesVues]) << '\n';
+  };
+  gSession = session.get();
+  InstalleInterruption();
+  TBilan b;
+  b.Raison = ExecuteProgramme(*session, trace.get(), controle);
+  gSession = nullptr;
+  console.Vide();
+  std::fflush(stdout);
+  controle.ApresTranche();
+  const TProcesseur& cpu = session->Cpu;
+  b.Explication = session->Explication();
+  b.Reg = cpu.Reg;
+  b.NomPC = nommeur ? nommeur->Etiquette(cpu.Reg.PC) : "";
+  b.Instructions = cpu.Instructions;
+  b.Etats = cpu.Etats;
+  b.HorlogeMhz = o.HorlogeMhz;
+  b.TexteHorloge = o.TexteHorloge;
+  b.EcrituresRefusees = session->Machine.EcrituresRefusees;
+  b.Console = console.Gardee();
+  b.ConsoleTronquee = console.Tronquee();
+  b.Code = CodeSortie(b.Raison);
+  std::string raison;
+  if (trace && !trace->Termine(raison)) {
+    AfficheErreur("Impossible d'écrire la trace " + o.Trace + " : " + raison);
+    b.Code = 2;
+  }
+  if (o.Json) {
+    std::cout << JsonBilan(b);
+  } else if (!o.Silencieux) {
+    std::cerr << TexteBilan(b);
+  } else if (b.Raison == RaisonArret::AppelInconnu) {
+    AfficheErreur(TexteArret(b));
+  }
+  return b.Code;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::ios::sync_with_stdio(false);
+  const OptionsSim o = LitOptions({argv + 1, argv + argc});
+  if (!o.Erreur.empty()) {
+    std::cerr << "korvasm-sim : " << o.Erreur << "\n"
+              << "Essayez « korvasm-sim --help » pour plus d'informations.\n";
+    return 64;
+  }
+  if (o.Aide) {
+    std::cout << TexteAideSim;
+    return 0;
+  }
+  if (o.Version) {
+    std::cout << "korvasm-sim 1.1 - Simulateur 8085 pour Korvel\n";
+    return 0;
+  }
+  TAfficheur afficheur({false, o.Silencieux}, o.Json ? std::cerr : std::cout, std::cerr);
+  TProgramme programme;
+  std::string message;
+  TOptionsChargement options{o.Chargement, o.Cpm};
+  const IssueChargement r = ChargeProgramme(
+      o.Programme, options, programme, message,
+      [&](const std::string& chemin, TProgramme& p, std::string& m) { return ChargeProjetSim(chemin, p, m, afficheur); });
+  if (r != IssueChargement::Charge) {
+    AfficheErreur(message);
+    return r == IssueChargement::ErreursProjet ? 1 : 2;
+  }
+  return Execute(o, programme);
+}

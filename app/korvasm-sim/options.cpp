@@ -1,0 +1,351 @@
+#include "korvasm-sim/options.h"
+
+#include <cctype>
+#include <cmath>
+
+namespace korv {
+
+const char* const TexteAideSim =
+    "Utilisation : korvasm-sim [OPTIONS] PROGRAMME\n"
+    "\n"
+    "Exécute un programme 8085 dans le simulateur : un projet (.prj, assemblé\n"
+    "d'abord), un fichier Intel HEX (.hex), un binaire brut ou, avec --cpm, un\n"
+    "programme CP/M (.com).\n"
+    "\n"
+    "Options :\n"
+    "  --chargement ADR           adresse de chargement d'un binaire (0000H par défaut)\n"
+    "  --debut ADR                adresse de départ (par défaut, l'adresse de chargement)\n"
+    "  -a, --arret ADR            s'arrêter quand PC atteint ADR (répétable ; une\n"
+    "                             étiquette pour un projet)\n"
+    "  --max-etats N              s'arrêter après N états T\n"
+    "  --rom DEBUT-FIN            mémoire morte de DEBUT à FIN (répétable)\n"
+    "  --console PORT             OUT PORT écrit un caractère, IN PORT en lit un\n"
+    "  --interruption NOM@ETATS[/PERIODE]\n"
+    "                             lever TRAP, RST7.5, RST6.5, RST5.5 ou INTR:n à ETATS\n"
+    "                             états T, puis tous les PERIODE états T (répétable)\n"
+    "  --horloge MHZ              fréquence pour les temps affichés (3,072 par défaut)\n"
+    "  -t, --trace FICHIER        écrire une ligne par instruction exécutée\n"
+    "  --json                     le bilan en JSON sur la sortie standard\n"
+    "  --cpm                      programme CP/M : chargé en 0100H, appels système 0, 1,\n"
+    "                             2, 6, 9 et 11 servis\n"
+    "  -q, --silencieux           n'afficher que les erreurs\n"
+    "  -h, --help                 afficher cette aide\n"
+    "  -V, --version              afficher la version\n"
+    "\n"
+    "Les adresses et les nombres s'écrivent comme dans l'assembleur : 0C000H, 49152,\n"
+    "0xC000, 1010X, 17Q.\n"
+    "\n"
+    "Code de sortie : 0 après HLT ou la fin d'un programme CP/M ; 1 après une limite,\n"
+    "un point d'arrêt, un appel système non pris en charge, Ctrl+C ou un projet en\n"
+    "erreur ; 2 pour un fichier illisible ou refusé ; 64 pour une ligne de commande\n"
+    "incorrecte.\n";
+
+namespace {
+
+int ValeurChiffre(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  return 99;
+}
+
+bool Convertit(std::string_view chiffres, unsigned base, std::uint64_t& valeur) {
+  if (chiffres.empty()) return false;
+  std::uint64_t v = 0;
+  for (char c : chiffres) {
+    const auto d = static_cast<unsigned>(ValeurChiffre(c));
+    if (d >= base || v > (~std::uint64_t{0} - d) / base) return false;
+    v = v * base + d;
+  }
+  valeur = v;
+  return true;
+}
+
+bool EstNom(std::string_view t) {
+  if (t.empty() || std::isdigit(static_cast<unsigned char>(t[0]))) return false;
+  for (char c : t)
+    if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_' && c != '.' && c != '?' && c != '@' &&
+        c != '$')
+      return false;
+  return true;
+}
+
+bool LitNombreMax(std::string_view texte, std::uint64_t max, std::uint64_t& valeur) {
+  return LitNombre(texte, valeur) && valeur <= max;
+}
+
+}  // namespace
+
+bool LitNombre(std::string_view t, std::uint64_t& valeur) {
+  if (t.empty() || !std::isdigit(static_cast<unsigned char>(t[0]))) return false;
+  if (t.size() > 2 && t[0] == '0' && (t[1] == 'x' || t[1] == 'X')) return Convertit(t.substr(2), 16, valeur);
+  const char fin = static_cast<char>(std::toupper(static_cast<unsigned char>(t.back())));
+  const std::string_view corps = t.substr(0, t.size() - 1);
+  switch (fin) {
+    case 'H': return Convertit(corps, 16, valeur);
+    case 'Q': return Convertit(corps, 8, valeur);
+    case 'X': return Convertit(corps, 2, valeur);
+    case 'N': return Convertit(corps, 10, valeur);
+    default: return Convertit(t, 10, valeur);
+  }
+}
+
+bool LitAdresse(std::string_view texte, std::optional<std::uint16_t>& adresse, std::string& raison) {
+  adresse.reset();
+  if (EstNom(texte)) return true;
+  std::uint64_t v = 0;
+  if (!LitNombre(texte, v)) {
+    raison = "adresse incorrecte : « " + std::string(texte) + " »";
+    return false;
+  }
+  if (v > 0xFFFF) {
+    raison = "adresse hors de 0000H..0FFFFH : « " + std::string(texte) + " »";
+    return false;
+  }
+  adresse = static_cast<std::uint16_t>(v);
+  return true;
+}
+
+namespace {
+
+// Each option's work on its value; the reason in French when it is wrong.
+using Lecteur = bool (*)(OptionsSim&, const std::string&, std::string&);
+
+bool Adresse16(const std::string& t, std::uint16_t& a, std::string& raison) {
+  std::optional<std::uint16_t> v;
+  if (!LitAdresse(t, v, raison)) return false;
+  if (!v) raison = "adresse incorrecte : « " + t + " »";
+  if (v) a = *v;
+  return v.has_value();
+}
+
+bool LitChargement(OptionsSim& o, const std::string& t, std::string& raison) {
+  std::uint16_t a = 0;
+  if (!Adresse16(t, a, raison)) return false;
+  o.Chargement = a;
+  return true;
+}
+
+bool LitAdresseOuNom(const std::string& t, std::string& raison) {
+  std::optional<std::uint16_t> v;
+  return LitAdresse(t, v, raison) && (v || EstNom(t));
+}
+
+bool LitDebut(OptionsSim& o, const std::string& t, std::string& raison) {
+  if (!LitAdresseOuNom(t, raison)) return false;
+  o.Debut = t;
+  return true;
+}
+
+bool LitArret(OptionsSim& o, const std::string& t, std::string& raison) {
+  if (!LitAdresseOuNom(t, raison)) return false;
+  o.Arrets.push_back(t);
+  return true;
+}
+
+bool LitMaxEtats(OptionsSim& o, const std::string& t, std::string& raison) {
+  std::uint64_t v = 0;
+  if (!LitNombre(t, v) || v == 0) {
+    raison = "nombre d'états T incorrect : « " + t + " »";
+    return false;
+  }
+  o.MaxEtats = v;
+  return true;
+}
+
+bool LitRom(OptionsSim& o, const std::string& t, std::string& raison) {
+  const auto tiret = t.find('-');
+  TPlage p;
+  if (tiret == std::string::npos) {
+    raison = "plage attendue sous la forme DEBUT-FIN : « " + t + " »";
+    return false;
+  }
+  if (!Adresse16(t.substr(0, tiret), p.Debut, raison) || !Adresse16(t.substr(tiret + 1), p.Fin, raison))
+    return false;
+  if (p.Fin < p.Debut) {
+    raison = "plage vide, la fin précède le début : « " + t + " »";
+    return false;
+  }
+  o.Roms.push_back(p);
+  return true;
+}
+
+bool LitConsole(OptionsSim& o, const std::string& t, std::string& raison) {
+  std::uint64_t v = 0;
+  if (!LitNombreMax(t, 0xFF, v)) {
+    raison = "port incorrect (0 à 0FFH) : « " + t + " »";
+    return false;
+  }
+  o.Console = static_cast<std::uint8_t>(v);
+  return true;
+}
+
+// NOM@ETATS[/PERIODE]
+bool LitInterruption(OptionsSim& o, const std::string& t, std::string& raison) {
+  raison = "interruption attendue sous la forme NOM@ETATS[/PERIODE], NOM étant TRAP, RST7.5, "
+           "RST6.5, RST5.5 ou INTR:n (n de 0 à 7) : « " + t + " »";
+  const auto arobase = t.find('@');
+  if (arobase == std::string::npos) return false;
+  std::string nom = t.substr(0, arobase);
+  for (auto& c : nom) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  TInterruptionProgrammee i;
+  if (nom == "TRAP") i.Ligne = LigneTRAP;
+  else if (nom == "RST7.5") i.Ligne = Ligne75;
+  else if (nom == "RST6.5") i.Ligne = Ligne65;
+  else if (nom == "RST5.5") i.Ligne = Ligne55;
+  else if (nom.size() == 6 && nom.starts_with("INTR:") && nom[5] >= '0' && nom[5] <= '7') {
+    i.Ligne = LigneINTR;
+    i.Instruction = static_cast<std::uint8_t>(0xC7 | (nom[5] - '0') << 3);
+  } else {
+    return false;
+  }
+  std::string temps = t.substr(arobase + 1);
+  const auto barre = temps.find('/');
+  if (barre != std::string::npos) {
+    if (!LitNombre(temps.substr(barre + 1), i.Periode) || i.Periode == 0) return false;
+    temps.resize(barre);
+  }
+  if (!LitNombre(temps, i.Etats)) return false;
+  o.Interruptions.push_back(i);
+  raison.clear();
+  return true;
+}
+
+bool LitHorloge(OptionsSim& o, const std::string& t, std::string& raison) {
+  std::string texte = t;
+  for (auto& c : texte)
+    if (c == ',') c = '.';
+  bool bon = !texte.empty() && texte.find_first_not_of("0123456789.") == std::string::npos &&
+             texte.find('.') == texte.rfind('.') && texte != "." && texte.size() <= 12;
+  const double v = bon ? std::strtod(texte.c_str(), nullptr) : 0;
+  if (!bon || !(v > 0) || v > 1000) {
+    raison = "fréquence incorrecte (en MHz, au plus 1000) : « " + t + " »";
+    return false;
+  }
+  o.HorlogeMhz = v;
+  for (auto& c : texte)
+    if (c == '.') c = ',';
+  o.TexteHorloge = texte;
+  return true;
+}
+
+bool LitTrace(OptionsSim& o, const std::string& t, std::string& raison) {
+  if (t.empty()) {
+    raison = "l'option --trace attend un nom de fichier";
+    return false;
+  }
+  o.Trace = t;
+  return true;
+}
+
+struct TOption {
+  const char* Longue;
+  char Courte;
+  Lecteur Lit;  // null for a switch
+};
+
+const TOption Options[] = {
+    {"chargement", 0, LitChargement},     {"debut", 0, LitDebut},
+    {"arret", 'a', LitArret},             {"max-etats", 0, LitMaxEtats},
+    {"rom", 0, LitRom},                   {"console", 0, LitConsole},
+    {"interruption", 0, LitInterruption}, {"horloge", 0, LitHorloge},
+    {"trace", 't', LitTrace},             {"json", 0, nullptr},
+    {"cpm", 0, nullptr},                  {"silencieux", 'q', nullptr},
+    {"help", 'h', nullptr},               {"version", 'V', nullptr},
+};
+
+void Bascule(OptionsSim& o, const std::string& nom) {
+  if (nom == "json") o.Json = true;
+  else if (nom == "cpm") o.Cpm = true;
+  else if (nom == "silencieux") o.Silencieux = true;
+  else if (nom == "help") o.Aide = true;
+  else if (nom == "version") o.Version = true;
+}
+
+const TOption* ParNom(std::string_view nom) {
+  for (const auto& x : Options)
+    if (nom == x.Longue) return &x;
+  return nullptr;
+}
+
+const TOption* ParLettre(char lettre) {
+  for (const auto& x : Options)
+    if (x.Courte && x.Courte == lettre) return &x;
+  return nullptr;
+}
+
+bool FinitPar(const std::string& s, std::string_view fin) {
+  if (s.size() < fin.size()) return false;
+  for (std::size_t i = 0; i < fin.size(); ++i)
+    if (std::tolower(static_cast<unsigned char>(s[s.size() - fin.size() + i])) != fin[i]) return false;
+  return true;
+}
+
+// What the options say together.
+void VerifieEnsemble(OptionsSim& o) {
+  if (o.Programme.empty()) o.Erreur = "aucun programme à exécuter";
+  else if (o.Chargement && o.Cpm) o.Erreur = "--chargement ne va pas avec --cpm : un programme CP/M se charge en 0100H";
+  else if (o.Chargement && (FinitPar(o.Programme, ".prj") || FinitPar(o.Programme, ".hex")))
+    o.Erreur = "--chargement ne vaut que pour un binaire : un projet ou un fichier HEX dit où vont ses octets";
+}
+
+}  // namespace
+
+OptionsSim LitOptions(const std::vector<std::string>& args) {
+  OptionsSim o;
+  std::vector<std::string> positionnels;
+  bool finOptions = false;
+  // The option found, its name as written, and its value when joined.
+  auto applique = [&](const TOption& opt, const std::string& ecrit, const std::string* jointe, std::size_t& i) {
+    if (!opt.Lit) {
+      if (jointe) o.Erreur = "l'option " + ecrit + " ne prend pas de valeur";
+      else Bascule(o, opt.Longue);
+      return;
+    }
+    std::string valeur;
+    if (jointe) valeur = *jointe;
+    else if (i + 1 < args.size()) valeur = args[++i];
+    else {
+      o.Erreur = "l'option " + ecrit + " attend une valeur";
+      return;
+    }
+    std::string raison;
+    if (!opt.Lit(o, valeur, raison)) o.Erreur = ecrit + " : " + raison;
+  };
+  for (std::size_t i = 0; i < args.size() && o.Erreur.empty(); ++i) {
+    const std::string& a = args[i];
+    if (finOptions || a == "-" || a.empty() || a[0] != '-') {
+      positionnels.push_back(a);
+    } else if (a == "--") {
+      finOptions = true;
+    } else if (a.compare(0, 2, "--") == 0) {
+      const auto egal = a.find('=');
+      const std::string nom = a.substr(2, egal == std::string::npos ? std::string::npos : egal - 2);
+      const std::string jointe = egal == std::string::npos ? "" : a.substr(egal + 1);
+      const TOption* opt = ParNom(nom);
+      if (!opt) o.Erreur = "option inconnue : --" + nom;
+      else applique(*opt, "--" + nom, egal == std::string::npos ? nullptr : &jointe, i);
+    } else {
+      for (std::size_t k = 1; k < a.size() && o.Erreur.empty(); ++k) {
+        const TOption* opt = ParLettre(a[k]);
+        if (!opt) {
+          o.Erreur = std::string("option inconnue : -") + a[k];
+          break;
+        }
+        const std::string reste = a.substr(k + 1);
+        applique(*opt, std::string("-") + a[k], opt->Lit && !reste.empty() ? &reste : nullptr, i);
+        if (opt->Lit) break;
+      }
+    }
+  }
+  if (!o.Erreur.empty() || o.Aide || o.Version) return o;
+  if (positionnels.size() > 1) {
+    o.Erreur = "un seul programme à la fois : « " + positionnels[1] + " » en trop";
+    return o;
+  }
+  if (!positionnels.empty()) o.Programme = positionnels[0];
+  VerifieEnsemble(o);
+  return o;
+}
+
+}  // namespace korv

@@ -1,0 +1,53 @@
+// Reading the command line of korvasm-sim.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "simulation/session.h"
+
+namespace korv {
+
+struct TPlage {
+  std::uint16_t Debut = 0;
+  std::uint16_t Fin = 0;
+};
+
+struct OptionsSim {
+  bool Aide = false;
+  bool Version = false;
+  bool Json = false;
+  bool Cpm = false;
+  bool Silencieux = false;
+  std::optional<std::uint16_t> Chargement;
+  // An address as written: a number, or a label that the program's symbols
+  // resolve once it is loaded.
+  std::optional<std::string> Debut;
+  std::vector<std::string> Arrets;
+  std::optional<std::uint64_t> MaxEtats;
+  std::vector<TPlage> Roms;
+  std::optional<std::uint8_t> Console;
+  std::vector<TInterruptionProgrammee> Interruptions;
+  double HorlogeMhz = 3.072;
+  std::string TexteHorloge = "3,072";  // as the times show it
+  std::string Trace;
+  std::string Programme;
+  std::string Erreur;  // non-empty when the command line is wrong
+};
+
+OptionsSim LitOptions(const std::vector<std::string>& arguments);
+
+// A number as the assembler reads it: decimal, or with a suffix H
+// (hexadecimal), Q (octal), X (binary), N (decimal), or 0x in front; it
+// begins with a digit. False when it is none or passes 2^64 - 1.
+bool LitNombre(std::string_view texte, std::uint64_t& valeur);
+// An address: a number up to FFFFH, or a name (returned in nom). False with
+// the reason when it is a wrong number.
+bool LitAdresse(std::string_view texte, std::optional<std::uint16_t>& adresse, std::string& raison);
+
+extern const char* const TexteAideSim;
+
+}  // namespace korv
