@@ -36,8 +36,9 @@ std::string Drapeaux(std::uint8_t f) {
 TTrace::TTrace(IFichierEnEcriture& fichier, const TNommeur* nommeur) : fichier_(fichier), nommeur_(nommeur) {
   if (nommeur_) {
     nomme_ = nommeur_->Fonction();
-    largeurEtiquette_ = std::min(nommeur_->LargeurEtiquette(), LargeurEtiquetteMax);
-    largeurLieu_ = std::min(nommeur_->LargeurLieu(), LargeurLieuMax);
+    // At least as wide as their headers.
+    largeurEtiquette_ = std::clamp(nommeur_->LargeurEtiquette(), std::size_t{9}, LargeurEtiquetteMax);
+    largeurLieu_ = std::clamp(nommeur_->LargeurLieu(), std::size_t{6}, LargeurLieuMax);
   }
   tampon_.reserve(TailleTampon + 512);
   Colonne("ADR", 4);
