@@ -8,12 +8,26 @@
 namespace korv {
 
 
+namespace {
+
+// Within the program's bytes, or just past a block's end (a label after the
+// last statement). A module with PUBLIC enters its EQU constants as labels:
+// only their value tells them apart.
+bool DansLeCode(const TProgramme& programme, std::uint16_t valeur) {
+  for (const auto& b : programme.Blocs)
+    if (valeur >= b.Adresse && valeur <= b.Adresse + b.Octets.size()) return true;
+  return false;
+}
+
+}  // namespace
+
 TNommeur::TNommeur(const TProgramme& programme) : programme_(programme) {
   for (const auto& s : programme.Symboles) {
-    if (s.Genre == GenreEtiquette || s.Genre == GenreLocale) {
+    const bool etiquette = s.Genre == GenreEtiquette || s.Genre == GenreLocale;
+    if (etiquette && DansLeCode(programme, s.Valeur)) {
       etiquettes_.push_back({s.Valeur, &s.Nom});
       largeurEtiquette_ = std::max(largeurEtiquette_, NombreCaracteres(s.Nom) + 4);
-    } else if (s.Genre == GenreConstante) {
+    } else if (etiquette || s.Genre == GenreConstante) {
       constantes_.push_back({s.Valeur, &s.Nom});
     }
   }

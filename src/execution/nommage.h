@@ -17,7 +17,8 @@ class TNommeur {
   explicit TNommeur(const TProgramme& programme);
 
   // The nearest label at or below the address, within DistanceMax bytes:
-  // "BOUCLE", "BOUCLE+3"; "" when none.
+  // "BOUCLE", "BOUCLE+3"; "" when none. Labels are the symbols whose value
+  // lies in the program's code; the others are constants.
   std::string Etiquette(std::uint16_t adresse) const;
   // A label, else a constant (EQU), of exactly that value; "" when none.
   std::string NomExact(std::uint16_t adresse) const;
