@@ -71,7 +71,8 @@ int main(int argc, char** argv) {
   std::ios::sync_with_stdio(false);
   korv::LigneCommande lc = korv::LitLigneCommande({argv + 1, argv + argc});
   if (!lc.Erreur.empty()) {
-    std::cerr << "korvasm : " << lc.Erreur << "\n\n" << korv::TexteAide;
+    std::cerr << "korvasm : " << lc.Erreur << "\n"
+              << "Essayez « korvasm --help » pour plus d'informations.\n";
     return 64;
   }
   if (lc.Aide) {

@@ -249,8 +249,9 @@ TEST(LigneCommande, ABadCommandLineGivesStatus64) {
     Resultat r = Lance(d, c.arguments);
     EXPECT_EQ(r.code, 64) << c.arguments;
     EXPECT_EQ(r.sortie, "") << c.arguments;
-    EXPECT_EQ(r.erreur.substr(0, r.erreur.find('\n') + 1), c.message) << c.arguments;
-    EXPECT_NE(r.erreur.find("Utilisation : korvasm"), std::string::npos) << c.arguments;
+    // The reason, then one line pointing to the help, not the help itself.
+    EXPECT_EQ(r.erreur, std::string(c.message) + "Essayez « korvasm --help » pour plus d'informations.\n")
+        << c.arguments;
   }
   EXPECT_FALSE(d.Existe("p.bin"));
 }
