@@ -1,18 +1,20 @@
-; Attente d'une seconde (horloge de 3,072 MHz).
-	PUBLIC	INITEMPS, ATTENDS, PILE
+; Attente d'une seconde (horloge de 3,072 MHz, le compte est dans korvel.inc).
+	PUBLIC	ATTENDS, PILE
 	INCLUDE	korvel
 
-INITEMPS	MVI	A,CYCLES SHR 8
-	STA	COMPTE
-	RET
+ATTENDS	MVI	B,TOURS		; 7
+EXTERNE	LXI	D,CYCLES	; 10
+INTERNE	DCX	D		; 6
+	MOV	A,D		; 4
+	ORA	E		; 4
+	JNZ	INTERNE		; 10, 7 au dernier tour
+	DCR	B		; 4
+	JNZ	EXTERNE		; 10, 7 au dernier tour
+	NOP			; 4 × 4 pour finir juste à la seconde
+	NOP
+	NOP
+	NOP
+	RET			; 10
 
-ATTENDS	LXI	D,CYCLES
-BOUCLE	DCX	D
-	MOV	A,D
-	ORA	E
-	JNZ	BOUCLE
-	RET
-
-COMPTE	DS	1
 	DS	64		; pile
 PILE	EQU	$
