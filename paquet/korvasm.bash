@@ -1,5 +1,6 @@
-# Bash completion for korvasm and korvasm-gui: the options, then project
-# files (.prj) and sources (.asm), folders for the search paths.
+# Bash completion for korvasm, korvasm-gui and korvasm-sim: the options, then
+# project files (.prj) and sources (.asm), folders for the search paths; for
+# the simulator, the programs it runs (.prj, .bin, .hex, .com).
 
 # Adds to COMPREPLY the words that compgen gives, one a line (names with
 # blanks stay whole).
@@ -49,5 +50,29 @@ _korvasm_gui() {
   _korvasm_fichiers "${COMP_WORDS[COMP_CWORD]}" prj
 }
 
+_korvasm_sim() {
+  local cur=${COMP_WORDS[COMP_CWORD]} prev=${COMP_WORDS[COMP_CWORD-1]}
+  COMPREPLY=()
+  if [[ $cur == = ]]; then cur=; fi
+  if [[ $prev == = && COMP_CWORD -ge 2 ]]; then prev=${COMP_WORDS[COMP_CWORD-2]}; fi
+  compopt -o filenames 2>/dev/null
+  case $prev in
+    -t|--trace)
+      _korvasm_ajoute -f -- "$cur"
+      return ;;
+    # Addresses, numbers, ranges and interrupts: nothing to offer.
+    --chargement|--debut|-a|--arret|--max-etats|--rom|--console|--interruption|--horloge)
+      return ;;
+  esac
+  if [[ $cur == -* ]]; then
+    compopt +o filenames 2>/dev/null
+    _korvasm_ajoute -W "--chargement --debut -a --arret --max-etats --rom --console --interruption
+      --horloge -t --trace --json --cpm -q --silencieux -h --help -V --version" -- "$cur"
+    return
+  fi
+  _korvasm_fichiers "$cur" prj bin hex com
+}
+
 complete -F _korvasm korvasm
+complete -F _korvasm_sim korvasm-sim
 complete -F _korvasm_gui korvasm-gui
