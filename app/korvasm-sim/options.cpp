@@ -231,7 +231,7 @@ bool LitHorloge(OptionsSim& o, const std::string& t, std::string& raison) {
 
 bool LitTrace(OptionsSim& o, const std::string& t, std::string& raison) {
   if (t.empty()) {
-    raison = "l'option --trace attend un nom de fichier";
+    raison = "nom de fichier attendu";
     return false;
   }
   o.Trace = t;

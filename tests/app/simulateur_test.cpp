@@ -1,0 +1,303 @@
+// The korvasm-sim program itself: its command line, exit status, console,
+// final state and JSON, run as a user runs it.
+#include <gtest/gtest.h>
+
+#include "app/lancement.h"
+
+namespace korv::test {
+namespace {
+
+Resultat Sim(const DossierTemp& d, const std::string& arguments) {
+  return Execute(d, "'" KORVASM_SIM_BINAIRE "' " + arguments);
+}
+
+// A folder with the project p.prj over the source p.asm.
+DossierTemp Projet(const std::string& source) {
+  DossierTemp d;
+  d.Ecrit("p.asm", source);
+  d.Ecrit("p.prj", "[Produit]\nProduit=Assembleur\n[Sources]\np.asm\n[Binaire]\np.bin\n");
+  return d;
+}
+
+std::vector<std::string> Lignes(const std::string& texte) {
+  std::vector<std::string> r;
+  std::size_t debut = 0;
+  for (std::size_t p; (p = texte.find('\n', debut)) != std::string::npos; debut = p + 1)
+    r.push_back(texte.substr(debut, p - debut));
+  return r;
+}
+
+TEST(Simulateur, CommandLineMistakesPointToTheHelp) {
+  DossierTemp d;
+  d.Ecrit("p.bin", "\x76");
+  d.Ecrit("p.hex", ":010000007689\n:00000001FF\n");
+  d.Ecrit("p.com", "\xC9");
+  const std::pair<const char*, const char*> cas[] = {
+      {"--foo p.bin", "option inconnue : --foo"},
+      {"-x p.bin", "option inconnue : -x"},
+      {"", "aucun programme à exécuter"},
+      {"-q", "aucun programme à exécuter"},
+      {"p.bin p.hex", "un seul programme à la fois"},
+      {"p.bin --arret", "l'option --arret attend une valeur"},
+      {"--json=1 p.bin", "l'option --json ne prend pas de valeur"},
+      {"--chargement 10000H p.bin", "--chargement : adresse hors de 0000H..0FFFFH"},
+      {"--chargement 65536 p.bin", "--chargement : adresse hors de 0000H..0FFFFH"},
+      {"--chargement C000H p.bin", "--chargement : adresse incorrecte : « C000H »"},
+      {"--chargement 12G p.bin", "--chargement : adresse incorrecte"},
+      {"--chargement 0xG p.bin", "--chargement : adresse incorrecte"},
+      {"--chargement 99999999999999999999 p.bin", "--chargement : adresse incorrecte"},
+      {"--arret 1FFFFH p.bin", "--arret : adresse hors de"},
+      {"--debut 8Q9 p.bin", "--debut : adresse incorrecte"},
+      {"--rom 10-5 p.bin", "--rom : plage vide"},
+      {"--rom 10 p.bin", "--rom : plage attendue sous la forme DEBUT-FIN"},
+      {"--rom 0-10000H p.bin", "--rom : adresse hors de"},
+      {"--console 100H p.bin", "--console : port incorrect"},
+      {"--console X p.bin", "--console : port incorrect"},
+      {"--max-etats 0 p.bin", "--max-etats : nombre d'états T incorrect"},
+      {"--interruption RST8.5@10 p.bin", "--interruption : interruption attendue"},
+      {"--interruption INTR:8@10 p.bin", "--interruption : interruption attendue"},
+      {"--interruption TRAP@10/0 p.bin", "--interruption : interruption attendue"},
+      {"--interruption TRAP p.bin", "--interruption : interruption attendue"},
+      {"--horloge 0 p.bin", "--horloge : fréquence incorrecte"},
+      {"--horloge 1.2.3 p.bin", "--horloge : fréquence incorrecte"},
+      {"--horloge 5000 p.bin", "--horloge : fréquence incorrecte"},
+      {"--trace= p.bin", "--trace : nom de fichier attendu"},
+      {"--cpm --chargement 100H p.com", "--chargement ne va pas avec --cpm"},
+      {"--chargement 0 p.hex", "--chargement ne vaut que pour un binaire"},
+  };
+  for (const auto& [arguments, raison] : cas) {
+    const Resultat r = Sim(d, arguments);
+    EXPECT_EQ(r.code, 64) << arguments;
+    EXPECT_EQ(r.sortie, "") << arguments;
+    const auto lignes = Lignes(r.erreur);
+    ASSERT_EQ(lignes.size(), 2u) << arguments << "\n" << r.erreur;
+    EXPECT_TRUE(lignes[0].starts_with(std::string("korvasm-sim : ") + raison)) << lignes[0];
+    EXPECT_EQ(lignes[1], "Essayez « korvasm-sim --help » pour plus d'informations.");
+  }
+}
+
+TEST(Simulateur, NumbersAreReadAsTheAssemblerReadsThem) {
+  // A HLT at C000H; everything else is zeros (NOP).
+  DossierTemp d;
+  d.Ecrit("p.bin", "\x76");
+  for (const char* adresse : {"0C000H", "0c000h", "49152", "0xC000", "0XC000", "140000Q", "1100000000000000X",
+                              "49152N"}) {
+    const Resultat r = Sim(d, std::string("--chargement ") + adresse + " p.bin");
+    EXPECT_EQ(r.code, 0) << adresse << r.erreur;
+    EXPECT_NE(r.erreur.find("PC=C001"), std::string::npos) << adresse << r.erreur;
+  }
+  // Joined values, short options grouped, and the options that take any number.
+  const char* bons[] = {
+      "--chargement=0C000H p.bin",       "-qa0C000H --chargement 0C000H p.bin",
+      "--rom 0-0FFFFH --chargement 0C000H p.bin", "--console 0FFH --chargement 0C000H p.bin",
+      "--interruption INTR:7@100/50 --chargement 0C000H p.bin",
+      "--interruption rst7.5@0 --chargement 0C000H p.bin", "--horloge 6 --chargement 0C000H p.bin",
+      "--horloge 1,5 --chargement 0C000H p.bin", "--max-etats 1 --chargement 0C000H p.bin",
+      "--chargement 0C000H -- p.bin",
+  };
+  for (const char* arguments : bons) EXPECT_NE(Sim(d, arguments).code, 64) << arguments;
+}
+
+TEST(Simulateur, HelpAndVersion) {
+  DossierTemp d;
+  Resultat r = Sim(d, "--help");
+  EXPECT_EQ(r.code, 0);
+  EXPECT_TRUE(r.sortie.starts_with("Utilisation : korvasm-sim [OPTIONS] PROGRAMME\n"));
+  for (const char* option : {"--chargement", "--debut", "--arret", "--max-etats", "--rom", "--console",
+                             "--interruption", "--horloge", "--trace", "--json", "--cpm", "--silencieux"})
+    EXPECT_NE(r.sortie.find(option), std::string::npos) << option;
+  EXPECT_EQ(Sim(d, "-h").sortie, r.sortie);
+  r = Sim(d, "-V");
+  EXPECT_EQ(r.code, 0);
+  EXPECT_TRUE(r.sortie.starts_with("korvasm-sim "));
+}
+
+TEST(Simulateur, TheFinalStateOnStandardError) {
+  DossierTemp d = Projet("\tORG\t100H\nDEBUT\tMVI\tA,81H\n\tORA\tA\nFIN\tHLT\n");
+  const Resultat r = Sim(d, "--horloge 1 p.prj");
+  EXPECT_EQ(r.code, 0);
+  // MVI 7, ORA 4, HLT 5.
+  EXPECT_EQ(Lignes(r.erreur),
+            (std::vector<std::string>{"Arrêt : HLT", "A=81 B=00 C=00 D=00 E=00 H=00 L=00 SP=0000 PC=0104 (FIN+1)",
+                                      "Drapeaux : S=1 Z=0 K=1 AC=0 P=1 V=0 CY=0", "Instructions : 3",
+                                      "États T : 16", "Temps à 1 MHz : 0,000016 s"}));
+  // The assembly's messages on standard output, as korvasm shows them.
+  EXPECT_NE(r.sortie.find("Fin d'assemblage\n"), std::string::npos);
+  const Resultat q = Sim(d, "-q p.prj");
+  EXPECT_EQ(q.code, 0);
+  EXPECT_EQ(q.sortie, "");
+  EXPECT_EQ(q.erreur, "");
+  EXPECT_NE(Sim(d, "p.prj").erreur.find("Temps à 3,072 MHz : 0,000005 s"), std::string::npos);
+}
+
+TEST(Simulateur, ExitStatusTellsHowTheRunEnded) {
+  struct Cas {
+    const char* nom;
+    const char* source;
+    const char* arguments;
+    int code;
+    const char* texte;  // on standard error
+  } cas[] = {
+      {"Halte", "\tHLT\n", "p.prj", 0, "Arrêt : HLT"},
+      {"Limite", "BOUCLE\tJMP\tBOUCLE\n", "--max-etats 1000 p.prj", 1, "Arrêt : limite d'états T atteinte"},
+      {"Arret", "\tNOP\n\tNOP\nICI\tNOP\n\tHLT\n", "--arret 2 p.prj", 1, "Arrêt : point d'arrêt en 0002H (ICI)"},
+      {"ArretEtiquette", "\tNOP\n\tNOP\nICI\tNOP\n\tHLT\n", "--arret ici p.prj", 1, "point d'arrêt en 0002H (ICI)"},
+      {"EtiquetteInconnue", "\tHLT\n", "--arret LA p.prj", 64, "korvasm-sim : --arret : étiquette inconnue : « LA »"},
+      {"Debut", "\tJMP\t0\nSUITE\tHLT\n", "--debut SUITE p.prj", 0, "Instructions : 1"},
+      {"Erreurs", "\tMOV\tA\n", "p.prj", 1, "korvasm-sim : Le projet p.prj a des erreurs : rien à exécuter"},
+      {"Absent", "\tHLT\n", "absent.bin", 2, "korvasm-sim : Impossible de lire le fichier absent.bin"},
+      {"Dossier", "\tHLT\n", ".", 2, "korvasm-sim : Impossible de lire le fichier ."},
+      {"PasUnProjet", "\tHLT\n", "p.asm.prj", 2, "n'est pas un projet pour l'assembleur"},
+      {"PasUnHex", "\tHLT\n", "p.asm.hex", 2, "n'est pas un fichier Intel HEX"},
+      {"Vide", "\tHLT\n", "vide.bin", 2, "est vide : aucun octet à charger"},
+      {"TropLoin", "\tHLT\n", "--chargement 0FFFFH deux.bin", 2, "ne tient pas en FFFFH"},
+      {"SymbolesAbsents", "\tHLT\n", "--arret DEBUT deux.bin", 64, "ce programme n'a pas de symboles"},
+  };
+  for (const auto& c : cas) {
+    DossierTemp d = Projet(c.source);
+    d.Ecrit("p.asm.prj", "Ceci n'est pas un projet\n");
+    d.Ecrit("p.asm.hex", "Ceci n'est pas un fichier HEX\n");
+    d.Ecrit("vide.bin", "");
+    d.Ecrit("deux.bin", "\x76\x76");
+    const Resultat r = Sim(d, c.arguments);
+    EXPECT_EQ(r.code, c.code) << c.nom << "\n" << r.erreur;
+    EXPECT_NE(r.erreur.find(c.texte), std::string::npos) << c.nom << "\n" << r.erreur;
+  }
+}
+
+TEST(Simulateur, HexRefusalNamesTheLine) {
+  DossierTemp d;
+  d.Ecrit("p.hex", ":010000007689\n:0100010076FF\n:00000001FF\n");
+  const Resultat r = Sim(d, "p.hex");
+  EXPECT_EQ(r.code, 2);
+  EXPECT_EQ(r.erreur, "korvasm-sim : Fichier p.hex, ligne 2 : somme de contrôle incorrecte (FFH lu, 88H attendu)\n");
+}
+
+TEST(Simulateur, TheConsolePortShowsTheKorvelsAccentedLetters) {
+  std::string source = "\tMVI\tA,'A'\n\tOUT\t0F0H\n";
+  for (int code = 0x10; code < 0x20; ++code)
+    source += "\tMVI\tA," + std::to_string(code) + "\n\tOUT\t0F0H\n";
+  source += "\tMVI\tA,0AH\n\tOUT\t0F0H\n\tMVI\tA,'é'\n\tOUT\t0F0H\n\tHLT\n";
+  DossierTemp d = Projet(source);
+  const Resultat r = Sim(d, "-q --console 0F0H p.prj");
+  EXPECT_EQ(r.code, 0) << r.erreur;
+  EXPECT_EQ(r.sortie, "Aàèùûâêôîéœçäïöüë\né");
+  // Without the console, OUT writes nowhere.
+  EXPECT_EQ(Sim(d, "-q p.prj").sortie, "");
+}
+
+TEST(Simulateur, TheConsolePortReadsStandardInput) {
+  // Echoes what it reads until 00H, the end of the input.
+  DossierTemp d = Projet("ECHO\tIN\t1\n\tORA\tA\n\tJZ\tFIN\n\tOUT\t1\n\tJMP\tECHO\nFIN\tHLT\n");
+  Resultat r = Execute(d, "printf 'xyé' | '" KORVASM_SIM_BINAIRE "' -q --console 1 p.prj");
+  EXPECT_EQ(r.code, 0) << r.erreur;
+  EXPECT_EQ(r.sortie, "xyé");
+  r = Execute(d, "'" KORVASM_SIM_BINAIRE "' -q --console 1 p.prj </dev/null");
+  EXPECT_EQ(r.code, 0) << r.erreur;
+  EXPECT_EQ(r.sortie, "");
+}
+
+TEST(Simulateur, WritesToReadOnlyMemoryAreRefusedAndTheRunGoesOn) {
+  DossierTemp d = Projet("\tMVI\tA,5\n\tSTA\t8000H\n\tSTA\t8000H\n\tSTA\t8001H\n\tLDA\t8000H\n\tHLT\n");
+  const Resultat r = Sim(d, "--rom 8000H-80FFH p.prj");
+  EXPECT_EQ(r.code, 0);
+  const auto lignes = Lignes(r.erreur);
+  ASSERT_GE(lignes.size(), 3u);
+  EXPECT_EQ(lignes[0], "Écriture refusée en mémoire morte : 8000H");
+  EXPECT_EQ(lignes[1], "Écriture refusée en mémoire morte : 8001H");
+  EXPECT_EQ(lignes[2], "Arrêt : HLT");
+  EXPECT_NE(r.erreur.find("A=00 "), std::string::npos);  // the ROM kept its zero
+}
+
+TEST(Simulateur, InterruptsAreRaisedAtTheirTime) {
+  // RST 7.5 unmasked: its routine at 003CH halts. The image is one block:
+  // DS fills up to the vector.
+  const char* source =
+      "\tJMP\tDEBUT\n\tDS\t3CH-3\n\tHLT\n"
+      "DEBUT\tLXI\tSP,1000H\n\tMVI\tA,08H\n\tSIM\n\tEI\nBOUCLE\tJMP\tBOUCLE\n";
+  DossierTemp d = Projet(source);
+  Resultat r = Sim(d, "--interruption RST7.5@1000 --max-etats 100000 p.prj");
+  EXPECT_EQ(r.code, 0) << r.erreur;
+  EXPECT_NE(r.erreur.find("PC=003D"), std::string::npos) << r.erreur;
+  // Periodic, the first one at 0: the same end.
+  r = Sim(d, "--interruption RST7.5@0/500 --max-etats 100000 p.prj");
+  EXPECT_EQ(r.code, 0) << r.erreur;
+  // RST 6.5 goes to 0034H, where the loop's zeros run on to the HLT.
+  r = Sim(d, "--interruption RST6.5@1000 --max-etats 100000 p.prj");
+  EXPECT_EQ(r.code, 0) << r.erreur;
+  EXPECT_NE(r.erreur.find("PC=003D"), std::string::npos) << r.erreur;
+  // Nothing raised: the loop runs to the limit.
+  r = Sim(d, "--max-etats 5000 p.prj");
+  EXPECT_EQ(r.code, 1);
+  EXPECT_NE(r.erreur.find("Arrêt : limite d'états T atteinte"), std::string::npos) << r.erreur;
+  EXPECT_NE(r.erreur.find("PC=") , std::string::npos);
+}
+
+TEST(Simulateur, CpmProgramPrintsWithFunctionNineAndEndsByRet) {
+  DossierTemp d;
+  d.Ecrit("c.asm", "\tORG\t100H\n\tMVI\tC,9\n\tLXI\tD,TEXTE\n\tCALL\t5\n\tRET\nTEXTE\tDB\t'Bonjour',0DH,0AH,'$'\n");
+  d.Ecrit("u.asm", "\tORG\t100H\n\tMVI\tC,20\n\tCALL\t5\n\tRET\n");
+  ASSERT_EQ(Lance(d, "-o c.com c.asm").code, 0);
+  ASSERT_EQ(Lance(d, "-o u.com u.asm").code, 0);
+  Resultat r = Sim(d, "--cpm c.com");
+  EXPECT_EQ(r.code, 0) << r.erreur;
+  EXPECT_EQ(r.sortie, "Bonjour\r\n");
+  EXPECT_TRUE(r.erreur.starts_with("Arrêt : fin du programme CP/M\n")) << r.erreur;
+  r = Sim(d, "--cpm u.com");
+  EXPECT_EQ(r.code, 1);
+  EXPECT_TRUE(r.erreur.starts_with("Arrêt : appel système CP/M non pris en charge : fonction 20 (14H), "
+                                   "appelée par l'instruction en 0102H\n"))
+      << r.erreur;
+  r = Sim(d, "-q --cpm u.com");
+  EXPECT_EQ(r.code, 1);
+  EXPECT_EQ(r.erreur, "korvasm-sim : appel système CP/M non pris en charge : fonction 20 (14H), "
+                      "appelée par l'instruction en 0102H\n");
+}
+
+TEST(Simulateur, JsonGivesOneObjectOnStandardOutput) {
+  if (std::system("python3 -c 'import json' >/dev/null 2>&1") != 0) GTEST_SKIP() << "python3 absent";
+  DossierTemp d = Projet("\tORG\t100H\n\tMVI\tA,'é'\n\tOUT\t1\n\tSTA\t10H\nFIN\tHLT\n");
+  d.Ecrit("lit.py",
+          "import json, sys\n"
+          "d = json.load(open('j.json'))\n"
+          "print(d['raison'], d['code_sortie'], d['registres']['A'], d['registres']['PC'], d['pc_nom'],\n"
+          "      d['drapeaux']['Z'], d['instructions'], d['etats'], d['ecritures_refusees'], d['console'] == 'é',\n"
+          "      d['horloge_mhz'], d['temps_s'] > 0)\n");
+  const Resultat r = Sim(d, "--json --console 1 --rom 0-0FFH p.prj");
+  EXPECT_EQ(r.code, 0);
+  // The assembly's messages go to standard error with --json.
+  EXPECT_NE(r.erreur.find("Fin d'assemblage"), std::string::npos);
+  d.Ecrit("j.json", r.sortie);
+  const Resultat py = Execute(d, "python3 lit.py");
+  EXPECT_EQ(py.sortie, "hlt 0 24 264 FIN+1 0 4 35 [16] True 3.072 True\n") << r.sortie << py.erreur;
+}
+
+TEST(Simulateur, TheTraceNamesLabelsAndLines) {
+  DossierTemp d = Projet("\tORG\t100H\nDEBUT\tMVI\tA,1\nBOUCLE\tDCR\tA\n\tJNZ\tBOUCLE\n\tHLT\n");
+  const Resultat r = Sim(d, "-q --trace t.txt p.prj");
+  EXPECT_EQ(r.code, 0) << r.erreur;
+  const auto lignes = Lignes(d.Lit("t.txt"));
+  ASSERT_EQ(lignes.size(), 5u);
+  EXPECT_TRUE(lignes[0].starts_with("ADR   ÉTIQUETTE   SOURCE   OCTETS    INSTRUCTION")) << lignes[0];
+  // The state before JNZ: A decremented to zero (Z, AC, P), after MVI 7 and DCR 4.
+  EXPECT_EQ(lignes[3], "0103  BOUCLE+1    p.asm:4  C2 02 01  JNZ BOUCLE                00 00 00 00 00 00 00 0000  .Z.AP..  11");
+}
+
+TEST(Simulateur, CtrlCStopsTheRunAndPrintsTheState) {
+  // Prints a line, then loops for ever.
+  DossierTemp d = Projet("\tMVI\tA,0AH\n\tOUT\t1\nBOUCLE\tJMP\tBOUCLE\n");
+  const Resultat r = Execute(
+      d, "'" KORVASM_SIM_BINAIRE "' -q --console 1 p.prj >sim.out 2>sim.err & pid=$!; "
+         "while [ ! -s sim.out ]; do sleep 0.05; done; kill -INT $pid; wait $pid; echo $?; cat sim.err");
+  EXPECT_EQ(r.sortie, "1\n");
+  const Resultat v = Execute(
+      d, "'" KORVASM_SIM_BINAIRE "' --console 1 p.prj >sim.out 2>sim.err & pid=$!; "
+         "while ! grep -q Fin sim.out; do sleep 0.05; done; sleep 0.1; kill -INT $pid; wait $pid; echo $?; cat sim.err");
+  const auto lignes = Lignes(v.sortie);
+  ASSERT_GE(lignes.size(), 2u) << v.sortie;
+  EXPECT_EQ(lignes[0], "1");
+  EXPECT_EQ(lignes[1], "Arrêt : interrompu par l'utilisateur");
+}
+
+}  // namespace
+}  // namespace korv::test
