@@ -283,20 +283,26 @@ TEST(Simulateur, TheTraceNamesLabelsAndLines) {
   EXPECT_EQ(lignes[3], "0103  BOUCLE+1    p.asm:4  C2 02 01  JNZ BOUCLE                00 00 00 00 00 00 00 0000  .Z.AP..  11");
 }
 
+// Starts the simulator in the background, waits (a bounded while) for its
+// standard output to show texte, sends it SIGINT; gives its exit status and
+// standard error.
+Resultat Interrompt(const DossierTemp& d, const std::string& arguments, const std::string& texte) {
+  return Execute(d, "{ '" KORVASM_SIM_BINAIRE "' " + arguments + " >sim.out 2>sim.err & pid=$!; n=0; "
+                    "while ! grep -q '" + texte + "' sim.out && [ $n -lt 600 ]; do sleep 0.05; n=$((n+1)); done; "
+                    "kill -INT $pid; wait $pid; echo $?; cat sim.err; }");
+}
+
 TEST(Simulateur, CtrlCStopsTheRunAndPrintsTheState) {
-  // Prints a line, then loops for ever.
-  DossierTemp d = Projet("\tMVI\tA,0AH\n\tOUT\t1\nBOUCLE\tJMP\tBOUCLE\n");
-  const Resultat r = Execute(
-      d, "'" KORVASM_SIM_BINAIRE "' -q --console 1 p.prj >sim.out 2>sim.err & pid=$!; "
-         "while [ ! -s sim.out ]; do sleep 0.05; done; kill -INT $pid; wait $pid; echo $?; cat sim.err");
+  // Prints a line, then loops (for ever but for the limit, a safety net).
+  DossierTemp d = Projet("\tMVI\tA,'!'\n\tOUT\t1\n\tMVI\tA,0AH\n\tOUT\t1\nBOUCLE\tJMP\tBOUCLE\n");
+  Resultat r = Interrompt(d, "-q --console 1 --max-etats 100000000000 p.prj", "!");
   EXPECT_EQ(r.sortie, "1\n");
-  const Resultat v = Execute(
-      d, "'" KORVASM_SIM_BINAIRE "' --console 1 p.prj >sim.out 2>sim.err & pid=$!; "
-         "while ! grep -q Fin sim.out; do sleep 0.05; done; sleep 0.1; kill -INT $pid; wait $pid; echo $?; cat sim.err");
-  const auto lignes = Lignes(v.sortie);
-  ASSERT_GE(lignes.size(), 2u) << v.sortie;
+  r = Interrompt(d, "--console 1 --max-etats 100000000000 p.prj", "!");
+  const auto lignes = Lignes(r.sortie);
+  ASSERT_GE(lignes.size(), 3u) << r.sortie;
   EXPECT_EQ(lignes[0], "1");
   EXPECT_EQ(lignes[1], "Arrêt : interrompu par l'utilisateur");
+  EXPECT_TRUE(lignes[2].ends_with("(BOUCLE)")) << lignes[2];
 }
 
 }  // namespace
