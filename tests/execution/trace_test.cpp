@@ -1,0 +1,89 @@
+// The trace of a run without symbols: one line per instruction, the state
+// before it, and lines of their own for system calls and interrupts.
+#include <gtest/gtest.h>
+
+#include "execution/trace.h"
+#include "socle/fichiers.h"
+
+namespace korv::test {
+namespace {
+
+struct Trace {
+  explicit Trace(std::vector<std::uint8_t> code, std::uint16_t adresse = 0) {
+    session.Charge(code.data(), code.size(), adresse);
+  }
+  RaisonArret Lance(const TControleExecution& controle = {}) {
+    auto fichier = fs.CommenceEcriture("t.txt");
+    TTrace trace(*fichier, nullptr);
+    const RaisonArret r = ExecuteProgramme(session, &trace, controle);
+    std::string raison;
+    EXPECT_TRUE(trace.Termine(raison)) << raison;
+    lignes = DecoupeLignes(fs.Fichiers["t.txt"]);
+    return r;
+  }
+  TSession session;
+  SystemeFichiersMemoire fs;
+  ListeLignes lignes;
+};
+
+TEST(Trace, OneLinePerInstructionWithTheStateBefore) {
+  Trace t({0x3E, 0x80, 0x87, 0x76});  // MVI A,80H; ADD A; HLT
+  t.session.Demarre(0);
+  EXPECT_EQ(t.Lance(), RaisonArret::Halte);
+  EXPECT_EQ(t.lignes, (ListeLignes{
+                          "ADR   OCTETS    INSTRUCTION               A  B  C  D  E  H  L  SP    SZKAPVC  ÉTATS T",
+                          "0000  3E 80     MVI A,80H                 00 00 00 00 00 00 00 0000  .......  0",
+                          "0002  87        ADD A                     80 00 00 00 00 00 00 0000  .......  7",
+                          "0003  76        HLT                       00 00 00 00 00 00 00 0000  .ZK.PVC  11",
+                      }));
+}
+
+TEST(Trace, ACpmCallHasItsLineAndTheRunGoesOnAtItsReturn) {
+  // MVI C,2; MVI E,'x'; CALL 5; MVI C,2; CALL 5; RET
+  Trace t({0x0E, 0x02, 0x1E, 'x', 0xCD, 0x05, 0x00, 0x0E, 0x02, 0xCD, 0x05, 0x00, 0xC9}, 0x100);
+  struct : IConsole {
+    std::string texte;
+    void Ecrit(std::uint8_t c) override { texte.push_back(static_cast<char>(c)); }
+    int Lit() override { return -1; }
+    bool Pret() override { return false; }
+  } console;
+  t.session.Demarre(0x100);
+  t.session.PrepareCpm(&console);
+  EXPECT_EQ(t.Lance(), RaisonArret::FinCpm);
+  EXPECT_EQ(console.texte, "xx");
+  ASSERT_EQ(t.lignes.size(), 9u);
+  EXPECT_EQ(t.lignes[4], "----  appel système CP/M, fonction 02H  (états T : 32)");
+  // The instruction after the return, with the state the call left.
+  EXPECT_TRUE(t.lignes[5].starts_with("0107  0E 02     MVI C,02H")) << t.lignes[5];
+  EXPECT_TRUE(t.lignes[5].ends_with("FDFE  .......  32")) << t.lignes[5];
+  EXPECT_TRUE(t.lignes[8].starts_with("010C  C9        RET")) << t.lignes[8];
+}
+
+TEST(Trace, AnAcceptedInterruptHasItsLine) {
+  // 0000H: EI; JMP 0001H. TRAP at 20 T-states goes to 0024H: HLT.
+  std::vector<std::uint8_t> code(0x25, 0);
+  code[0] = 0xFB, code[1] = 0xC3, code[2] = 0x01, code[3] = 0x00, code[0x24] = 0x76;
+  Trace t(code);
+  t.session.ProgrammeInterruption({LigneTRAP, 0xFF, 20, 0});
+  t.session.Demarre(0);
+  t.session.Cpu.Reg.SP = 0x1000;
+  EXPECT_EQ(t.Lance(), RaisonArret::Halte);
+  ASSERT_GE(t.lignes.size(), 3u);
+  EXPECT_EQ(t.lignes[t.lignes.size() - 2], "----  interruption acceptée : 0024H  (états T : 36)");
+  EXPECT_TRUE(t.lignes.back().starts_with("0024  76        HLT")) << t.lignes.back();
+}
+
+TEST(Trace, AStopAskedEndsTheRunWithOrWithoutATrace) {
+  Trace t({0xC3, 0x00, 0x00});  // JMP 0000H
+  t.session.Demarre(0);
+  volatile std::sig_atomic_t arret = 1;
+  EXPECT_EQ(t.Lance({&arret, {}}), RaisonArret::Interrompue);
+  EXPECT_EQ(t.lignes.size(), 1u);  // the header only
+  EXPECT_EQ(ExecuteProgramme(t.session, nullptr, {&arret, {}}), RaisonArret::Interrompue);
+  t.session.LimiteEtats = 1000;
+  EXPECT_EQ(ExecuteProgramme(t.session, nullptr, {}), RaisonArret::LimiteEtats);
+  EXPECT_GE(t.session.Cpu.Etats, 1000u);
+}
+
+}  // namespace
+}  // namespace korv::test
