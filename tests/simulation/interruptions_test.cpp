@@ -103,6 +103,19 @@ TEST(SimulationInterruptions, SimSetsMasksOnlyWithMseAndResetsTheLatch) {
   });
 }
 
+// Masking does not reach the pins: a level line held high while masked is
+// shown pending by RIM and taken once unmasked (here after the SIM that
+// unmasks it, EI having come two instructions before).
+TEST(SimulationInterruptions, AMaskedLevelLineStaysPendingUntilUnmasked) {
+  const char* const source = " SIM\n RIM\n MOV B,A\n EI\n MVI A,08H\n SIM\n NOP\n HLT";
+  VerifieInterruptions({
+      {"RST 6.5", source, "A=0A" + Routine(0x34, 3, false), {{Ligne65, 0}}, {},
+       "A=08 B=22 [2000]=03 L=01 [EFFF]=01 [EFFE]=07 T=74 N=11"},
+      {"RST 5.5", source, "A=09" + Routine(0x2C, 4, false), {{Ligne55, 0}}, {},
+       "A=08 B=11 [2000]=04 L=01 [EFFF]=01 [EFFE]=07 T=74 N=11"},
+  });
+}
+
 TEST(SimulationInterruptions, RimShowsSidPendingRequestsIEAndMasks) {
   VerifieInterruptions({
       {"disposition", " MVI A,0EH\n SIM\n RIM\n HLT", "", {{Ligne75, 0}},
