@@ -262,10 +262,17 @@ inline void TProcesseur::Rim() {
 
 // SIM: bit 3 (MSE) sets the masks from bits 2..0, bit 4 resets the RST 7.5
 // latch, bit 6 (SDE) sends bit 7 to SOD. A mask does not reach the pins: a
-// level line held high stays pending (RIM shows it) until it is unmasked.
+// level line held high stays pending (RIM shows it) until it is unmasked,
+// unless its device lowers it on being masked (BaisseAuService).
 inline void TProcesseur::Sim() {
   const std::uint8_t a = Reg[RegA];
-  if (a & 0x08) Int.Masques = a & 7;
+  if (a & 0x08) {
+    Int.Masques = a & 7;
+    if (BaisseAuService) {
+      if (a & 2) Int.Lignes &= static_cast<std::uint8_t>(~Ligne65);
+      if (a & 1) Int.Lignes &= static_cast<std::uint8_t>(~Ligne55);
+    }
+  }
   if (a & 0x10) Int.Lignes &= static_cast<std::uint8_t>(~Ligne75);
   if (a & 0x40) Int.SOD = (a & 0x80) != 0;
   MetAJour();

@@ -75,9 +75,11 @@ class TProcesseur {
   bool Halte = false;
   std::uint64_t Etats = 0;
   std::uint64_t Instructions = 0;
-  // A level line (RST 6.5, RST 5.5, INTR) falls by itself when its interrupt
-  // is served or masked by SIM, as a device that the routine answers would
-  // lower it; otherwise it stays until LeveLigne lowers it.
+  // The devices on the level lines (RST 6.5, RST 5.5, INTR): when set, a
+  // line falls once its interrupt is served, or once SIM masks it, as a
+  // device that the program answers or gives up would lower it (the command
+  // line's --interruption); otherwise a line stays as LeveLigne left it, as
+  // on the pins, and a masked one stays pending.
   bool BaisseAuService = true;
   // Where a stop before the instruction is not made once: the breakpoint
   // the run is resumed from.

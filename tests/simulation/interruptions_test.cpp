@@ -39,6 +39,8 @@ struct CasInterruption {
   std::vector<TInterruptionProgrammee> programme;  // raised at their T-state
   const char* apres;
   bool sid = false;
+  // The devices lower their level lines once served or masked.
+  bool baisseAuService = true;
 };
 
 void VerifieInterruptions(const std::vector<CasInterruption>& table) {
@@ -46,6 +48,7 @@ void VerifieInterruptions(const std::vector<CasInterruption>& table) {
     SCOPED_TRACE(std::string(c.nom) + "\n" + c.source + "\navant :" + c.avant + "\naprès : " + c.apres);
     TProgrammeSimule p(c.source, "H=20 L=00 " + c.avant);
     p.S.Cpu.Int.SID = c.sid;
+    p.S.Cpu.BaisseAuService = c.baisseAuService;
     for (const auto& [ligne, instruction] : c.lignes) {
       p.S.Cpu.LeveLigne(ligne, true, instruction);
       if (ligne == LigneTRAP || ligne == Ligne75) p.S.Cpu.LeveLigne(ligne, false);
@@ -105,14 +108,20 @@ TEST(SimulationInterruptions, SimSetsMasksOnlyWithMseAndResetsTheLatch) {
 
 // Masking does not reach the pins: a level line held high while masked is
 // shown pending by RIM and taken once unmasked (here after the SIM that
-// unmasks it, EI having come two instructions before).
-TEST(SimulationInterruptions, AMaskedLevelLineStaysPendingUntilUnmasked) {
+// unmasks it, EI having come two instructions before). A device that lowers
+// its line when masked withdraws the request instead: RIM shows nothing
+// pending and the interrupt is never taken.
+TEST(SimulationInterruptions, AMaskedLevelLineStaysPendingUnlessItsDeviceLowersIt) {
   const char* const source = " SIM\n RIM\n MOV B,A\n EI\n MVI A,08H\n SIM\n NOP\n HLT";
   VerifieInterruptions({
-      {"RST 6.5", source, "A=0A" + Routine(0x34, 3, false), {{Ligne65, 0}}, {},
-       "A=08 B=22 [2000]=03 L=01 [EFFF]=01 [EFFE]=07 T=74 N=11"},
-      {"RST 5.5", source, "A=09" + Routine(0x2C, 4, false), {{Ligne55, 0}}, {},
-       "A=08 B=11 [2000]=04 L=01 [EFFF]=01 [EFFE]=07 T=74 N=11"},
+      {"RST 6.5 tenue", source, "A=0A" + Routine(0x34, 3, false), {{Ligne65, 0}}, {},
+       "A=08 B=22 [2000]=03 L=01 [EFFF]=01 [EFFE]=07 T=74 N=11", false, false},
+      {"RST 5.5 tenue", source, "A=09" + Routine(0x2C, 4, false), {{Ligne55, 0}}, {},
+       "A=08 B=11 [2000]=04 L=01 [EFFF]=01 [EFFE]=07 T=74 N=11", false, false},
+      {"RST 6.5 baissée", source, "A=0A" + Routine(0x34, 3, false), {{Ligne65, 0}}, {},
+       "A=08 B=02 T=36 N=8"},
+      {"RST 5.5 baissée", source, "A=09" + Routine(0x2C, 4, false), {{Ligne55, 0}}, {},
+       "A=08 B=01 T=36 N=8"},
   });
 }
 
