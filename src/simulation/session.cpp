@@ -132,13 +132,12 @@ bool TSession::AttendReveil(std::uint64_t fin) {
 }
 
 RaisonArret TSession::Execute(std::uint64_t budgetEtats, std::uint64_t budgetInstructions) {
-  arretDemande_.store(false, std::memory_order_relaxed);
   explication_.clear();
   Machine.AccesSurveilles.clear();
   const std::uint64_t finEtats = Ajoute(Cpu.Etats, budgetEtats);
   const std::uint64_t finInstructions = Ajoute(Cpu.Instructions, budgetInstructions);
   for (;;) {
-    if (arretDemande_.load(std::memory_order_relaxed)) return RaisonArret::Interrompue;
+    if (arretDemande_.exchange(false, std::memory_order_relaxed)) return RaisonArret::Interrompue;
     DeclencheEvenements();
     if (Cpu.Etats >= LimiteEtats) return RaisonArret::LimiteEtats;
     const std::uint64_t limite = std::min({finEtats, LimiteEtats, ProchainEvenement(),

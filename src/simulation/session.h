@@ -89,7 +89,8 @@ class TSession {
                       std::uint64_t budgetInstructions = ~std::uint64_t{0});
   // One instruction (an interrupt accepted on the way included).
   RaisonArret Pas() { return Execute(~std::uint64_t{0}, 1); }
-  // Asks a run in progress, on any thread, to stop soon (Interrompue).
+  // Asks the run in progress, or the next one, to stop soon (Interrompue);
+  // from any thread.
   void DemandeArret() { arretDemande_.store(true, std::memory_order_relaxed); }
 
   // Keeps the last profondeur steps, for Recule; 0 keeps none.

@@ -287,7 +287,7 @@ TEST(Simulateur, TheTraceNamesLabelsAndLines) {
 // standard output to show texte, sends it SIGINT; gives its exit status and
 // standard error.
 Resultat Interrompt(const DossierTemp& d, const std::string& arguments, const std::string& texte) {
-  return Execute(d, "{ '" KORVASM_SIM_BINAIRE "' " + arguments + " >sim.out 2>sim.err & pid=$!; n=0; "
+  return Execute(d, "{ rm -f sim.out; '" KORVASM_SIM_BINAIRE "' " + arguments + " >sim.out 2>sim.err & pid=$!; n=0; "
                     "while ! grep -q '" + texte + "' sim.out && [ $n -lt 600 ]; do sleep 0.05; n=$((n+1)); done; "
                     "kill -INT $pid; wait $pid; echo $?; cat sim.err; }");
 }
