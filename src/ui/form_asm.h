@@ -95,8 +95,9 @@ class TFormAsm : public QMainWindow, public IProprietaire {
   // The file and line of a message entry in a source window; false when the
   // entry names none or the file cannot be read.
   bool OuvreMessage(QListWidgetItem* entree);
-  // F8 and Shift+F8: the next (previous) entry that names a line, going
-  // round the list, selected and opened.
+  // F8 and Shift+F8: the next (previous) entry of the last run that names a
+  // line, going round, selected and opened; the first F8 after a run goes to
+  // its first error.
   void MessageSuivant();
   void MessagePrecedent();
   // Ctrl+L: the listing written by the last run.
@@ -117,11 +118,17 @@ class TFormAsm : public QMainWindow, public IProprietaire {
   TFormParams* FormParams_;
   std::unique_ptr<TProjetsRecents> recents_;
   QString listing_;
+  int debutPassage_ = 0;  // the row of the last run's first entry
 
   void CreeNavigation();
   void CreeMenuRecents();
   void RemplitRecents();
   void Navigue(int sens);
+  // The rows F8 stops at: the last run's entries that name a line, a message
+  // repeated with the same file, line and text (both passes, each inclusion)
+  // once.
+  std::vector<int> EtapesDernierPassage() const;
+  int PremiereErreur(const std::vector<int>& etapes) const;
 
   void CreeBarreOutils();
   QWidget* CreeControles();

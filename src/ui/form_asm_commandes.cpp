@@ -179,6 +179,7 @@ void TFormAsm::FormCloseQuery() {
 void TFormAsm::MIAssemblerClick() {
   if (!SourcesOuvertes->EnregistreAvantAssemblage()) return;
   const std::size_t debut = ctx_->Messages.size();
+  debutPassage_ = LBMsg->count();
   listing_.clear();
   std::string erreur;
   {
@@ -249,6 +250,7 @@ void TFormAsm::SBSaveClick() {
 void TFormAsm::SBEffaceClick() {
   LBMsg->clear();
   ctx_->Messages.clear();
+  debutPassage_ = 0;
 }
 
 void TFormAsm::EditPathListChange() { ASauver = true; }

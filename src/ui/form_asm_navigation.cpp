@@ -6,6 +6,9 @@
 #include <QRegularExpression>
 #include <QToolBar>
 #include <QToolButton>
+#include <algorithm>
+#include <set>
+#include <tuple>
 
 #include "socle/fichiers.h"
 #include "ui/dialogues.h"
@@ -71,18 +74,45 @@ void TFormAsm::MessageSuivant() { Navigue(1); }
 void TFormAsm::MessagePrecedent() { Navigue(-1); }
 
 void TFormAsm::Navigue(int sens) {
-  const int n = LBMsg->count();
-  const int depart = LBMsg->currentRow();
-  for (int k = 1; k <= n; ++k) {
-    const int i = depart < 0 ? (sens > 0 ? k - 1 : n - k) : ((depart + sens * k) % n + n) % n;
-    QListWidgetItem* entree = LBMsg->item(i);
-    if (!TListeMessages::ALieu(entree)) continue;
-    LBMsg->setCurrentItem(entree, QItemSelectionModel::ClearAndSelect);
-    LBMsg->scrollToItem(entree);
-    OuvreMessage(entree);
-    return;
+  const std::vector<int> etapes = EtapesDernierPassage();
+  if (etapes.empty()) return QApplication::beep();
+  const int courant = LBMsg->currentRow();
+  int rang;
+  if (courant < debutPassage_) {
+    // Nothing of this run chosen yet.
+    rang = sens > 0 ? PremiereErreur(etapes) : etapes.back();
+  } else if (sens > 0) {
+    const auto apres = std::upper_bound(etapes.begin(), etapes.end(), courant);
+    rang = apres == etapes.end() ? etapes.front() : *apres;
+  } else {
+    const auto avant = std::lower_bound(etapes.begin(), etapes.end(), courant);
+    rang = avant == etapes.begin() ? etapes.back() : *std::prev(avant);
   }
-  QApplication::beep();
+  QListWidgetItem* entree = LBMsg->item(rang);
+  LBMsg->setCurrentItem(entree, QItemSelectionModel::ClearAndSelect);
+  LBMsg->scrollToItem(entree);
+  OuvreMessage(entree);
+}
+
+std::vector<int> TFormAsm::EtapesDernierPassage() const {
+  std::vector<int> etapes;
+  std::set<std::tuple<std::string, int, std::string_view>> vus;
+  const int n = std::min(LBMsg->count(), static_cast<int>(ctx_->Messages.size()));
+  for (int i = debutPassage_; i < n; ++i) {
+    const EntreeMessage& m = ctx_->Messages[static_cast<std::size_t>(i)];
+    if (!TListeMessages::ALieu(LBMsg->item(i))) continue;
+    if (vus.emplace(CleFichier(QString::fromStdString(m.Lieu.Chemin)).toStdString(), m.Lieu.Ligne,
+                    m.Detail())
+            .second)
+      etapes.push_back(i);
+  }
+  return etapes;
+}
+
+int TFormAsm::PremiereErreur(const std::vector<int>& etapes) const {
+  for (int rang : etapes)
+    if (ctx_->Messages[static_cast<std::size_t>(rang)].Erreur) return rang;
+  return etapes.front();
 }
 
 void TFormAsm::OuvreListing() {

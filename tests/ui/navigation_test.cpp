@@ -169,6 +169,83 @@ TEST_F(Navigation, F8EtMajF8ParcourentLesMessagesLocalisesEnRond) {
   EXPECT_EQ(fenetre.SourcesOuvertes->Fenetres().size(), 3);
 }
 
+// Where F8 stops: the file, the line and the message's own text.
+struct Etape {
+  std::string fichier;
+  int ligne;
+  std::string detail;
+  bool operator==(const Etape&) const = default;
+  friend std::ostream& operator<<(std::ostream& o, const Etape& e) {
+    return o << e.fichier << ":" << e.ligne << " " << e.detail;
+  }
+};
+
+TEST_F(Navigation, F8NeParcourtQueLeDernierPassageChaqueMessageUneFois) {
+  // Each inclusion of deux.inc repeats its two errors with the same text.
+  dossier.Ecrit("inclus/deux.inc", "\tMVI\tW,1\n");
+  dossier.Ecrit("x.asm", "\tINCLUDE\tdeux\n\tINCLUDE\tdeux\n\tMOV\tQ,A\n");
+  fenetre.LBSrc->clear();
+  fenetre.AjouteSource(Chemin("x.asm"));
+  fenetre.MIAssemblerClick();
+  const auto anciens = RangsLocalises();
+  ASSERT_EQ(anciens.size(), 5u);
+  // A message of the older run chosen: the first F8 still goes to the first
+  // error of the new run.
+  fenetre.LBMsg->setCurrentRow(anciens[0]);
+  const int debut = fenetre.LBMsg->count();
+  fenetre.MIAssemblerClick();
+  ASSERT_EQ(fenetre.LBMsg->count(), 2 * debut) << "les anciens messages restent";
+  auto etape = [this, debut] {
+    const int rang = fenetre.LBMsg->currentRow();
+    EXPECT_GE(rang, debut);
+    const EntreeMessage& m = fenetre.Contexte().Messages.at(static_cast<std::size_t>(rang));
+    return Etape{QFileInfo(QString::fromStdString(m.Lieu.Chemin)).fileName().toStdString(),
+                 m.Lieu.Ligne, std::string(m.Detail())};
+  };
+  const Etape w{"deux.inc", 1, "Mauvais nom de registre (W)"};
+  const Etape fin{"deux.inc", 1, "Ligne mal terminée"};
+  const Etape q{"x.asm", 3, "Mauvais nom de registre (Q)"};
+  std::vector<Etape> suivantes, precedentes;
+  for (int i = 0; i < 4; ++i) {
+    fenetre.ActMsgSuivant->trigger();
+    suivantes.push_back(etape());
+  }
+  for (int i = 0; i < 4; ++i) {
+    fenetre.ActMsgPrecedent->trigger();
+    precedentes.push_back(etape());
+  }
+  EXPECT_THAT(suivantes, ElementsAre(w, fin, q, w));
+  EXPECT_THAT(precedentes, ElementsAre(q, fin, w, q));
+  // The repeated entry, chosen by hand, leads on to the next message.
+  fenetre.LBMsg->setCurrentRow(RangsLocalises()[8]);
+  ASSERT_EQ(etape(), fin);
+  fenetre.ActMsgSuivant->trigger();
+  EXPECT_EQ(etape(), q);
+}
+
+TEST_F(Navigation, UneErreurDesDeuxPassesNEstVisiteeQuUneFois) {
+  // "1/0" is a syntax error in both passes, and a division by zero in the second.
+  dossier.Ecrit("x.asm", "\tDB\t1/0\n\tMOV\tQ,A\n");
+  fenetre.LBSrc->clear();
+  fenetre.AjouteSource(Chemin("x.asm"));
+  fenetre.MIAssemblerClick();
+  QStringList textes;
+  for (int rang : RangsLocalises()) textes << fenetre.LBMsg->item(rang)->text();
+  ASSERT_EQ(textes.size(), 4) << textes.join("\n").toStdString();
+  ASSERT_TRUE(textes[0].startsWith("[1] ")) << textes[0].toStdString();
+  QStringList visites;
+  for (int i = 0; i < 4; ++i) {
+    fenetre.ActMsgSuivant->trigger();
+    const EntreeMessage& m =
+        fenetre.Contexte().Messages.at(static_cast<std::size_t>(fenetre.LBMsg->currentRow()));
+    visites << QStringLiteral("%1 %2").arg(m.Lieu.Ligne).arg(QString::fromStdString(
+                   std::string(m.Detail())));
+  }
+  EXPECT_EQ(visites, QStringList({"1 Erreur de syntaxe dans une expression", "1 Division par zéro",
+                                  "2 Mauvais nom de registre (Q)",
+                                  "1 Erreur de syntaxe dans une expression"}));
+}
+
 TEST_F(Navigation, LesTouchesDeNavigationMarchentDepuisLaFenetreSource) {
   EXPECT_EQ(fenetre.ActMsgSuivant->shortcut(), QKeySequence(Qt::Key_F8));
   EXPECT_EQ(fenetre.ActMsgPrecedent->shortcut(), QKeySequence(Qt::SHIFT | Qt::Key_F8));
