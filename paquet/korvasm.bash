@@ -19,13 +19,19 @@ _korvasm_fichiers() {
   _korvasm_ajoute -d -- "$cur"
 }
 
-_korvasm() {
-  local cur=${COMP_WORDS[COMP_CWORD]} prev=${COMP_WORDS[COMP_CWORD-1]}
+# Sets cur and prev, the caller's own, to the word completed and the one
+# before it (--option=VALUE is split at "=" by bash), and starts the reply.
+_korvasm_mots() {
+  cur=${COMP_WORDS[COMP_CWORD]} prev=${COMP_WORDS[COMP_CWORD-1]}
   COMPREPLY=()
-  # --option=VALUE, split at "=" by bash.
   if [[ $cur == = ]]; then cur=; fi
   if [[ $prev == = && COMP_CWORD -ge 2 ]]; then prev=${COMP_WORDS[COMP_CWORD-2]}; fi
   compopt -o filenames 2>/dev/null
+}
+
+_korvasm() {
+  local cur prev
+  _korvasm_mots
   case $prev in
     -o|--sortie|-M|--dependances)
       _korvasm_ajoute -f -- "$cur"
@@ -51,11 +57,8 @@ _korvasm_gui() {
 }
 
 _korvasm_sim() {
-  local cur=${COMP_WORDS[COMP_CWORD]} prev=${COMP_WORDS[COMP_CWORD-1]}
-  COMPREPLY=()
-  if [[ $cur == = ]]; then cur=; fi
-  if [[ $prev == = && COMP_CWORD -ge 2 ]]; then prev=${COMP_WORDS[COMP_CWORD-2]}; fi
-  compopt -o filenames 2>/dev/null
+  local cur prev
+  _korvasm_mots
   case $prev in
     -t|--trace)
       _korvasm_ajoute -f -- "$cur"

@@ -2,15 +2,11 @@
 
 #include <cstdio>
 
+#include "socle/hexa.h"
+
 namespace korv {
 
 namespace {
-
-std::string Hexa(unsigned v, int chiffres) {
-  char texte[12];
-  std::snprintf(texte, sizeof texte, "%0*X", chiffres, v);
-  return texte;
-}
 
 std::string Temps(const TBilan& b) {
   char texte[64];

@@ -1,18 +1,12 @@
 // The Intel HEX loader.
 #include <array>
-#include <cstdio>
 
 #include "execution/programme.h"
+#include "socle/hexa.h"
 
 namespace korv {
 
 namespace {
-
-std::string Hexa(unsigned v, int chiffres) {
-  char texte[12];
-  std::snprintf(texte, sizeof texte, "%0*X", chiffres, v);
-  return texte;
-}
 
 int Chiffre(char c) {
   if (c >= '0' && c <= '9') return c - '0';
