@@ -15,6 +15,7 @@
 #include "ui/coloration.h"
 #include "ui/dialogues.h"
 #include "ui/editeur_source.h"
+#include "ui/sources_ouvertes.h"
 
 namespace korv::ui {
 
@@ -268,6 +269,11 @@ void TFenetreSource::VerifieDisque() {
 
 void TFenetreSource::AllerALigne(int ligne) { Editeur->AllerALigne(ligne); }
 
+void TFenetreSource::PrendLeClavier() {
+  AmeneDevant(*this);
+  Editeur->setFocus(Qt::OtherFocusReason);
+}
+
 void TFenetreSource::DefinitMarques(const QMap<int, QString>& marques) {
   marques_ = marques;
   Editeur->DefinitMarques(marques_);
@@ -279,6 +285,8 @@ void TFenetreSource::AllerALigneDemandee() {
                                             QStringLiteral("Numéro de ligne (1 à %1) :").arg(n),
                                             Editeur->LigneCourante(), 1, n))
     Editeur->AllerALigne(*ligne);
+  // Back to typing, whichever field had the keyboard before the box.
+  PrendLeClavier();
 }
 
 }  // namespace korv::ui

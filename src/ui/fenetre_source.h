@@ -45,6 +45,8 @@ class TFenetreSource : public QMainWindow {
   void VerifieDisque();
 
   void AllerALigne(int ligne);
+  // In front, active, the keyboard in the editor.
+  void PrendLeClavier();
   // Marks of the last run by 1-based line, kept through reloads.
   void DefinitMarques(const QMap<int, QString>& marques);
 

@@ -24,10 +24,13 @@ namespace korv::ui {
 void TFormAsm::CreeNavigation() {
   SourcesOuvertes = new TSourcesOuvertes(dialogues_, this);
   connect(SourcesOuvertes, &TSourcesOuvertes::FenetreOuverte, this, [this](TFenetreSource* f) {
-    // F9 in a source window: the questions over it, then the messages in front.
-    connect(f, &TFenetreSource::AssemblerDemande, this, [this] {
+    // F9 in a source window: the questions over it, the messages in sight
+    // beside it, and the keyboard left in it.
+    connect(f, &TFenetreSource::AssemblerDemande, this, [this, f] {
       MIAssemblerClick();
-      AmeneDevant(*this);
+      setWindowState(windowState() & ~Qt::WindowMinimized);
+      raise();
+      f->PrendLeClavier();
     });
     connect(f, &TFenetreSource::MessageSuivantDemande, this, &TFormAsm::MessageSuivant);
     connect(f, &TFenetreSource::MessagePrecedentDemande, this, &TFormAsm::MessagePrecedent);

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QLabel>
@@ -316,6 +317,23 @@ TEST_F(FenetreSourceTest, AllerALaLigneLaChoisitEtLaRechercheFaitLeTour) {
   EXPECT_EQ(f.BarreRecherche->Resultat->text(), QStringLiteral("Introuvable"));
   ASSERT_EQ(dialogues.appels.size(), 2u);
   EXPECT_EQ(dialogues.appels[0], "entier : Aller à la ligne");
+}
+
+TEST_F(FenetreSourceTest, AllerALaLigneRendLeClavierALEditeur) {
+  TFenetreSource& f = Ouvre("A NOP\nB MVI A,1\nC MVI B,2\n");
+  // Typed in the find field, then Ctrl+G: accepted or cancelled, the
+  // keyboard is back in the text.
+  for (std::optional<int> reponse : {std::optional<int>(2), std::optional<int>()}) {
+    f.ActRechercher->trigger();
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), f.BarreRecherche->EditTexte);
+    dialogues.entiers = {reponse};
+    f.ActAllerLigne->trigger();
+    QApplication::processEvents();
+    EXPECT_EQ(QApplication::activeWindow(), &f);
+    EXPECT_EQ(QApplication::focusWidget(), f.Editeur);
+    EXPECT_EQ(f.Editeur->LigneCourante(), 2);
+  }
 }
 
 }  // namespace

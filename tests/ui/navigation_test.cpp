@@ -266,6 +266,20 @@ TEST_F(Navigation, LesTouchesDeNavigationMarchentDepuisLaFenetreSource) {
   EXPECT_EQ(fenetre.LBMsg->count(), 2 * avant);
 }
 
+TEST_F(Navigation, F9DansUneFenetreSourceYLaisseLeClavier) {
+  fenetre.show();
+  TFenetreSource* main = fenetre.SourcesOuvertes->Ouvre(Chemin("main.asm"));
+  ASSERT_NE(main, nullptr);
+  main->Editeur->setFocus();
+  QApplication::processEvents();
+  ASSERT_EQ(QApplication::activeWindow(), main);
+  main->ActAssembler->trigger();
+  QApplication::processEvents();
+  EXPECT_GT(fenetre.LBMsg->count(), 0);
+  EXPECT_EQ(QApplication::activeWindow(), main);
+  EXPECT_EQ(QApplication::focusWidget(), main->Editeur);
+}
+
 TEST_F(Navigation, LesMarquesSuiventLeDernierPassage) {
   fenetre.MIAssemblerClick();
   TFenetreSource* main = fenetre.SourcesOuvertes->Ouvre(Chemin("main.asm"));
