@@ -92,12 +92,14 @@ void TFenetreSource::CreeMenus() {
   edition->addSeparator();
   ActRechercher = action(edition, "&Rechercher...", QKeySequence(Qt::CTRL | Qt::Key_F),
                          [this] { BarreRecherche->Montre(); });
-  ActSuivant = action(edition, "Occurrence &suivante", QKeySequence(Qt::Key_F3), [this] {
-    if (!BarreRecherche->isVisible()) return BarreRecherche->Montre();
-    BarreRecherche->Cherche();
-  });
+  ActSuivant = action(edition, "Occurrence &suivante", QKeySequence(Qt::Key_F3),
+                      [this] { BarreRecherche->Relance(false); });
   ActPrecedent = action(edition, "Occurrence &précédente", QKeySequence(Qt::SHIFT | Qt::Key_F3),
-                        [this] { BarreRecherche->Cherche(true); });
+                        [this] { BarreRecherche->Relance(true); });
+  ActRemplacer = action(edition, "R&emplacer...", QKeySequence(Qt::CTRL | Qt::Key_H),
+                        [this] { BarreRecherche->Montre(true); });
+  ActRemplacer->setVisible(!listing_);
+  ActRemplacer->setEnabled(!listing_);
   ActAllerLigne = action(edition, "&Aller à la ligne...", QKeySequence(Qt::CTRL | Qt::Key_G),
                          [this] { AllerALigneDemandee(); });
 

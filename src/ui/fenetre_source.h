@@ -53,6 +53,7 @@ class TFenetreSource : public QMainWindow {
   TEditeurSource* Editeur;
   TBarreRecherche* BarreRecherche;
   QAction *ActEnregistrer, *ActFermer, *ActRechercher, *ActSuivant, *ActPrecedent, *ActAllerLigne;
+  QAction* ActRemplacer;
   QAction *ActAssembler, *ActMsgSuivant, *ActMsgPrecedent, *ActListing;
   QLabel* PanneauPosition;
   QLabel* PanneauCodage;

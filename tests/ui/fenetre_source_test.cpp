@@ -336,5 +336,60 @@ TEST_F(FenetreSourceTest, AllerALaLigneRendLeClavierALEditeur) {
   }
 }
 
+TEST_F(FenetreSourceTest, F3ApresLaFermetureDeLaBarreChercheDesLePremierAppui) {
+  TFenetreSource& f = Ouvre("A NOP\nB MVI A,1\nC MVI B,2\nD NOP\n");
+  f.show();
+  // Nothing searched yet: F3 opens the bar.
+  f.ActSuivant->trigger();
+  EXPECT_TRUE(f.BarreRecherche->isVisibleTo(&f));
+  f.BarreRecherche->EditTexte->setText(QStringLiteral("MVI"));
+  QTest::keyClick(f.BarreRecherche->EditTexte, Qt::Key_Return);
+  ASSERT_EQ(f.Editeur->LigneCourante(), 2);
+  QTest::keyClick(f.BarreRecherche->EditTexte, Qt::Key_Escape);
+  ASSERT_FALSE(f.BarreRecherche->isVisibleTo(&f));
+  std::vector<int> lignes;
+  for (QAction* a : {f.ActSuivant, f.ActSuivant, f.ActPrecedent}) {
+    a->trigger();
+    lignes.push_back(f.Editeur->LigneCourante());
+    EXPECT_EQ(f.Editeur->textCursor().selectedText(), QStringLiteral("MVI"));
+  }
+  EXPECT_EQ(lignes, (std::vector<int>{3, 2, 3}));
+  EXPECT_FALSE(f.BarreRecherche->isVisibleTo(&f));
+}
+
+TEST_F(FenetreSourceTest, RemplacerUneOuToutesLesOccurrencesEtAnnulerEnUneFois) {
+  TFenetreSource& f = Ouvre("\tmvi\tA,1\n\tMVI\tB,2 ; MVI\n\tNOP\n");
+  const QString avant = f.Editeur->Texte();
+  f.ActRemplacer->trigger();
+  ASSERT_TRUE(f.BarreRecherche->LigneRemplacement->isVisibleTo(&f));
+  f.BarreRecherche->EditTexte->setText(QStringLiteral("MVI"));
+  f.BarreRecherche->EditRemplacement->setText(QStringLiteral("MVI MVI"));
+  // Nothing chosen yet: the first press only finds, the second replaces.
+  EXPECT_FALSE(f.BarreRecherche->Remplace());
+  EXPECT_EQ(f.Editeur->LigneCourante(), 1);
+  EXPECT_TRUE(f.BarreRecherche->Remplace());
+  EXPECT_EQ(f.Editeur->Texte(), "\tMVI MVI\tA,1\n\tMVI\tB,2 ; MVI\n\tNOP\n");
+  EXPECT_EQ(f.Editeur->LigneCourante(), 2) << "l'occurrence suivante choisie";
+  f.Editeur->undo();
+  EXPECT_EQ(f.Editeur->Texte(), avant);
+
+  // Case respected: the lower-case one stays; the replacement holds the
+  // searched text without being replaced again.
+  f.BarreRecherche->CBCasse->setChecked(true);
+  EXPECT_EQ(f.BarreRecherche->RemplaceTout(), 2);
+  EXPECT_EQ(f.Editeur->Texte(), "\tmvi\tA,1\n\tMVI MVI\tB,2 ; MVI MVI\n\tNOP\n");
+  EXPECT_EQ(f.BarreRecherche->Resultat->text(), QStringLiteral("2 remplacements"));
+  f.Editeur->undo();
+  EXPECT_EQ(f.Editeur->Texte(), avant) << "une seule étape à annuler";
+  f.BarreRecherche->CBCasse->setChecked(false);
+  EXPECT_EQ(f.BarreRecherche->RemplaceTout(), 3);
+  f.Editeur->undo();
+  EXPECT_EQ(f.Editeur->Texte(), avant);
+  f.BarreRecherche->EditTexte->setText(QStringLiteral("LXI"));
+  EXPECT_EQ(f.BarreRecherche->RemplaceTout(), 0);
+  EXPECT_EQ(f.BarreRecherche->Resultat->text(), QStringLiteral("Introuvable"));
+  EXPECT_EQ(f.ActRemplacer->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_H));
+}
+
 }  // namespace
 }  // namespace korv::ui::test
