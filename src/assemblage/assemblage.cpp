@@ -8,6 +8,7 @@
 #include "sorties/binaire.h"
 #include "sorties/listing.h"
 #include "enonces/processeur.h"
+#include "lecture/releve_noms.h"
 
 namespace korv {
 
@@ -139,6 +140,7 @@ void AssembleProjet(TContexteAsm& ctx) {
   ctx.ListeSrcProj = ctx.Proprietaire.Sources();
   ctx.ArretVerifications = false;
   ctx.EchecEcriture.clear();
+  ctx.References.Vide();
   if (!Verifications(ctx)) {
     ctx.ArretVerifications = true;
     return;
@@ -161,6 +163,7 @@ void AssembleProjet(TContexteAsm& ctx) {
   } finDeversement{ctx.Listing};
   ctx.Listing.DeverseDans(fichierListing.get());
   Passe2(ctx, lignes);
+  if (ctx.GenReferences) CompleteReferences(ctx);
   Sorties(ctx, fichierListing.get());
   lignes = {};
   Resume(ctx);

@@ -1,6 +1,7 @@
 #include "enonces/etiquettes.h"
 
 #include "lecture/noms.h"
+#include "lecture/releve_noms.h"
 
 namespace korv {
 
@@ -92,11 +93,8 @@ bool DefinitSousPublic(EtatLigne& e, std::uint8_t genre, std::int32_t adr) {
   return true;
 }
 
-}  // namespace
-
-bool DefinitEtiquette(EtatLigne& e) {
+bool EntreEtiquette(EtatLigne& e, std::int32_t adr) {
   auto& ctx = e.Ctx;
-  std::int32_t adr = e.Adresse();
   if (!e.Contexte.empty() && e.Contexte != "#") {
     std::string nom = e.Contexte + ":" + e.EtiqLigne;
     if (ChercheEtiq(ctx, nom) >= 0) {
@@ -116,28 +114,57 @@ bool DefinitEtiquette(EtatLigne& e) {
   return e.ModePublic ? DefinitSousPublic(e, genre, adr) : DefinitHorsPublic(e, genre, adr);
 }
 
-void DefinitConstante(EtatLigne& e, std::int32_t valeur) {
+// False when the symbol table refuses the name (reported).
+bool EntreConstante(EtatLigne& e, std::int32_t valeur) {
   auto& ctx = e.Ctx;
   const std::string& nom = e.EtiqLigne;
   if (!e.ModePublic) {
-    if (ctx.Etiq.AjouteSiAbsent(nom, {1, 0, GenreConstante, valeur, 0}) >= 0)
-      return Erreur(e, Redefinie(nom));
+    if (ctx.Etiq.AjouteSiAbsent(nom, {1, 0, GenreConstante, valeur, 0}) >= 0) {
+      Erreur(e, Redefinie(nom));
+      return false;
+    }
     AjouteEtiqModule(ctx, nom, GenreConstante, valeur, 0, 1, 0);
-    return;
+    return true;
   }
   int i = ChercheEtiq(ctx, nom);
   if (i >= 0) {
     auto& rec = ctx.Etiq[i].Rec;
-    if (rec.Genre != GenreConstante) return Erreur(e, Redefinie(nom));
+    if (rec.Genre != GenreConstante) {
+      Erreur(e, Redefinie(nom));
+      return false;
+    }
     rec.Valeur = valeur;
     rec.Genre = GenreEtiquette;
     AjouteEtiqModule(ctx, nom, GenreEtiquette, valeur, 0, 1, 0);
-    return;
+    return true;
   }
   std::string prive = ctx.Module + ":" + nom;
-  if (ChercheEtiq(ctx, prive) >= 0) return Erreur(e, Redefinie(nom));
+  if (ChercheEtiq(ctx, prive) >= 0) {
+    Erreur(e, Redefinie(nom));
+    return false;
+  }
   AjouteEtiq(ctx, prive, GenreEtiquette, valeur, 0, 0, 0);
   AjouteEtiqModule(ctx, nom, GenreEtiquette, valeur, 0, 0, 0);
+  return true;
+}
+
+}  // namespace
+
+bool DefinitEtiquette(EtatLigne& e) {
+  const std::int32_t adr = e.Adresse();
+  const bool entree = EntreEtiquette(e, adr);
+  if (e.Ctx.GenReferences) {
+    const TGenreDefinition genre = e.IndMot == MotMACRO    ? TGenreDefinition::Macro
+                                   : e.IndMot == MotSTRUCT ? TGenreDefinition::Structure
+                                                           : TGenreDefinition::Etiquette;
+    NoteDefinitionEtiquette(e, genre, adr, !entree);
+  }
+  return entree;
+}
+
+void DefinitConstante(EtatLigne& e, std::int32_t valeur) {
+  const bool entree = EntreConstante(e, valeur);
+  if (e.Ctx.GenReferences) NoteDefinitionEtiquette(e, TGenreDefinition::Constante, valeur, !entree);
 }
 
 }  // namespace korv

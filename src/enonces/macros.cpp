@@ -7,6 +7,7 @@
 #include "enonces/index_noms.h"
 #include "enonces/lignes_listing.h"
 #include "enonces/processeur.h"
+#include "lecture/releve_noms.h"
 #include "lecture/scanner.h"
 #include "socle/fichiers.h"
 
@@ -164,6 +165,8 @@ void AppelPasse2(EtatLigne& e) {
   if (ctx.IndMacDev >= static_cast<std::int32_t>(ctx.ListeMacDev.size()))
     return Erreur(e, "Macro " + e.MotLigne + " inexistante");
   std::int32_t k = ctx.IndMacDev++;
+  if (ctx.GenReferences)
+    NoteUsageMot(e, ctx.ListeStrMac[static_cast<std::size_t>(e.IndMacro)].Nom);
   ListeSansAdresse(e, e.LigneListe);
   e.LigneListe = {};
   if (!EntreImbrication(e)) return;

@@ -5,6 +5,7 @@
 #include "enonces/lignes_listing.h"
 #include "enonces/etiquettes.h"
 #include "enonces/processeur.h"
+#include "lecture/releve_noms.h"
 #include "lecture/scanner.h"
 
 namespace korv {
@@ -25,10 +26,12 @@ void DeclarePublic(EtatLigne& e) {
     std::string nom = Majuscules(LitIdentificateur(e));
     if (NomValide(nom)) {
       int i = ChercheEtiq(e.Ctx, nom);
+      const bool refusee = i >= 0 && e.Ctx.Etiq[i].Rec.Genre != GenreConstante;
       if (i < 0)
         AjouteEtiq(e.Ctx, nom, GenreConstante, 0, 0, 1, 0);
-      else if (e.Ctx.Etiq[i].Rec.Genre != GenreConstante)
+      else if (refusee)
         Erreur(e, "Étiquette PUBLIC " + nom + " redéfinie");
+      if (e.Ctx.GenReferences) NoteDefinition(e, TGenreDefinition::Publique, nom, nom, 0, refusee);
     } else {
       Erreur(e, "Étiquette PUBLIC " + nom + " invalide");
     }
@@ -52,6 +55,7 @@ void UtiliseModule(EtatLigne& e) {
   if (e.Ctx.ListeSrcProj.size() >= ModulesMax)
     return ErreurFatale(e, "Erreur fatale : trop de modules ajoutés par USE");
   AjouteMessage(e.Ctx, "Fichier ajouté : " + chemin);
+  if (e.Ctx.GenReferences) NoteInclusion(e, chemin, true);
   e.Ctx.ListeSrcProj.push_back(chemin);
 }
 
@@ -64,6 +68,7 @@ void InclutFichier(EtatLigne& e) {
   std::string nom = NomAvecExtension(e, ".inc");
   std::string chemin = ChercheFichier(nom, e.Ctx.Proprietaire.CheminInclus(), e.Ctx.Fichiers);
   if (chemin.empty()) return Erreur(e, "Directive INCLUDE : fichier " + nom + " non trouvé");
+  if (e.Passe == 1 && e.Ctx.GenReferences) NoteInclusion(e, chemin, false);
   if (!EntreImbrication(e)) return;
   TexteSource source;
   LitSourceAsm(e.Ctx, chemin, source);

@@ -7,6 +7,7 @@
 #include "enonces/lignes_listing.h"
 #include "enonces/etiquettes.h"
 #include "enonces/processeur.h"
+#include "lecture/releve_noms.h"
 #include "lecture/scanner.h"
 
 namespace korv {
@@ -34,7 +35,9 @@ std::string EtiquetteDe(const std::string& nom) { return nom.substr(nom.rfind(':
 
 void DefinitChamp(EtatLigne& e, const TDeclaration& d, const std::string& champ,
                   std::int32_t valeur, std::int32_t taille) {
-  AjouteEtiq(e.Ctx, d.Etiquette + "." + champ, GenreChamp, valeur, taille, d.Publique, 0);
+  std::string nom = d.Etiquette + "." + champ;
+  if (e.Ctx.GenReferences) NoteDefinition(e, TGenreDefinition::Champ, nom, nom, valeur, false);
+  AjouteEtiq(e.Ctx, std::move(nom), GenreChamp, valeur, taille, d.Publique, 0);
 }
 
 // Byte count of a data line of a declaration (PosLigne after its keyword);
@@ -148,11 +151,12 @@ void ListeStruct(EtatLigne& e) {
 
 void InstanceStruct(EtatLigne& e) {
   auto& ctx = e.Ctx;
+  const TUneStruct& s = ctx.ListeStrStr[static_cast<std::size_t>(e.IndStruct)];
   if (e.Passe == 2) {
+    if (ctx.GenReferences) NoteUsageMot(e, s.Nom);
     ListeSansAdresse(e, e.LigneListe);
     e.LigneListe = {};
   }
-  const TUneStruct& s = ctx.ListeStrStr[static_cast<std::size_t>(e.IndStruct)];
   ListeLignes lignes;
   lignes.reserve(s.Code.size());
   for (const auto& [ligne, taille] : s.Code) {

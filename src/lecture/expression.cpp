@@ -4,6 +4,7 @@
 
 #include "socle/fichiers.h"
 #include "lecture/noms.h"
+#include "lecture/releve_noms.h"
 #include "lecture/scanner.h"
 
 namespace korv {
@@ -61,11 +62,6 @@ std::int32_t CodeComparaison(std::string_view op) {
   for (int i = 0; i < 6; ++i)
     if (op == Ops[i]) return LexInf + i;
   return LexFin;
-}
-
-bool EstCarNombre(unsigned char c) {
-  return EstChiffre(c) || (c >= 'A' && c <= 'F') || c == 'H' || c == 'h' || c == 'N' ||
-         c == 'n' || c == 'Q' || c == 'q' || c == 'X' || c == 'x';
 }
 
 void LitNombre(EtatLigne& e) {
@@ -196,6 +192,7 @@ void PrendChaine(EtatLigne& e) {
 
 void PrendNom(EtatLigne& e) {
   int i = ChercheSymbole(e, e.TexteLexeme, false);
+  if (e.Ctx.GenReferences && e.Passe == 2) NoteUsage(e, e.TexteLexeme, i);
   if (i >= 0) {
     e.ListePostfixe.push_back({EntreeReference << 24 | static_cast<std::uint32_t>(i)});
   } else if (e.Passe == 1) {
@@ -219,6 +216,7 @@ void PrendFonction(EtatLigne& e, int prof) {
     AnalyseSomme(e, prof);
   } else if (e.Lexeme == LexNom) {
     int i = ChercheSymbole(e, e.TexteLexeme, true);
+    if (e.Ctx.GenReferences && e.Passe == 2) NoteUsage(e, e.TexteLexeme, i);
     e.ListePostfixe.push_back(Nombre(i >= 0 ? e.Ctx.Etiq[i].Rec.Taille : 0));
     LexemeSuivant(e);
   } else {
@@ -365,6 +363,11 @@ void ExecuteOperateur(EtatLigne& e, std::int32_t op) {
 }
 
 }  // namespace
+
+bool EstCarNombre(unsigned char c) {
+  return EstChiffre(c) || (c >= 'A' && c <= 'F') || c == 'H' || c == 'h' || c == 'N' ||
+         c == 'n' || c == 'Q' || c == 'q' || c == 'X' || c == 'x';
+}
 
 // The token of each single-character punctuation, 0 for other characters.
 constexpr std::array<std::int8_t, 256> Ponctuations = [] {

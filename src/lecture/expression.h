@@ -41,5 +41,8 @@ void TronqueValeur(EtatLigne& e, std::int32_t& valeur);
 // 16 to 31; every other character keeps its own.
 char32_t TransposeAccent(char32_t c);
 void LexemeSuivant(EtatLigne& e);
+// The characters of a number token: digits, the hexadecimal letters and the
+// radix letters.
+bool EstCarNombre(unsigned char c);
 
 }  // namespace korv

@@ -11,6 +11,7 @@
 
 #include "socle/carte.h"
 #include "socle/proprietaire.h"
+#include "socle/references.h"
 #include "socle/systeme_fichiers.h"
 #include "socle/texte_fichier.h"
 #include "socle/symboles.h"
@@ -173,6 +174,9 @@ struct TContexteAsm {
   // Pass 2 records which statement wrote which bytes, in Carte.
   bool GenCarte = false;
   TCarte Carte;
+  // The run records where each name is defined and used, in References.
+  bool GenReferences = false;
+  TReferences References;
 
   TexteFichier ListeHex;
   std::int32_t IndHex = 0;
