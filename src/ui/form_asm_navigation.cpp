@@ -23,6 +23,7 @@ namespace korv::ui {
 
 void TFormAsm::CreeNavigation() {
   SourcesOuvertes = new TSourcesOuvertes(dialogues_, this);
+  SourcesOuvertes->DefinitPrincipale(this, LBMsg);
   connect(SourcesOuvertes, &TSourcesOuvertes::FenetreOuverte, this, [this](TFenetreSource* f) {
     // F9 in a source window: the questions over it, the messages in sight
     // beside it, and the keyboard left in it.

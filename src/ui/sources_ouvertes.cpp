@@ -2,6 +2,7 @@
 
 #include <QFileInfo>
 #include <QMap>
+#include <QScreen>
 
 #include "ui/dialogues.h"
 #include "ui/fenetre_source.h"
@@ -23,6 +24,11 @@ void AmeneDevant(QWidget& fenetre) {
 
 TSourcesOuvertes::TSourcesOuvertes(IDialogues& dialogues, QObject* parent)
     : QObject(parent), dialogues_(dialogues) {}
+
+void TSourcesOuvertes::DefinitPrincipale(QWidget* principale, QWidget* messages) {
+  principale_ = principale;
+  messages_ = messages;
+}
 
 TSourcesOuvertes::~TSourcesOuvertes() {
   for (const auto& f : fenetres_) delete f.data();
@@ -49,12 +55,32 @@ TFenetreSource* TSourcesOuvertes::Cree(const QString& chemin, bool listing) {
     return nullptr;
   }
   fenetres_.removeAll(nullptr);
+  Place(*fenetre, static_cast<int>(fenetres_.size()));
   fenetres_ << fenetre;
-  connect(fenetre, &TFenetreSource::Fermee, this,
-          [this, fenetre] { fenetres_.removeAll(fenetre); });
+  connect(fenetre, &TFenetreSource::Fermee, this, [this, fenetre] {
+    places_.Retient(CleFichier(fenetre->Chemin()), fenetre->saveGeometry());
+    fenetres_.removeAll(fenetre);
+  });
   Marque(*fenetre);
   emit FenetreOuverte(fenetre);
   return fenetre;
+}
+
+void TSourcesOuvertes::Place(TFenetreSource& fenetre, int rang) {
+  if (const auto geometrie = places_.Lue(CleFichier(fenetre.Chemin()));
+      geometrie && fenetre.restoreGeometry(*geometrie))
+    return;
+  if (!principale_ || !messages_) return;
+  const QScreen* ecran = principale_->screen();
+  if (!ecran) return;
+  // The new window's frame taken as wide as the main window's.
+  const QRect cadre = principale_->frameGeometry();
+  const QSize bords = cadre.size() - principale_->size();
+  const QRect messages(messages_->mapToGlobal(QPoint(0, 0)), messages_->size());
+  const QRect place = PlaceSource(cadre, messages, ecran->availableGeometry(),
+                                  fenetre.size() + bords, rang);
+  fenetre.resize(place.size() - bords);
+  fenetre.move(place.topLeft());
 }
 
 TFenetreSource* TSourcesOuvertes::Ouvre(const QString& chemin, int ligne) {

@@ -6,9 +6,11 @@
 #include <QList>
 #include <QObject>
 #include <QPointer>
+#include <QWidget>
 #include <vector>
 
 #include "socle/proprietaire.h"
+#include "ui/places_sources.h"
 
 namespace korv::ui {
 
@@ -25,6 +27,9 @@ class TSourcesOuvertes : public QObject {
  public:
   explicit TSourcesOuvertes(IDialogues& dialogues, QObject* parent = nullptr);
   ~TSourcesOuvertes() override;
+
+  // New windows open beside this window, never over its message list.
+  void DefinitPrincipale(QWidget* principale, QWidget* messages);
 
   // The file's window, opened or brought forward, at the 1-based line when
   // one is given; nullptr when the file could not be read (reported).
@@ -58,9 +63,13 @@ class TSourcesOuvertes : public QObject {
   IDialogues& dialogues_;
   QList<QPointer<TFenetreSource>> fenetres_;
   std::vector<TMarque> marques_;
+  QPointer<QWidget> principale_, messages_;
+  TPlacesSources places_;
 
   TFenetreSource* Cree(const QString& chemin, bool listing);
   void Marque(TFenetreSource& fenetre) const;
+  // The file's last place, else one beside the main window.
+  void Place(TFenetreSource& fenetre, int rang);
 };
 
 // Shows a window in front of the others.
