@@ -93,8 +93,11 @@ bool DefinitSousPublic(EtatLigne& e, std::uint8_t genre, std::int32_t adr) {
   return true;
 }
 
-bool EntreEtiquette(EtatLigne& e, std::int32_t adr) {
+}  // namespace
+
+bool EntreEtiquette(EtatLigne& e) {
   auto& ctx = e.Ctx;
+  std::int32_t adr = e.Adresse();
   if (!e.Contexte.empty() && e.Contexte != "#") {
     std::string nom = e.Contexte + ":" + e.EtiqLigne;
     if (ChercheEtiq(ctx, nom) >= 0) {
@@ -114,7 +117,6 @@ bool EntreEtiquette(EtatLigne& e, std::int32_t adr) {
   return e.ModePublic ? DefinitSousPublic(e, genre, adr) : DefinitHorsPublic(e, genre, adr);
 }
 
-// False when the symbol table refuses the name (reported).
 bool EntreConstante(EtatLigne& e, std::int32_t valeur) {
   auto& ctx = e.Ctx;
   const std::string& nom = e.EtiqLigne;
@@ -148,23 +150,19 @@ bool EntreConstante(EtatLigne& e, std::int32_t valeur) {
   return true;
 }
 
-}  // namespace
-
-bool DefinitEtiquette(EtatLigne& e) {
+bool DefinitEtiquetteNotee(EtatLigne& e) {
   const std::int32_t adr = e.Adresse();
-  const bool entree = EntreEtiquette(e, adr);
-  if (e.Ctx.GenReferences) {
-    const TGenreDefinition genre = e.IndMot == MotMACRO    ? TGenreDefinition::Macro
-                                   : e.IndMot == MotSTRUCT ? TGenreDefinition::Structure
-                                                           : TGenreDefinition::Etiquette;
-    NoteDefinitionEtiquette(e, genre, adr, !entree);
-  }
+  const bool entree = EntreEtiquette(e);
+  const TGenreDefinition genre = e.IndMot == MotMACRO    ? TGenreDefinition::Macro
+                                 : e.IndMot == MotSTRUCT ? TGenreDefinition::Structure
+                                                         : TGenreDefinition::Etiquette;
+  NoteDefinitionEtiquette(e, genre, adr, !entree);
   return entree;
 }
 
-void DefinitConstante(EtatLigne& e, std::int32_t valeur) {
+void DefinitConstanteNotee(EtatLigne& e, std::int32_t valeur) {
   const bool entree = EntreConstante(e, valeur);
-  if (e.Ctx.GenReferences) NoteDefinitionEtiquette(e, TGenreDefinition::Constante, valeur, !entree);
+  NoteDefinitionEtiquette(e, TGenreDefinition::Constante, valeur, !entree);
 }
 
 }  // namespace korv

@@ -17,8 +17,23 @@ void AjouteEtiqModule(TContexteAsm& ctx, std::string_view nom, std::uint8_t genr
 void FixeTailleEtiq(EtatLigne& e, const std::string& nom, std::int32_t taille);
 // Enters the label field of the line at the current address (pass 1); false
 // when the label is refused (already defined).
-bool DefinitEtiquette(EtatLigne& e);
-// Enters the label of an EQU line with its value (pass 1).
-void DefinitConstante(EtatLigne& e, std::int32_t valeur);
+bool EntreEtiquette(EtatLigne& e);
+// Enters the label of an EQU line with its value (pass 1); false when the
+// label is refused.
+bool EntreConstante(EtatLigne& e, std::int32_t valeur);
+// The same, recording the definition (GenReferences).
+bool DefinitEtiquetteNotee(EtatLigne& e);
+void DefinitConstanteNotee(EtatLigne& e, std::int32_t valeur);
+
+// A run that records nothing pays one test of the flag, here at the caller.
+inline bool DefinitEtiquette(EtatLigne& e) {
+  return e.Ctx.GenReferences ? DefinitEtiquetteNotee(e) : EntreEtiquette(e);
+}
+inline void DefinitConstante(EtatLigne& e, std::int32_t valeur) {
+  if (e.Ctx.GenReferences)
+    DefinitConstanteNotee(e, valeur);
+  else
+    EntreConstante(e, valeur);
+}
 
 }  // namespace korv
