@@ -100,6 +100,9 @@ void TFenetreSource::CreeMenus() {
                         [this] { BarreRecherche->Montre(true); });
   ActRemplacer->setVisible(!listing_);
   ActRemplacer->setEnabled(!listing_);
+  ActRechercheProjet =
+      action(edition, "Rechercher dans le &projet...", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F),
+             [this] { emit RechercheProjetDemandee(Editeur->textCursor().selectedText()); });
   ActAllerLigne = action(edition, "&Aller à la ligne...", QKeySequence(Qt::CTRL | Qt::Key_G),
                          [this] { AllerALigneDemandee(); });
 

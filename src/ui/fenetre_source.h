@@ -53,7 +53,7 @@ class TFenetreSource : public QMainWindow {
   TEditeurSource* Editeur;
   TBarreRecherche* BarreRecherche;
   QAction *ActEnregistrer, *ActFermer, *ActRechercher, *ActSuivant, *ActPrecedent, *ActAllerLigne;
-  QAction* ActRemplacer;
+  QAction *ActRemplacer, *ActRechercheProjet;
   QAction *ActAssembler, *ActMsgSuivant, *ActMsgPrecedent, *ActListing;
   QLabel* PanneauPosition;
   QLabel* PanneauCodage;
@@ -63,6 +63,8 @@ class TFenetreSource : public QMainWindow {
   void MessageSuivantDemande();
   void MessagePrecedentDemande();
   void ListingDemande();
+  // Ctrl+Shift+F, with the selected text.
+  void RechercheProjetDemandee(const QString& texte);
   // A line of a listing was double-clicked (or Enter pressed on it).
   void LigneListingActivee(const QString& texte);
   // The window closed (it is deleted afterwards).

@@ -60,6 +60,7 @@ TFormAsm::TFormAsm(IDialogues& dialogues, QWidget* parent)
   setCentralWidget(CreeControles());
   CreeBarreStatut();
   CreeNavigation();
+  CreeRechercheProjet();
   FormParams_ = new TFormParams(*ctx_, this);
   setFixedSize(LargeurClient, HauteurClient);
   Centre();

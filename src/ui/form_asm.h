@@ -24,6 +24,7 @@ class TListeMessages;
 class TListeSources;
 class TSourcesOuvertes;
 class TProjetsRecents;
+class TRechercheProjet;
 
 class TFormAsm : public QMainWindow, public IProprietaire {
   Q_OBJECT
@@ -57,6 +58,9 @@ class TFormAsm : public QMainWindow, public IProprietaire {
   QAction *ActOuvrirMsg, *ActMsgSuivant, *ActMsgPrecedent, *ActListing;
   QMenu* PMRecents;
   TSourcesOuvertes* SourcesOuvertes;
+  // Ctrl+Shift+F: searching every file of the project.
+  QAction* ActRechercheProjet;
+  TRechercheProjet* RechercheProjet;
   TProjetsRecents& Recents() { return *recents_; }
 
   // What the engine asks of its owner.
@@ -104,6 +108,11 @@ class TFormAsm : public QMainWindow, public IProprietaire {
   void OuvreListing();
   // A line of the listing: the source line of the message it copies.
   void ActiveLigneListing(const QString& texte);
+  // The project's sources, then the files the last run read (modules,
+  // included files), each once.
+  QStringList FichiersProjet() const;
+  // Shows the project search with the text given, if any.
+  void OuvreRechercheProjet(const QString& texte = {});
   // A recent project chosen in the Ouvrir menu.
   void OuvreRecent(const QString& chemin);
   // The listing of the last run, empty when it wrote none.
@@ -122,6 +131,7 @@ class TFormAsm : public QMainWindow, public IProprietaire {
 
   void CreeNavigation();
   void CreeMenuRecents();
+  void CreeRechercheProjet();
   void RemplitRecents();
   void Navigue(int sens);
   // The rows F8 stops at: the last run's entries that name a line, a message

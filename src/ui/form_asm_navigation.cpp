@@ -37,6 +37,7 @@ void TFormAsm::CreeNavigation() {
     connect(f, &TFenetreSource::MessagePrecedentDemande, this, &TFormAsm::MessagePrecedent);
     connect(f, &TFenetreSource::ListingDemande, this, &TFormAsm::OuvreListing);
     connect(f, &TFenetreSource::LigneListingActivee, this, &TFormAsm::ActiveLigneListing);
+    connect(f, &TFenetreSource::RechercheProjetDemandee, this, &TFormAsm::OuvreRechercheProjet);
   });
 
   connect(LBMsg, &TListeMessages::EntreeActivee, this, &TFormAsm::OuvreMessage);
