@@ -5,6 +5,11 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFileSystemModel>
+#include <QHeaderView>
+#include <QIdentityProxyModel>
+#include <QLocale>
+#include <QTreeView>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPushButton>
@@ -12,6 +17,43 @@
 namespace korv::ui {
 
 namespace {
+
+QLocale LocaleFrancaise() { return QLocale(QLocale::French, QLocale::France); }
+
+// The file list of the dialog with French headers, sizes, types and dates:
+// the toolkit's model writes them in the system's language.
+class TModeleFichiersFrancais : public QIdentityProxyModel {
+ public:
+  using QIdentityProxyModel::QIdentityProxyModel;
+
+  QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
+    static const QStringList titres{QStringLiteral("Nom"), QStringLiteral("Taille"),
+                                    QStringLiteral("Type"), QStringLiteral("Date de modification")};
+    if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section < titres.size())
+      return titres[section];
+    return QIdentityProxyModel::headerData(section, orientation, role);
+  }
+
+  QVariant data(const QModelIndex& index, int role) const override {
+    const auto* modele = qobject_cast<const QFileSystemModel*>(sourceModel());
+    if (role != Qt::DisplayRole || index.column() == 0 || !modele)
+      return QIdentityProxyModel::data(index, role);
+    const QFileInfo info = modele->fileInfo(mapToSource(index));
+    switch (index.column()) {
+      case 1:
+        return info.isDir() ? QString() : LocaleFrancaise().formattedDataSize(info.size());
+      case 2:
+        if (info.isDir()) return QStringLiteral("Dossier");
+        return info.suffix().isEmpty() ? QStringLiteral("Fichier")
+                                       : QStringLiteral("Fichier ") + info.suffix().toUpper();
+      case 3:
+        return LocaleFrancaise().toString(info.lastModified(), QLocale::ShortFormat);
+      default:
+        return QIdentityProxyModel::data(index, role);
+    }
+  }
+};
+
 const QString FiltreProjet =
     QStringLiteral("Fichier projet assembleur (*.prj)|*.prj|Tous les fichiers (*.*)|*.*");
 }  // namespace
@@ -39,6 +81,29 @@ QStringList FiltresQt(const QString& filtre) {
                     : libelle + QStringLiteral(" (") + motif + QLatin1Char(')'));
   }
   return filtres;
+}
+
+void PrepareDialogueFichier(QFileDialog& dialogue, const TDescDialogue& d) {
+  // The desktop's own dialog would speak the system's language.
+  dialogue.setOption(QFileDialog::DontUseNativeDialog);
+  dialogue.setLocale(LocaleFrancaise());
+  dialogue.setNameFilters(FiltresQt(d.Filtre));
+  dialogue.setDefaultSuffix(d.ExtDefaut);
+  dialogue.setAcceptMode(d.Ouverture ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
+  // Both kinds need an existing folder; an opened file must exist too.
+  dialogue.setFileMode(d.Ouverture ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+  dialogue.setOption(QFileDialog::DontConfirmOverwrite, !d.ConfirmeEcrasement);
+  dialogue.setLabelText(QFileDialog::LookIn, QStringLiteral("Dossier :"));
+  dialogue.setLabelText(QFileDialog::FileName, QStringLiteral("Nom du fichier :"));
+  dialogue.setLabelText(QFileDialog::FileType, QStringLiteral("Type de fichier :"));
+  dialogue.setLabelText(QFileDialog::Accept,
+                        d.Ouverture ? QStringLiteral("&Ouvrir") : QStringLiteral("&Enregistrer"));
+  dialogue.setLabelText(QFileDialog::Reject, QStringLiteral("Annuler"));
+  dialogue.setProxyModel(new TModeleFichiersFrancais(&dialogue));
+  // Each column but the name as wide as its header and its texts.
+  if (auto* detail = dialogue.findChild<QTreeView*>(QStringLiteral("treeView")))
+    for (int colonne = 1; colonne < detail->header()->count(); ++colonne)
+      detail->header()->setSectionResizeMode(colonne, QHeaderView::ResizeToContents);
 }
 
 QWidget* TDialoguesQt::Parent() const {
@@ -98,12 +163,7 @@ void TDialoguesQt::ErreurFichier(const QString& texte) {
 
 QString TDialoguesQt::ChoisitFichier(const TDescDialogue& d) {
   QFileDialog dialogue(Parent(), d.Titre);
-  dialogue.setNameFilters(FiltresQt(d.Filtre));
-  dialogue.setDefaultSuffix(d.ExtDefaut);
-  dialogue.setAcceptMode(d.Ouverture ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
-  // Both kinds need an existing folder; an opened file must exist too.
-  dialogue.setFileMode(d.Ouverture ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
-  dialogue.setOption(QFileDialog::DontConfirmOverwrite, !d.ConfirmeEcrasement);
+  PrepareDialogueFichier(dialogue, d);
   // The toolkit lets a save dialog name a missing folder: ask again then.
   while (dialogue.exec() == QDialog::Accepted && !dialogue.selectedFiles().isEmpty()) {
     const QString chemin = dialogue.selectedFiles().constFirst();

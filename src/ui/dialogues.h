@@ -7,6 +7,7 @@
 #include <optional>
 
 class QDialog;
+class QFileDialog;
 class QWidget;
 
 namespace korv::ui {
@@ -70,6 +71,11 @@ class TDialoguesQt : public IDialogues {
   QWidget* parent_ = nullptr;
   QWidget* Parent() const;
 };
+
+// The toolkit's own file dialog (not the desktop's) set up for the request,
+// in French whatever the system's language: its labels, and its columns'
+// headers, sizes, types and dates, each column as wide as its texts.
+void PrepareDialogueFichier(QFileDialog& dialogue, const TDescDialogue& d);
 
 // "a|b|c|d" as the toolkit's name filters: {"a", "c"} when the labels carry
 // their patterns in parentheses, else "a (b)".
