@@ -54,6 +54,11 @@ TBarreRecherche::TBarreRecherche(QPlainTextEdit& editeur, QWidget* parent)
   libelle->setMinimumWidth(libelleRemplacement->sizeHint().width());
   colonne->addWidget(LigneRemplacement);
   LigneRemplacement->hide();
+  // Tab goes from the searched text to its replacement.
+  setTabOrder(EditTexte, EditRemplacement);
+  setTabOrder(EditRemplacement, BRemplacer);
+  setTabOrder(BRemplacer, BToutRemplacer);
+  setTabOrder(BToutRemplacer, precedent);
 
   connect(EditTexte, &QLineEdit::returnPressed, this, [this] { Cherche(); });
   connect(suivant, &QPushButton::clicked, this, [this] { Cherche(); });

@@ -10,6 +10,7 @@
 #include <QIdentityProxyModel>
 #include <QLocale>
 #include <QTreeView>
+#include <algorithm>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPushButton>
@@ -17,6 +18,8 @@
 namespace korv::ui {
 
 namespace {
+
+constexpr int LargeurDialogueFichier = 860;
 
 QLocale LocaleFrancaise() { return QLocale(QLocale::French, QLocale::France); }
 
@@ -100,10 +103,12 @@ void PrepareDialogueFichier(QFileDialog& dialogue, const TDescDialogue& d) {
                         d.Ouverture ? QStringLiteral("&Ouvrir") : QStringLiteral("&Enregistrer"));
   dialogue.setLabelText(QFileDialog::Reject, QStringLiteral("Annuler"));
   dialogue.setProxyModel(new TModeleFichiersFrancais(&dialogue));
-  // Each column but the name as wide as its header and its texts.
+  // Each column but the name as wide as its header and its texts, and room
+  // to see them all beside the places.
   if (auto* detail = dialogue.findChild<QTreeView*>(QStringLiteral("treeView")))
     for (int colonne = 1; colonne < detail->header()->count(); ++colonne)
       detail->header()->setSectionResizeMode(colonne, QHeaderView::ResizeToContents);
+  dialogue.resize(std::max(dialogue.width(), LargeurDialogueFichier), dialogue.height());
 }
 
 QWidget* TDialoguesQt::Parent() const {
