@@ -89,7 +89,27 @@ void TSession::GardeHistorique(std::size_t profondeur) {
   Cpu.Historique = historique_.get();
 }
 
-bool TSession::Recule() { return historique_ && historique_->Recule(Cpu); }
+bool TSession::Recule() {
+  if (!historique_ || !historique_->Recule(Cpu)) return false;
+  RearmeEvenements();
+  return true;
+}
+
+// At every instruction boundary, the interrupts due at or before Cpu.Etats
+// have been raised, and those due after it have not: back in time, each
+// comes next at its first time after Cpu.Etats.
+void TSession::RearmeEvenements() {
+  for (std::size_t k = 0; k < programme_.size(); ++k) {
+    const TInterruptionProgrammee& depart = programmeInitial_[k];
+    std::uint64_t& suivant = programme_[k].Etats;
+    if (depart.Etats > Cpu.Etats)
+      suivant = depart.Etats;
+    else if (depart.Periode)
+      suivant = depart.Etats + ((Cpu.Etats - depart.Etats) / depart.Periode + 1) * depart.Periode;
+    else
+      suivant = Jamais;
+  }
+}
 
 std::uint64_t TSession::ProchainEvenement() const {
   std::uint64_t t = Jamais;

@@ -95,6 +95,8 @@ class TSession {
 
   // Keeps the last profondeur steps, for Recule; 0 keeps none.
   void GardeHistorique(std::size_t profondeur);
+  // Undoes the last step kept; the interrupts programmed after that point
+  // in time will be raised again. False when no step is kept.
   bool Recule();
 
   // Why the last run stopped, in French, for AppelInconnu.
@@ -106,6 +108,7 @@ class TSession {
   bool ServeCpm(RaisonArret& raison);
   std::uint64_t ProchainEvenement() const;
   void DeclencheEvenements();
+  void RearmeEvenements();
   bool PeutReveiller(const TInterruptionProgrammee& i) const;
   bool AttendReveil(std::uint64_t fin);
 

@@ -107,6 +107,28 @@ TEST(SimulationSession, SteppingBackRestoresEverythingAsAtTheStart) {
   EXPECT_EQ(p.S.Machine.CptSorties, 0u);
   EXPECT_FALSE(p.S.Machine.PortsEcrits[0x40]);
   EXPECT_EQ(p.S.Machine.DernieresSorties[0x40], 0);
+
+  // Run again from there: the interrupt comes back at the same time.
+  ASSERT_EQ(p.S.Execute(1000), RaisonArret::Halte);
+  p.Compare("A=08 H=20 L=00 [2000]=22 [EFFF]=20 [EFFE]=00 SP=EFFE T=102 N=12");
+}
+
+// Stepping back halfway over a periodic interrupt: running on gives what the
+// run gave the first time.
+TEST(SimulationSession, SteppingBackRaisesProgrammedInterruptsAgain) {
+  const char* const source = " MVI A,08H\n SIM\n EI\n LXI H,2000H\nBOUCLE MOV A,L\n CPI 3\n JNZ BOUCLE\n DI\n HLT";
+  TProgrammeSimule p(source, "[003C]=36 [003D]=AA [003E]=23 [003F]=FB [0040]=C9");
+  p.S.ProgrammeInterruption({Ligne75, 0xFF, 40, 100});
+  p.S.GardeHistorique(1000);
+  ASSERT_EQ(p.S.Execute(100000), RaisonArret::Halte);
+  const TRegistres fin = p.S.Cpu.Reg;
+  const auto etats = p.S.Cpu.Etats;
+  const auto memoire = p.S.Machine.Memoire;
+  for (int i = 0; i < 20; ++i) ASSERT_TRUE(p.S.Recule());
+  ASSERT_EQ(p.S.Execute(100000), RaisonArret::Halte);
+  EXPECT_EQ(p.S.Cpu.Reg, fin);
+  EXPECT_EQ(p.S.Cpu.Etats, etats);
+  EXPECT_TRUE(p.S.Machine.Memoire == memoire);
 }
 
 }  // namespace
