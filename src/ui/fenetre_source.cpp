@@ -7,7 +7,10 @@
 #include <QFileSystemWatcher>
 #include <QLabel>
 #include <QMenuBar>
+#include <QHelpEvent>
+#include <QMouseEvent>
 #include <QStatusBar>
+#include <QToolTip>
 #include <QTextBlock>
 #include <QVBoxLayout>
 
@@ -103,6 +106,16 @@ void TFenetreSource::CreeMenus() {
   ActRechercheProjet =
       action(edition, "Rechercher dans le &projet...", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F),
              [this] { emit RechercheProjetDemandee(Editeur->textCursor().selectedText()); });
+  ActDefinition = action(edition, "Aller à la &définition", QKeySequence(Qt::Key_F12), [this] {
+    emit DefinitionDemandee(Editeur->LigneCourante(), ColonneCourante());
+  });
+  ActUsages = action(edition, "&Usages du nom", QKeySequence(Qt::SHIFT | Qt::Key_F12),
+                     [this] { emit UsagesDemandes(Editeur->LigneCourante(), ColonneCourante()); });
+  for (QAction* a : {ActDefinition, ActUsages}) {
+    a->setVisible(!listing_);
+    a->setEnabled(!listing_);
+  }
+  if (!listing_) Editeur->viewport()->installEventFilter(this);
   ActAllerLigne = action(edition, "&Aller à la ligne...", QKeySequence(Qt::CTRL | Qt::Key_G),
                          [this] { AllerALigneDemandee(); });
 
@@ -115,6 +128,35 @@ void TFenetreSource::CreeMenus() {
                            [this] { emit MessagePrecedentDemande(); });
   ActListing = action(assemblage, "&Listing", QKeySequence(Qt::CTRL | Qt::Key_L),
                       [this] { emit ListingDemande(); });
+}
+
+int TFenetreSource::ColonneCourante() const { return Editeur->textCursor().positionInBlock() + 1; }
+
+void TFenetreSource::Signale(const QString& texte) { statusBar()->showMessage(texte, 10000); }
+
+bool TFenetreSource::eventFilter(QObject* objet, QEvent* evenement) {
+  if (objet != Editeur->viewport()) return QMainWindow::eventFilter(objet, evenement);
+  if (evenement->type() == QEvent::ToolTip) {
+    auto* aide = static_cast<QHelpEvent*>(evenement);
+    const QTextCursor c = Editeur->cursorForPosition(aide->pos());
+    const QString texte =
+        InfoBulleNom ? InfoBulleNom(c.blockNumber() + 1, c.positionInBlock() + 1) : QString();
+    if (texte.isEmpty())
+      QToolTip::hideText();
+    else
+      QToolTip::showText(aide->globalPos(), texte, Editeur->viewport());
+    return true;
+  }
+  // On the press, before the editor moves its cursor or scrolls.
+  if (evenement->type() == QEvent::MouseButtonPress) {
+    auto* souris = static_cast<QMouseEvent*>(evenement);
+    if (souris->button() == Qt::LeftButton && (souris->modifiers() & Qt::ControlModifier)) {
+      Editeur->setTextCursor(Editeur->cursorForPosition(souris->position().toPoint()));
+      ActDefinition->trigger();
+      return true;
+    }
+  }
+  return QMainWindow::eventFilter(objet, evenement);
 }
 
 bool TFenetreSource::Charge() {

@@ -5,6 +5,7 @@
 
 #include <QMainWindow>
 #include <QMap>
+#include <functional>
 
 #include "ui/document_source.h"
 
@@ -54,11 +55,23 @@ class TFenetreSource : public QMainWindow {
   TBarreRecherche* BarreRecherche;
   QAction *ActEnregistrer, *ActFermer, *ActRechercher, *ActSuivant, *ActPrecedent, *ActAllerLigne;
   QAction *ActRemplacer, *ActRechercheProjet;
+  // F12 (and Ctrl+click) and Shift+F12: a name's definition, its uses.
+  QAction *ActDefinition, *ActUsages;
   QAction *ActAssembler, *ActMsgSuivant, *ActMsgPrecedent, *ActListing;
   QLabel* PanneauPosition;
   QLabel* PanneauCodage;
 
+  // The tooltip over the name at a 1-based line and column, empty for none;
+  // given by the owner.
+  std::function<QString(int ligne, int colonne)> InfoBulleNom;
+  // The cursor's 1-based column in its line.
+  int ColonneCourante() const;
+  // A message in the status bar.
+  void Signale(const QString& texte);
+
  signals:
+  void DefinitionDemandee(int ligne, int colonne);
+  void UsagesDemandes(int ligne, int colonne);
   void AssemblerDemande();
   void MessageSuivantDemande();
   void MessagePrecedentDemande();
@@ -73,6 +86,8 @@ class TFenetreSource : public QMainWindow {
  protected:
   void closeEvent(QCloseEvent* evenement) override;
   void changeEvent(QEvent* evenement) override;
+  // Over the editor: the tooltip of names, Ctrl+click.
+  bool eventFilter(QObject* objet, QEvent* evenement) override;
 
  private:
   QString chemin_;

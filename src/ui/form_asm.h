@@ -2,8 +2,10 @@
 // list and the project files.
 #pragma once
 
+#include <QDateTime>
 #include <QMainWindow>
 #include <memory>
+#include <optional>
 
 #include "socle/contexte.h"
 #include "projet/projet.h"
@@ -25,6 +27,7 @@ class TListeSources;
 class TSourcesOuvertes;
 class TProjetsRecents;
 class TRechercheProjet;
+class TFenetreSource;
 
 class TFormAsm : public QMainWindow, public IProprietaire {
   Q_OBJECT
@@ -115,6 +118,11 @@ class TFormAsm : public QMainWindow, public IProprietaire {
   void OuvreRechercheProjet(const QString& texte = {});
   // A recent project chosen in the Ouvrir menu.
   void OuvreRecent(const QString& chemin);
+  // F12, Shift+F12 and the tooltip of a source window, over the names the
+  // last run recorded (Contexte().References).
+  void AllerADefinition(TFenetreSource& source, int ligne, int colonne);
+  void ListeUsages(TFenetreSource& source, int ligne, int colonne);
+  QString InfoBulleNom(TFenetreSource& source, int ligne, int colonne);
   // The listing of the last run, empty when it wrote none.
   const QString& ListingDernierPassage() const { return listing_; }
 
@@ -128,10 +136,15 @@ class TFormAsm : public QMainWindow, public IProprietaire {
   std::unique_ptr<TProjetsRecents> recents_;
   QString listing_;
   int debutPassage_ = 0;  // the row of the last run's first entry
+  QDateTime heurePassage_;  // when the last run began
 
   void CreeNavigation();
   void CreeMenuRecents();
   void CreeRechercheProjet();
+  // A file's text: its open window's as it stands, else the file's.
+  std::optional<QString> TexteFichier(const QString& chemin) const;
+  // The file's text or its window's changed since the last run began.
+  bool ModifieDepuisPassage(TFenetreSource& source) const;
   void RemplitRecents();
   void Navigue(int sens);
   // The rows F8 stops at: the last run's entries that name a line, a message

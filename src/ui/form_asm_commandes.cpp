@@ -181,6 +181,9 @@ void TFormAsm::MIAssemblerClick() {
   const std::size_t debut = ctx_->Messages.size();
   debutPassage_ = LBMsg->count();
   listing_.clear();
+  heurePassage_ = QDateTime::currentDateTime();
+  // Its cost is small; source windows go from names to definitions with it.
+  ctx_->GenReferences = true;
   std::string erreur;
   {
     CurseurAttente attente;

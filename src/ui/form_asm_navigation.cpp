@@ -38,6 +38,11 @@ void TFormAsm::CreeNavigation() {
     connect(f, &TFenetreSource::ListingDemande, this, &TFormAsm::OuvreListing);
     connect(f, &TFenetreSource::LigneListingActivee, this, &TFormAsm::ActiveLigneListing);
     connect(f, &TFenetreSource::RechercheProjetDemandee, this, &TFormAsm::OuvreRechercheProjet);
+    connect(f, &TFenetreSource::DefinitionDemandee, this,
+            [this, f](int ligne, int colonne) { AllerADefinition(*f, ligne, colonne); });
+    connect(f, &TFenetreSource::UsagesDemandes, this,
+            [this, f](int ligne, int colonne) { ListeUsages(*f, ligne, colonne); });
+    f->InfoBulleNom = [this, f](int ligne, int colonne) { return InfoBulleNom(*f, ligne, colonne); };
   });
 
   connect(LBMsg, &TListeMessages::EntreeActivee, this, &TFormAsm::OuvreMessage);

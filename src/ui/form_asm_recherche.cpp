@@ -14,14 +14,7 @@
 namespace korv::ui {
 
 void TFormAsm::CreeRechercheProjet() {
-  auto lire = [this](const QString& chemin) -> std::optional<QString> {
-    if (const TFenetreSource* f = SourcesOuvertes->Fenetre(chemin)) return f->Editeur->Texte();
-    try {
-      return LitDocument(chemin).Texte;
-    } catch (const ErreurFichier&) {
-      return std::nullopt;
-    }
-  };
+  auto lire = [this](const QString& chemin) { return TexteFichier(chemin); };
   RechercheProjet = new TRechercheProjet([this] { return FichiersProjet(); }, lire, this);
   connect(RechercheProjet, &TRechercheProjet::OccurrenceActivee, this,
           [this](const QString& chemin, int ligne) { SourcesOuvertes->Ouvre(chemin, ligne); });
@@ -29,6 +22,15 @@ void TFormAsm::CreeRechercheProjet() {
   ActRechercheProjet->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F));
   connect(ActRechercheProjet, &QAction::triggered, this, [this] { OuvreRechercheProjet(); });
   addAction(ActRechercheProjet);
+}
+
+std::optional<QString> TFormAsm::TexteFichier(const QString& chemin) const {
+  if (const TFenetreSource* f = SourcesOuvertes->Fenetre(chemin)) return f->Editeur->Texte();
+  try {
+    return LitDocument(chemin).Texte;
+  } catch (const ErreurFichier&) {
+    return std::nullopt;
+  }
 }
 
 QStringList TFormAsm::FichiersProjet() const {

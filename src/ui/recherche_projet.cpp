@@ -84,14 +84,38 @@ void TRechercheProjet::Montre(const QString& texte) {
 }
 
 void TRechercheProjet::Cherche() {
-  Resultats->clear();
+  setWindowTitle(QStringLiteral("Rechercher dans le projet"));
   const QStringList chemins = fichiers_();
   QStringList illisibles;
   const auto trouvees = ChercheDansFichiers(
       chemins, EditTexte->text(), CBCasse->isChecked() ? Qt::CaseSensitive : Qt::CaseInsensitive,
       lire_, illisibles, MaxOccurrences);
+  Remplit(trouvees);
+  QString bilan = QStringLiteral("%1 ligne(s) trouvée(s) dans %2 fichier(s)")
+                      .arg(trouvees.size())
+                      .arg(chemins.size());
+  if (trouvees.size() == MaxOccurrences)
+    bilan += QStringLiteral(" (limitées aux %1 premières)").arg(MaxOccurrences);
+  if (!illisibles.isEmpty())
+    bilan += QStringLiteral(" ; illisible(s) : ") + illisibles.join(QStringLiteral(", "));
+  Bilan->setText(bilan);
+}
+
+void TRechercheProjet::MontreListe(const QString& titre, const std::vector<TOccurrence>& lignes,
+                                   const QString& bilan) {
+  setWindowTitle(titre);
+  Remplit(lignes);
+  Bilan->setText(bilan);
+  show();
+  raise();
+  activateWindow();
+  Resultats->setFocus();
+}
+
+void TRechercheProjet::Remplit(const std::vector<TOccurrence>& lignes) {
+  Resultats->clear();
   QList<QTreeWidgetItem*> entrees;
-  for (const TOccurrence& o : trouvees) {
+  for (const TOccurrence& o : lignes) {
     auto* entree = new QTreeWidgetItem(
         {QFileInfo(o.Chemin).fileName(), QString::number(o.Ligne), o.Texte.trimmed()});
     entree->setData(ColFichier, RoleChemin, o.Chemin);
@@ -103,14 +127,6 @@ void TRechercheProjet::Cherche() {
   Resultats->resizeColumnToContents(ColFichier);
   Resultats->resizeColumnToContents(ColLigne);
   if (!entrees.isEmpty()) Resultats->setCurrentItem(entrees.constFirst());
-  QString bilan = QStringLiteral("%1 ligne(s) trouvée(s) dans %2 fichier(s)")
-                      .arg(trouvees.size())
-                      .arg(chemins.size());
-  if (trouvees.size() == MaxOccurrences)
-    bilan += QStringLiteral(" (limitées aux %1 premières)").arg(MaxOccurrences);
-  if (!illisibles.isEmpty())
-    bilan += QStringLiteral(" ; illisible(s) : ") + illisibles.join(QStringLiteral(", "));
-  Bilan->setText(bilan);
 }
 
 void TRechercheProjet::Active(QTreeWidgetItem* entree) {

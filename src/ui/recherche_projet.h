@@ -47,6 +47,9 @@ class TRechercheProjet : public QDialog {
   // Shows the dialog, the field chosen, with the text given if any.
   void Montre(const QString& texte);
   void Cherche();
+  // Shows lines found otherwise (the uses of a name), with their count.
+  void MontreListe(const QString& titre, const std::vector<TOccurrence>& lignes,
+                   const QString& bilan);
 
  signals:
   void OccurrenceActivee(const QString& chemin, int ligne);
@@ -55,6 +58,7 @@ class TRechercheProjet : public QDialog {
   std::function<QStringList()> fichiers_;
   std::function<std::optional<QString>(const QString&)> lire_;
   void Active(QTreeWidgetItem* entree);
+  void Remplit(const std::vector<TOccurrence>& lignes);
 };
 
 }  // namespace korv::ui
