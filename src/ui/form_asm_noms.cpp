@@ -2,6 +2,7 @@
 // F12 (and Ctrl+click), Shift+F12, the tooltip of a name.
 #include <QFileInfo>
 #include <QTextBlock>
+#include <map>
 
 #include "assemblage/navigation.h"
 #include "ui/editeur_source.h"
@@ -64,13 +65,14 @@ void TFormAsm::ListeUsages(TFenetreSource& source, int ligne, int colonne) {
   const TNomVise vise = NomVise(refs, chemin, inchange, ligne, colonne, TexteLigne(source, ligne));
   if (vise.Nom.empty()) return;
   std::vector<TOccurrence> lignes;
+  // Each file read once, however many lines it has in the list.
+  std::map<std::int32_t, QStringList> textes;
   auto ajoute = [&](std::int32_t fichier, std::int32_t numero) {
     if (fichier < 0) return;
     const QString nom = QString::fromStdString(refs.Fichiers[fichier]);
-    const std::optional<QString> texte = TexteFichier(nom);
-    QString texteLigne;
-    if (texte) texteLigne = texte->section(QLatin1Char('\n'), numero - 1, numero - 1);
-    lignes.push_back({nom, numero, texteLigne});
+    auto [it, nouveau] = textes.try_emplace(fichier);
+    if (nouveau) it->second = TexteFichier(nom).value_or(QString()).split(QLatin1Char('\n'));
+    lignes.push_back({nom, numero, it->second.value(numero - 1)});
   };
   const auto definitions = DefinitionsDe(refs, vise.Nom);
   for (std::int32_t d : definitions) {
