@@ -4,11 +4,14 @@
 // opening their files, Shift+F12 listing uses, the tooltip of a name.
 #include <gmock/gmock.h>
 
+#include <QApplication>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QStatusBar>
 #include <QTest>
 #include <QTextBlock>
+#include <QToolTip>
 #include <QTreeWidget>
 
 #include "dialogues_test.h"
@@ -189,6 +192,18 @@ TEST_F(NomsSource, InfoBulleValeurGenreTailleModuleEtLieu) {
   // No name, or one without a definition: no tooltip.
   EXPECT_EQ(f->InfoBulleNom(3, 6), QString());
   EXPECT_EQ(f->InfoBulleNom(11, 9), QString());
+}
+
+TEST_F(NomsSource, LaSourisSurUnNomMontreSaBulle) {
+  TFenetreSource* f = Vise("main.asm", 1, 1);
+  f->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(f));
+  QTextCursor c(f->Editeur->document()->findBlockByNumber(2));  // taille
+  c.movePosition(QTextCursor::Right, QTextCursor::MoveAnchor, 13);
+  const QPoint p = f->Editeur->cursorRect(c).center();
+  QHelpEvent aide(QEvent::ToolTip, p, f->Editeur->viewport()->mapToGlobal(p));
+  QApplication::sendEvent(f->Editeur->viewport(), &aide);
+  EXPECT_THAT(QToolTip::text().toStdString(), HasSubstr("TAILLE : constante"));
 }
 
 }  // namespace
