@@ -40,7 +40,8 @@ void TFormAsm::AllerADefinition(TFenetreSource& source, int ligne, int colonne) 
       return;
     }
   }
-  const TNomVise vise = NomVise(refs, chemin, inchange, ligne, colonne, TexteLigne(source, ligne));
+  const TNomVise vise =
+      NomVise(refs, chemin, inchange, ligne, colonne, TexteLigne(source, ligne), true);
   if (vise.Nom.empty()) return;
   const std::int32_t d = DefinitionPreferee(refs, DefinitionsDe(refs, vise.Nom), chemin);
   QString avertissement;
@@ -62,7 +63,8 @@ void TFormAsm::ListeUsages(TFenetreSource& source, int ligne, int colonne) {
   const TReferences& refs = ctx_->References;
   const std::string chemin = CheminEnregistre(refs, source.Chemin());
   const bool inchange = !chemin.empty() && !ModifieDepuisPassage(source);
-  const TNomVise vise = NomVise(refs, chemin, inchange, ligne, colonne, TexteLigne(source, ligne));
+  const TNomVise vise =
+      NomVise(refs, chemin, inchange, ligne, colonne, TexteLigne(source, ligne), true);
   if (vise.Nom.empty()) return;
   std::vector<TOccurrence> lignes;
   // Each file read once, however many lines it has in the list.

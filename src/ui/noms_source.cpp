@@ -17,8 +17,12 @@ std::string CheminEnregistre(const TReferences& refs, const QString& chemin) {
 }
 
 TNomVise NomVise(const TReferences& refs, const std::string& cheminEnreg, bool inchange,
-                 std::int32_t ligne, std::int32_t colonne, const QString& texteLigne) {
-  const TNomEnColonne ecrit = NomALaColonne(texteLigne.toStdString(), colonne);
+                 std::int32_t ligne, std::int32_t colonne, const QString& texteLigne,
+                 bool finDuNom) {
+  const std::string texte = texteLigne.toStdString();
+  TNomEnColonne ecrit = NomALaColonne(texte, colonne);
+  if (ecrit.Texte.empty() && finDuNom && colonne > 1)
+    ecrit = NomALaColonne(texte, --colonne);
   TNomVise vise{ecrit.Texte, ecrit.Texte};
   if (!inchange || cheminEnreg.empty()) return vise;
   const std::int32_t u = UsageA(refs, cheminEnreg, ligne, colonne);

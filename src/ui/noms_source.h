@@ -19,13 +19,15 @@ std::string CheminEnregistre(const TReferences& refs, const QString& chemin);
 // The name to look up at a 1-based line and column of a file: the name the
 // run resolved for the use recorded there when the file is unchanged since
 // the run, else the name written there (empty when the column is on none).
-// Ecrit is the name as the line writes it, for messages.
+// Ecrit is the name as the line writes it, for messages. With finDuNom, a
+// column just past a name (the keyboard's cursor after it) is on it.
 struct TNomVise {
   std::string Nom;
   std::string Ecrit;
 };
 TNomVise NomVise(const TReferences& refs, const std::string& cheminEnreg, bool inchange,
-                 std::int32_t ligne, std::int32_t colonne, const QString& texteLigne);
+                 std::int32_t ligne, std::int32_t colonne, const QString& texteLigne,
+                 bool finDuNom = false);
 
 // The definition F12 goes to among the definitions of a name: one with a
 // place, neither a PUBLIC line nor a refused one when another exists, the

@@ -105,6 +105,7 @@ TEST_F(NomsSource, F12VaALaDefinitionOuQuElleSoit) {
       {"structure", "main.asm", 9, 13, "inc/defs.inc", 6},
       {"nom privé d'un module", "lib/second.asm", 3, 15, "lib/second.asm", 4},
       {"étiquette du fichier", "main.asm", 10, 7, "main.asm", 3},
+      {"curseur juste après le nom", "main.asm", 10, 11, "main.asm", 3},
   };
   for (const CasDefinition& c : cas) {
     TFenetreSource* f = Vise(c.fichier, c.ligne, c.colonne);
@@ -142,6 +143,15 @@ TEST_F(NomsSource, NomSansDefinitionEtFichierModifie) {
   QTextCursor debut(f->Editeur->document());
   debut.insertText(QStringLiteral("; ajout\n"));
   f = Vise("main.asm", 5, 3);
+  f->ActDefinition->trigger();
+  EXPECT_EQ(LigneDe("inc/defs.inc"), 2);
+  EXPECT_EQ(f->statusBar()->currentMessage(),
+            QStringLiteral("Fichier modifié depuis le dernier assemblage"));
+}
+
+TEST_F(NomsSource, FichierReecritDepuisLAssemblage) {
+  dossier.Ecrit("main.asm", "; ajout\n" + Octets(Chemin("main.asm").toStdString()));
+  TFenetreSource* f = Vise("main.asm", 5, 3);
   f->ActDefinition->trigger();
   EXPECT_EQ(LigneDe("inc/defs.inc"), 2);
   EXPECT_EQ(f->statusBar()->currentMessage(),
