@@ -19,6 +19,8 @@ std::string CheminEnregistre(const TReferences& refs, const QString& chemin) {
 TNomVise NomVise(const TReferences& refs, const std::string& cheminEnreg, bool inchange,
                  std::int32_t ligne, std::int32_t colonne, const QString& texteLigne,
                  bool finDuNom) {
+  // The run counts columns in bytes of UTF-8 text, the editor in characters.
+  colonne = static_cast<std::int32_t>(texteLigne.left(colonne - 1).toUtf8().size()) + 1;
   const std::string texte = texteLigne.toStdString();
   TNomEnColonne ecrit = NomALaColonne(texte, colonne);
   if (ecrit.Texte.empty() && finDuNom && colonne > 1)

@@ -47,7 +47,8 @@ class NomsSource : public FenetreTest {
                   "\tPUBLIC SERVICE\n"
                   "SERVICE\tMVI A,PRIVE\n"
                   "PRIVE\tEQU 7\n"
-                  "\tRET\n");
+                  "\tRET\n"
+                  "\tDB 'é',PRIVE\n");
     dossier.Ecrit("main.asm",
                   "\tORG 100H\n"
                   "\tINCLUDE defs\n"
@@ -105,6 +106,7 @@ TEST_F(NomsSource, F12VaALaDefinitionOuQuElleSoit) {
       {"structure", "main.asm", 9, 13, "inc/defs.inc", 6},
       {"nom privé d'un module", "lib/second.asm", 3, 15, "lib/second.asm", 4},
       {"étiquette du fichier", "main.asm", 10, 7, "main.asm", 3},
+      {"nom après un caractère non ASCII", "lib/second.asm", 6, 9, "lib/second.asm", 4},
       {"curseur juste après le nom", "main.asm", 10, 11, "main.asm", 3},
   };
   for (const CasDefinition& c : cas) {
