@@ -4,6 +4,7 @@
 
 #include <QDateTime>
 #include <QMainWindow>
+#include <map>
 #include <memory>
 #include <optional>
 
@@ -136,15 +137,19 @@ class TFormAsm : public QMainWindow, public IProprietaire {
   std::unique_ptr<TProjetsRecents> recents_;
   QString listing_;
   int debutPassage_ = 0;  // the row of the last run's first entry
-  QDateTime heurePassage_;  // when the last run began
+  // Each file the last run read, by CleFichier: its date and size as the run
+  // left it, to tell whether it changed since.
+  std::map<QString, std::pair<QDateTime, qint64>> fichiersPassage_;
 
   void CreeNavigation();
   void CreeMenuRecents();
   void CreeRechercheProjet();
   // A file's text: its open window's as it stands, else the file's.
   std::optional<QString> TexteFichier(const QString& chemin) const;
-  // The file's text or its window's changed since the last run began.
+  // The file's text or its window's changed since the last run read it.
   bool ModifieDepuisPassage(TFenetreSource& source) const;
+  // Notes the date and size of each file the run read.
+  void NoteFichiersLus();
   void RemplitRecents();
   void Navigue(int sens);
   // The rows F8 stops at: the last run's entries that name a line, a message

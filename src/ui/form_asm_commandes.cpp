@@ -181,7 +181,6 @@ void TFormAsm::MIAssemblerClick() {
   const std::size_t debut = ctx_->Messages.size();
   debutPassage_ = LBMsg->count();
   listing_.clear();
-  heurePassage_ = QDateTime::currentDateTime();
   // Its cost is small; source windows go from names to definitions with it.
   ctx_->GenReferences = true;
   std::string erreur;
@@ -193,6 +192,7 @@ void TFormAsm::MIAssemblerClick() {
       erreur = err.what();
     }
   }
+  NoteFichiersLus();
   LBMsg->Defile();
   // The count of this run, even when it reported no error.
   MetAJourStatut();

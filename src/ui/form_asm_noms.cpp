@@ -22,10 +22,22 @@ QString TexteLigne(const TFenetreSource& source, int ligne) {
 
 }  // namespace
 
+void TFormAsm::NoteFichiersLus() {
+  fichiersPassage_.clear();
+  for (const std::string& chemin : ctx_->FichiersLus) {
+    const QFileInfo info(QString::fromStdString(chemin));
+    fichiersPassage_[CleFichier(info.filePath())] = {info.lastModified(), info.size()};
+  }
+}
+
+// A file's date alone would not do: one rewritten within the clock tick of
+// the run may carry a date no later than it.
 bool TFormAsm::ModifieDepuisPassage(TFenetreSource& source) const {
   if (source.Modifie()) return true;
   const QFileInfo info(source.Chemin());
-  return !heurePassage_.isValid() || !info.exists() || info.lastModified() > heurePassage_;
+  const auto lu = fichiersPassage_.find(CleFichier(source.Chemin()));
+  return lu == fichiersPassage_.end() || !info.exists() ||
+         lu->second != std::make_pair(info.lastModified(), info.size());
 }
 
 void TFormAsm::AllerADefinition(TFenetreSource& source, int ligne, int colonne) {
