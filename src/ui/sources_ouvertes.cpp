@@ -62,6 +62,7 @@ TFenetreSource* TSourcesOuvertes::Cree(const QString& chemin, bool listing) {
     fenetres_.removeAll(fenetre);
   });
   Marque(*fenetre);
+  ConnecteSimulation(*fenetre);
   emit FenetreOuverte(fenetre);
   return fenetre;
 }
