@@ -75,6 +75,7 @@ class TDebogueur {
   const TSession& Session() const;
   const TProgramme& Programme() const;
   const TNommeur& Nommeur() const;
+  // The settings it was made with, the breakpoints and watchpoints as last set.
   const TReglagesSim& Reglages() const;
 
   // The program loaded anew, the processor reset at the entry; counters,

@@ -14,13 +14,6 @@ namespace fsys = std::filesystem;
 
 constexpr char Separateur = '\t';
 
-// An address as the assembler writes it: "0C000H".
-std::string HexaAsm(std::uint32_t v, int chiffres) {
-  std::string t = Hexa(v, chiffres);
-  if (t[0] >= 'A') t.insert(t.begin(), '0');
-  return t + "H";
-}
-
 std::string Sans(const std::string& t) {
   std::size_t d = 0, f = t.size();
   while (d < f && (t[d] == ' ' || t[d] == '\t')) ++d;

@@ -296,6 +296,59 @@ TEST(Debogueur, AnInactiveBreakpointDoesNotStopAndAnyOfSeveralStops) {
   EXPECT_EQ(d.Passages(), (std::vector<std::uint32_t>{1, 1}));
 }
 
+TEST(Debogueur, ABreakpointSetAgainKeepsItsCountAndTheSettingsFollow) {
+  Projet8085 p;
+  TReglagesSim r;
+  r.PointsArret = {{p.F("main.asm"), 16, ""}};
+  TDebogueur& d = p.Lance(r);
+  EXPECT_EQ(p.Fait(CommandeExecution::Continue).Raison, RaisonArret::PointArret);  // the settings' own
+  EXPECT_EQ(p.Fait(CommandeExecution::Continue).Raison, RaisonArret::PointArret);
+  const std::vector<TPointArretSource> points = {{p.F("sous.asm"), 2, ""}, {p.F("main.asm"), 16, ""},
+                                                 {p.F("main.asm"), 16, "C > 100"}};
+  d.DefinitPointsArret(points);
+  EXPECT_EQ(d.Passages(), (std::vector<std::uint32_t>{0, 2, 0}));
+  EXPECT_EQ(d.LignesEffectives(), (std::vector<int>{2, 16, 16}));
+  EXPECT_EQ(d.Reglages().PointsArret, points);
+  d.DefinitSurveillances({{{0x8000, 0x80FF}, true}});
+  EXPECT_EQ(d.Reglages().Surveillances, (std::vector<TSurveillanceMemoire>{{{0x8000, 0x80FF}, true}}));
+  // Removed, it no longer stops.
+  d.DefinitPointsArret({});
+  EXPECT_FALSE(d.Session().Machine.Attributs[0xC011] & AttrArret);
+  EXPECT_EQ(p.Fait(CommandeExecution::Continue).Raison, RaisonArret::Halte);
+}
+
+TEST(Debogueur, StepsStopAtABreakpointOnTheWay) {
+  Projet8085 p;
+  TDebogueur& d = p.Lance();
+  d.DefinitPointsArret({{p.F("sous.asm"), 6, ""}});
+  ASSERT_TRUE(p.Fait(CommandeExecution::Curseur, p.F("main.asm"), 14).Fait);
+  // F10 over CALL SOUS meets SOUS2's breakpoint: the step ends there, and
+  // its own stop after the call is gone.
+  const TArretDebogage& a = p.Fait(CommandeExecution::Ligne);
+  EXPECT_EQ(a.Raison, RaisonArret::PointArret);
+  EXPECT_FALSE(a.Fait);
+  EXPECT_EQ(p.Reg().PC, 0xC01C);
+  EXPECT_FALSE(d.Session().Machine.Attributs[0xC00E] & AttrArret);
+  // Stepping from a breakpoint's line runs its instruction, and counts no passage.
+  EXPECT_TRUE(p.Fait(CommandeExecution::Instruction).Fait);
+  EXPECT_EQ(p.Reg().PC, 0xC01E);
+  EXPECT_EQ(d.Passages(), std::vector<std::uint32_t>{1});
+}
+
+TEST(Debogueur, LineWhereTheMapHasNoLineIsOneInstruction) {
+  Projet8085 p;
+  TDebogueur& d = p.Lance();
+  d.Session().Cpu.Reg.PC = 0x0000;  // zeros: NOP, outside the program
+  EXPECT_TRUE(p.Fait(CommandeExecution::Ligne).Fait);
+  EXPECT_EQ(p.Reg().PC, 0x0001);
+  EXPECT_EQ(d.InstructionsDepuisArret(), 1u);
+  // And a step that leaves the map ends there.
+  Projet8085 q("\tORG\t0C000H\n\tJMP\t0\n", "");
+  q.Lance();
+  EXPECT_TRUE(q.Fait(CommandeExecution::Ligne).Fait);
+  EXPECT_EQ(q.Reg().PC, 0x0000);
+}
+
 TEST(Debogueur, AConditionThatCannotBeReadStopsAndSaysWhy) {
   Projet8085 p;
   TDebogueur& d = p.Lance();
@@ -368,6 +421,7 @@ TEST(Debogueur, ConditionErrorsAreInFrench) {
       {"A / 0", "Division par zéro"},
       {"'ABC'", "La condition ne donne pas une valeur numérique"},
       {"1FFFFFFFH", "Erreur dans la valeur numérique 1FFFFFFF"},
+      {"A = 'X", "Erreur dans une constante alphanumérique"},
   };
   for (const auto& c : cas) {
     std::string erreur;
@@ -375,6 +429,8 @@ TEST(Debogueur, ConditionErrorsAreInFrench) {
     EXPECT_EQ(erreur, c.erreur) << c.condition;
   }
   std::string erreur;
+  EXPECT_EQ(d.EvalueCondition(std::string(20000, '(') + "A", erreur), std::nullopt);
+  EXPECT_EQ(erreur, "Expression trop imbriquée");
   EXPECT_EQ(d.EvalueCondition("A = 0", erreur), std::optional<std::int32_t>(1));  // and it still works
 }
 
@@ -558,6 +614,33 @@ TEST(Debogueur, AnInterruptAcceptedIsOneStepAndLineRunsItsHandlerThrough) {
   EXPECT_EQ(p.Reg()[RegC], 1);
   EXPECT_EQ(p.Reg().PC, 0xC00A);
   EXPECT_EQ(p.Reg()[RegB], 1);
+}
+
+// RST 6.5 is a level: served, it stays raised until the user lowers it. Its
+// handler at 0034H counts in C and returns without enabling interrupts.
+TEST(Debogueur, ALevelLineStaysAsTheUserSetIt) {
+  Projet8085 p(Attente, "");
+  TDebogueur& d = p.Lance();
+  auto& m = d.Session().Machine.Memoire;
+  m[0x0034] = 0x0C;  // INR C
+  m[0x0035] = 0xC9;  // RET
+  ASSERT_EQ(p.Fait(CommandeExecution::Continue).Raison, RaisonArret::Halte);
+  d.DefinitLigne(Ligne65, true);
+  EXPECT_EQ(p.Fait(CommandeExecution::Continue).Raison, RaisonArret::Halte);
+  EXPECT_EQ(p.Reg()[RegC], 1);
+  EXPECT_EQ(p.Reg().PC, 0xC00B);
+  EXPECT_TRUE(d.Session().Cpu.Int.Lignes & Ligne65);
+  EXPECT_EQ(d.Session().Cpu.LitRim() & 0x20, 0x20);  // RIM shows it pending
+  d.DefinitLigne(Ligne65, false);
+  EXPECT_FALSE(d.Session().Cpu.Int.Lignes & Ligne65);
+  // INTR with the RST 6 its device supplies: the handler at 0030H.
+  d.Redemarre();
+  m[0x0030] = 0x04;  // INR B
+  m[0x0031] = 0xC9;  // RET
+  ASSERT_EQ(p.Fait(CommandeExecution::Continue).Raison, RaisonArret::Halte);
+  d.DefinitLigne(LigneINTR, true, 0xF7);
+  EXPECT_TRUE(p.Fait(CommandeExecution::Instruction).Fait);
+  EXPECT_EQ(p.Reg().PC, 0x0030);
 }
 
 TEST(Debogueur, AStopAskedFromAnotherThreadEndsTheRun) {
