@@ -317,11 +317,18 @@ TDebogueur::Etat::Suite TDebogueur::Etat::EtapePas(std::uint64_t fin) {
   const std::uint16_t a = cpu.Reg.PC;
   const std::uint8_t op = Session.Machine.Memoire[a];
   const auto retour = static_cast<std::uint16_t>(a + LongueurInstruction(op));
-  if (!(Session.Machine.Attributs[a] & AttrSysteme)) cpu.ArretIgnoreEn = a;
+  const auto& m = Session.Machine.Memoire;
+  const bool systeme = Session.Machine.Attributs[a] & AttrSysteme;
+  if (systeme) {
+    // A system call served is the step: it ends where the call returns to.
+    PoseTemporaire(static_cast<std::uint16_t>(m[spAvant] | m[static_cast<std::uint16_t>(spAvant + 1)] << 8));
+  } else {
+    cpu.ArretIgnoreEn = a;
+  }
   const RaisonArret r = Session.Pas();
+  if (systeme) RetireTemporaire();
   if (r != RaisonArret::Aucune && r != RaisonArret::PointArret) return Termine(r);
   if (Commande == CommandeExecution::Instruction) return Fait("Pas terminé");
-  const auto& m = Session.Machine.Memoire;
   const std::uint16_t sp = cpu.Reg.SP;
   const bool appel = EstAppel(op) && sp == static_cast<std::uint16_t>(spAvant - 2) && cpu.Reg.PC != retour &&
                      (m[sp] | m[static_cast<std::uint16_t>(sp + 1)] << 8) == retour;

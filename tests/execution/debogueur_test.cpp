@@ -64,8 +64,8 @@ struct Projet8085 {
     std::string message;
     EXPECT_EQ(AssembleProgramme(a.ctx, "p.prj", programme, message), IssueChargement::Charge) << message;
   }
-  TDebogueur& Lance(const TReglagesSim& r = {}) {
-    d = std::make_unique<TDebogueur>(programme, r, nullptr);
+  TDebogueur& Lance(const TReglagesSim& r = {}, IConsole* console = nullptr) {
+    d = std::make_unique<TDebogueur>(programme, r, console);
     return *d;
   }
   std::string F(const std::string& nom) const { return a.dossier / nom; }
@@ -667,6 +667,57 @@ TEST(Debogueur, ABudgetSpentLeavesTheCommandToBeContinued) {
   EXPECT_GE(d.Session().Cpu.Etats, 100u);
   EXPECT_TRUE(d.Avance(Budget));
   EXPECT_EQ(d.Arret().Raison, RaisonArret::Halte);
+}
+
+class ConsoleTest : public IConsole {
+ public:
+  std::string Texte;
+  void Ecrit(std::uint8_t c) override { Texte += static_cast<char>(c); }
+  int Lit() override { return -1; }
+  bool Pret() override { return false; }
+};
+
+TEST(Debogueur, TheConsolePortWritesOnTheConsoleUnlessThereIsNone) {
+  struct Cas {
+    std::optional<std::uint8_t> port;
+    const char* texte;
+  } cas[] = {{0x10, "K"}, {0x20, ""}, {std::nullopt, ""}};
+  for (const auto& c : cas) {
+    Projet8085 p("\tORG\t0C000H\n\tMVI\tA,'K'\n\tOUT\t10H\n\tHLT\n", "");
+    ConsoleTest console;
+    TReglagesSim r;
+    r.PortConsole = c.port;
+    TDebogueur& d = p.Lance(r, &console);
+    EXPECT_EQ(p.Fait(CommandeExecution::Continue).Raison, RaisonArret::Halte);
+    EXPECT_EQ(console.Texte, c.texte);
+    EXPECT_EQ(d.Session().Machine.DernieresSorties[0x10], 'K');
+  }
+}
+
+// Under CP/M, a step into the system entry serves the call: the step ends
+// where it returns to.
+TEST(Debogueur, ASystemCallServedIsOneStep) {
+  Projet8085 p(
+      "\tORG\t100H\n\tMVI\tC,9\n\tLXI\tD,TEXTE\n\tCALL\t5\n\tMVI\tC,9\n\tCALL\t5\n\tRET\n"
+      "TEXTE\tDB\t'OK$'\n",
+      "");
+  ConsoleTest console;
+  TReglagesSim r;
+  r.Cpm = true;
+  p.Lance(r, &console);
+  for (int i = 0; i < 3; ++i) EXPECT_TRUE(p.Fait(CommandeExecution::Instruction).Fait);
+  EXPECT_EQ(p.Reg().PC, 0x0005);
+  EXPECT_TRUE(p.Fait(CommandeExecution::Instruction).Fait);
+  EXPECT_EQ(p.Reg().PC, 0x0108);
+  EXPECT_EQ(console.Texte, "OK");
+  // F10 over the second call, then the end of the program.
+  EXPECT_TRUE(p.Fait(CommandeExecution::Ligne).Fait);
+  EXPECT_TRUE(p.Fait(CommandeExecution::Ligne).Fait);
+  EXPECT_EQ(p.Reg().PC, 0x010D);
+  EXPECT_EQ(console.Texte, "OKOK");
+  const TArretDebogage& a = p.Fait(CommandeExecution::Continue);
+  EXPECT_EQ(a.Raison, RaisonArret::FinCpm);
+  EXPECT_FALSE(a.ErreurProgramme);
 }
 
 TEST(Debogueur, TheStateLimitAndAnUnknownSystemCallAreTheProgramsErrors) {
