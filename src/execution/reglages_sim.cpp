@@ -230,12 +230,13 @@ bool LitLignes(TLecture& l) {
   bool entete = false, connue = false;
   for (l.Ligne = 0; l.Ligne < l.Lignes.size(); ++l.Ligne) {
     const std::string& ligne = l.Lignes[l.Ligne];
-    if (Sans(ligne).empty()) continue;
-    if (ligne[0] == '[') {
+    const std::string texte = Sans(ligne);
+    if (texte.empty()) continue;
+    if (texte[0] == '[') {
       lecteur = nullptr;
       entete = true;
       for (const auto& s : Sections)
-        if (Sans(ligne) == s.Entete) lecteur = s.Lecteur, connue = true;
+        if (texte == s.Entete) lecteur = s.Lecteur, connue = true;
       continue;
     }
     if (!entete) break;
