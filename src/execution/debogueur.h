@@ -78,9 +78,10 @@ class TDebogueur {
   // The settings it was made with, the breakpoints and watchpoints as last set.
   const TReglagesSim& Reglages() const;
 
-  // The program loaded anew, the processor reset at the entry; counters,
-  // history, ports, the OUT log and the breakpoints' counts cleared;
-  // breakpoints and watchpoints kept.
+  // The program loaded anew over a cleared memory, the processor reset at
+  // the entry; counters, history, the ports' outputs, the OUT log and the
+  // breakpoints' counts cleared; breakpoints, watchpoints, the values set
+  // for IN and the T-state limit kept.
   void Redemarre();
 
   // The address of the first statement of that line of the file, or of the

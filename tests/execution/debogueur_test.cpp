@@ -643,6 +643,23 @@ TEST(Debogueur, ALevelLineStaysAsTheUserSetIt) {
   EXPECT_EQ(p.Reg().PC, 0x0030);
 }
 
+// TRAP is an edge that no DI or mask holds back, and lowering it does not
+// withdraw it; RST 7.5 waits while interrupts are disabled.
+TEST(Debogueur, TrapWakesAHaltThatInterruptsDisabledKeep) {
+  Projet8085 p("\tORG\t0C000H\n\tLXI\tSP,0FF00H\n\tDI\n\tHLT\n\tHLT\n", "");
+  TDebogueur& d = p.Lance();
+  ASSERT_EQ(p.Fait(CommandeExecution::Continue).Raison, RaisonArret::Halte);
+  d.DefinitLigne(Ligne75, true);
+  EXPECT_EQ(p.Fait(CommandeExecution::Continue).Raison, RaisonArret::Halte);
+  EXPECT_EQ(p.Reg().PC, 0xC005);
+  d.DefinitLigne(LigneTRAP, true);
+  d.DefinitLigne(LigneTRAP, false);
+  EXPECT_TRUE(p.Fait(CommandeExecution::Instruction).Fait);
+  EXPECT_EQ(p.Reg().PC, 0x0024);
+  EXPECT_EQ(p.Reg().SP, 0xFEFE);
+  EXPECT_FALSE(d.Session().Cpu.Halte);
+}
+
 TEST(Debogueur, AStopAskedFromAnotherThreadEndsTheRun) {
   Projet8085 p("\tORG\t0C000H\nBOUCLE\tINX\tH\n\tJMP\tBOUCLE\n", "");
   TDebogueur& d = p.Lance();
