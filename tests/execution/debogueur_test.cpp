@@ -5,6 +5,7 @@
 // thread.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <thread>
 
@@ -122,6 +123,45 @@ TEST(Debogueur, AnotherSpellingOfTheSamePathFindsTheFile) {
   Projet8085 p;
   TDebogueur& d = p.Lance();
   EXPECT_EQ(d.AdresseLigne(p.a.dossier / "inclus/../main.asm", 10), std::optional<std::uint16_t>(0xC003));
+}
+
+// The working folder for the time of a test.
+class DansLeDossier {
+ public:
+  explicit DansLeDossier(const std::filesystem::path& dossier) : avant_(std::filesystem::current_path()) {
+    std::filesystem::current_path(dossier);
+  }
+  ~DansLeDossier() { std::filesystem::current_path(avant_); }
+
+ private:
+  std::filesystem::path avant_;
+};
+
+// Sources named relative to the working folder, as a project file names
+// them: the map holds those names, and the settings file gives the
+// breakpoints back whole; they find their lines all the same.
+TEST(Debogueur, BreakpointsFindFilesTheRunNamedRelativeToTheWorkingFolder) {
+  Assemblage a;
+  a.dossier.Ecrit("main.asm", "\tORG\t0C000H\n\tNOP\n\n\tHLT\n");
+  DansLeDossier ici(a.dossier.Chemin());
+  a.proprietaire.sources = {"main.asm"};
+  TProgramme programme;
+  std::string message;
+  ASSERT_EQ(AssembleProgramme(a.ctx, "p.prj", programme, message), IssueChargement::Charge) << message;
+  ASSERT_EQ(programme.Carte.Fichiers, std::vector<std::string>{"main.asm"});
+  TReglagesSim r;
+  r.PointsArret = {{"main.asm", 3, ""}};
+  const std::string sim = a.dossier / "p.sim";
+  EcritReglages(sim, r);
+  EXPECT_NE(a.dossier.Lit("p.sim").find("\r\nmain.asm\t3\t"), std::string::npos);
+  ASSERT_TRUE(LitReglages(sim, r, message)) << message;
+  EXPECT_EQ(r.PointsArret[0].Fichier, a.dossier / "main.asm");
+  TDebogueur d(programme, r, nullptr);
+  EXPECT_EQ(d.LignesEffectives(), std::vector<int>{4});
+  EXPECT_EQ(d.AdresseLigne("main.asm", 1), std::optional<std::uint16_t>(0xC000));
+  ASSERT_TRUE(d.Commence(CommandeExecution::Continue));
+  ASSERT_TRUE(d.Avance(Budget));
+  EXPECT_EQ(d.Arret().Texte, "Point d'arrêt : main.asm:4");
 }
 
 TEST(Debogueur, PlacesAnAddressInTheModuleTheIncludedFileOrTheMacroBody) {
