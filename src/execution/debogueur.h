@@ -49,8 +49,9 @@ struct TArretDebogage {
   // The command did what it was asked (a step made, the caller or the
   // line reached); Raison is then Aucune.
   bool Fait = false;
-  // The program did what it must not: wrote to read-only memory, made a CP/M
-  // call that is not served, reached the T-state limit.
+  // The program did what it must not: wrote to read-only memory (Raison is
+  // then Surveillance, the session's stop after the instruction), made a
+  // CP/M call that is not served, reached the T-state limit.
   bool ErreurProgramme = false;
   // In French, for the status bar and the message list, e.g.
   // "Point d'arrêt : boucle.asm:12", "Écriture refusée en mémoire morte à
@@ -74,11 +75,13 @@ class TDebogueur {
   const TSession& Session() const;
   const TProgramme& Programme() const;
   const TNommeur& Nommeur() const;
+  // The settings it was made with, the breakpoints and watchpoints as last set.
   const TReglagesSim& Reglages() const;
 
-  // The program loaded anew, the processor reset at the entry; counters,
-  // history, ports, the OUT log and the breakpoints' counts cleared;
-  // breakpoints and watchpoints kept.
+  // The program loaded anew over a cleared memory, the processor reset at
+  // the entry; counters, history, the ports' outputs, the OUT log and the
+  // breakpoints' counts cleared; breakpoints, watchpoints, the values set
+  // for IN and the T-state limit kept.
   void Redemarre();
 
   // The address of the first statement of that line of the file, or of the
@@ -88,20 +91,36 @@ class TDebogueur {
                                             int* ligneCode = nullptr) const;
   std::optional<TLieuExecution> Lieu(std::uint16_t adresse) const;
 
-  // Replaces the breakpoints. LignesEffectives gives, for each in order, the
-  // line it stops at (its own or the next with code; 0 when none).
+  // Replaces the breakpoints (the settings' own are set at the start).
+  // LignesEffectives gives, for each in order, the line it stops at (its own
+  // or the next with code; 0 when none). A file is found by its path as the
+  // run gave it, or by another spelling of the same path (relative to the
+  // working folder, through links). A breakpoint equal to one already set
+  // keeps its count of passages.
   void DefinitPointsArret(const std::vector<TPointArretSource>& points);
   const std::vector<int>& LignesEffectives() const;
+  // For each breakpoint in order, the passages counted (its condition
+  // holding) since it was set or the program restarted.
+  const std::vector<std::uint32_t>& Passages() const;
   // Replaces the watchpoints.
   void DefinitSurveillances(const std::vector<TSurveillanceMemoire>& surveillances);
   // A condition's value now, over the registers (A B C D E H L, BC DE HL SP
   // PC PSW, M the byte at HL), the flags (CY Z S P AC as 0 or 1) and the
   // program's symbols; none with the French reason when it cannot be read.
+  // Numbers, operators and their precedence are the assembler's own (a
+  // comparison binds as a product: "(HL + 1) = 3"); $ is PC.
   std::optional<std::int32_t> EvalueCondition(const std::string& condition,
                                               std::string& erreur) const;
 
   // Prepares a command; for Curseur, the file and line aimed at (false, and
-  // nothing prepared, when no code lies at or after that line).
+  // nothing prepared, when no code lies at or after that line). The
+  // instruction at PC runs first, whatever breakpoint lies there. Ligne ends
+  // at the first byte of a statement of another line, or where the map has
+  // none; from an address the map has no line for, it is one instruction
+  // (a call stepped over). A stop asked before Commence is forgotten.
+  // Every command also stops at a breakpoint met on the way (but not at the
+  // place where it is done), a watchpoint, a HLT nothing can wake, the
+  // limits and the program's errors.
   bool Commence(CommandeExecution commande, const std::string& fichier = {}, int ligne = 0);
   // Runs the command prepared for at most budgetEtats more T-states; true
   // once it has ended (Arret() says how), false when the budget was spent
