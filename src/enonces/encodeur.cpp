@@ -27,7 +27,7 @@ const std::uint8_t CodesDest[] = {0x00, 0x08, 0x10, 0x18, 0x20, 0x28, 0x30, 0x38
 const std::uint8_t CodesSource[] = {0x00, 0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07};
 const std::uint8_t TableRst[] = {0x07, 0x0F, 0x17, 0x1F, 0x27, 0x2F, 0x37, 0x3F};
 
-enum Forme { Pile, Lxi, Paire, Stax, RegHaut, RegBas, Mov, Mvi, Rst, Imm8, Adr16, Seul };
+}  // namespace
 
 Forme FormeDe(int ind) {
   if (ind <= 1) return Pile;
@@ -44,6 +44,7 @@ Forme FormeDe(int ind) {
   return Seul;
 }
 
+namespace {
 std::string LitRegistre(EtatLigne& e) { return Majuscules(LitMotVue(e)); }
 
 void Octet(EtatLigne& e, int decalage, std::int32_t v) {
