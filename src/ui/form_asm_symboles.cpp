@@ -25,6 +25,9 @@ namespace korv::ui {
 
 namespace {
 
+// The lines of the record may no longer be the file's.
+QString TexteModifie() { return QStringLiteral("Fichier modifié depuis le dernier assemblage"); }
+
 // The menu of a window that holds an action.
 QMenu* MenuDe(QAction* action) {
   for (QObject* o : action->associatedObjects())
@@ -48,7 +51,10 @@ void TFormAsm::CreeSymboles() {
   AllerSymbole = new TAllerSymbole(this);
   connect(AllerSymbole, &TAllerSymbole::DefinitionChoisie, this,
           [this](const QString& chemin, int ligne) {
-            if (TFenetreSource* f = SourcesOuvertes->Ouvre(chemin, ligne)) f->PrendLeClavier();
+            TFenetreSource* f = SourcesOuvertes->Ouvre(chemin, ligne);
+            if (!f) return;
+            f->PrendLeClavier();
+            if (ModifieDepuisPassage(*f)) f->Signale(TexteModifie());
           });
   ActAllerSymbole = new QAction(QStringLiteral("Aller au symbole..."), this);
   ActAllerSymbole->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_T));
@@ -94,9 +100,10 @@ void TFormAsm::EquipeFenetre(TFenetreSource& f) {
   if (auto* colonne = qobject_cast<QVBoxLayout*>(f.centralWidget()->layout()))
     colonne->insertWidget(0, plan);
   plan->Remplit(ctx_->References, CheminEnregistre(ctx_->References, f.Chemin()));
-  connect(plan, &TPlanFichier::LigneChoisie, &f, [&f](int ligne) {
+  connect(plan, &TPlanFichier::LigneChoisie, &f, [this, &f](int ligne) {
     f.AllerALigne(ligne);
     f.Editeur->setFocus(Qt::OtherFocusReason);
+    if (ModifieDepuisPassage(f)) f.Signale(TexteModifie());
   });
   connect(f.Editeur, &QPlainTextEdit::cursorPositionChanged, plan,
           [plan, &f] { plan->SuitLigne(f.Editeur->LigneCourante()); });

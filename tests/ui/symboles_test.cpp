@@ -173,6 +173,13 @@ TEST_F(Symboles, LePlanDuFichierSuitLeCurseurEtMeneALaLigne) {
   emit plan->activated(2);
   EXPECT_EQ(f->Editeur->LigneCourante(), 10);
   EXPECT_EQ(plan->currentText(), QStringLiteral("TAILLE (constante)"));
+  EXPECT_EQ(f->statusBar()->currentMessage(), QString());
+  // Edited since the run: the run's line, and a word of it.
+  QTextCursor(f->Editeur->document()).insertText(QStringLiteral("; ajout\n"));
+  emit plan->activated(0);
+  EXPECT_EQ(f->Editeur->LigneCourante(), 2);
+  EXPECT_EQ(f->statusBar()->currentMessage(),
+            QStringLiteral("Fichier modifié depuis le dernier assemblage"));
 }
 
 TEST_F(Symboles, LePlanSuitLesAssemblages) {
