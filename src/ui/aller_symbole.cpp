@@ -55,7 +55,10 @@ int TModeleSymboles::columnCount(const QModelIndex& parent) const {
 QVariant TModeleSymboles::data(const QModelIndex& index, int role) const {
   if (!refs_ || !index.isValid() || (role != Qt::DisplayRole && role != Qt::ToolTipRole))
     return {};
-  const TDefinition& d = refs_->Definitions[static_cast<std::size_t>(Definition(index.row()))];
+  // Until the next Definit, a new run may have emptied the record.
+  const auto k = static_cast<std::size_t>(Definition(index.row()));
+  if (k >= refs_->Definitions.size()) return {};
+  const TDefinition& d = refs_->Definitions[k];
   if (role == Qt::ToolTipRole) {
     if (d.IndFichier < 0) return {};
     return QStringLiteral("%1:%2")
@@ -132,7 +135,9 @@ void TAllerSymbole::Filtre() {
 
 void TAllerSymbole::Ouvre(const QModelIndex& index) {
   if (!refs_ || !index.isValid()) return;
-  const TDefinition& d = refs_->Definitions[static_cast<std::size_t>(Modele->Definition(index.row()))];
+  const auto k = static_cast<std::size_t>(Modele->Definition(index.row()));
+  if (k >= refs_->Definitions.size()) return;
+  const TDefinition& d = refs_->Definitions[k];
   if (d.IndFichier < 0) return QApplication::beep();
   const QString chemin = QString::fromStdString(refs_->Fichiers[d.IndFichier]);
   hide();

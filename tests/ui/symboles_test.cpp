@@ -139,6 +139,31 @@ TEST_F(Symboles, CtrlTFiltreEtOuvreLaDefinitionDansUnModule) {
   EXPECT_EQ(LigneDe("inc/defs.inc"), 2);
 }
 
+TEST_F(Symboles, LesTouchesMarchentDansLaFenetreSource) {
+  TFenetreSource* f = Ouvre("main.asm");
+  f->show();
+  f->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(f));
+  FinDeLigne(*f, 3);
+  QTest::keyClick(f->Editeur, Qt::Key_T, Qt::ControlModifier);
+  EXPECT_TRUE(fenetre.AllerSymbole->isVisible());
+  fenetre.AllerSymbole->hide();
+  f->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(f));
+  f->Editeur->insertPlainText(QStringLiteral("\n\tDE"));
+  QTest::keyClick(f->Editeur, Qt::Key_Space, Qt::ControlModifier);
+  auto* completion = f->Editeur->findChild<TCompletionSource*>();
+  ASSERT_NE(completion, nullptr);
+  EXPECT_TRUE(completion->Completeur->popup()->isVisible());
+  completion->Completeur->popup()->hide();
+  // Ctrl+F8 after F8 went to the macro's error.
+  fenetre.ActMsgSuivant->trigger();
+  f->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(f));
+  QTest::keyClick(f->Editeur, Qt::Key_F8, Qt::ControlModifier);
+  EXPECT_EQ(LigneDe("inc/defs.inc"), 4);
+}
+
 TEST_F(Symboles, CtrlTSansResultatEtEchap) {
   fenetre.ActAllerSymbole->trigger();
   TAllerSymbole& d = *fenetre.AllerSymbole;
