@@ -5,6 +5,8 @@
 
 namespace korv {
 
+using enum TForme;
+
 const std::uint8_t TableOpcodes[NbMnemoniques] = {
     0xC5, 0xC1, 0x01, 0x03, 0x0B, 0x09, 0x02, 0x0A, 0x04, 0x05,  // PUSH .. DCR
     0xB0, 0xA8, 0xA0, 0xB8, 0x80, 0x90, 0x88, 0x98,              // ORA .. SBB
@@ -29,7 +31,7 @@ const std::uint8_t TableRst[] = {0x07, 0x0F, 0x17, 0x1F, 0x27, 0x2F, 0x37, 0x3F}
 
 }  // namespace
 
-Forme FormeDe(int ind) {
+TForme FormeDe(int ind) {
   if (ind <= 1) return Pile;
   if (ind == 2) return Lxi;
   if (ind <= 5) return Paire;

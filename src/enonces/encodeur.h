@@ -19,9 +19,9 @@ extern const std::uint8_t TableOpcodes[NbMnemoniques];
 // with every field 0): PUSH/POP, LXI, INX/DCX/DAD, STAX/LDAX, INR/DCR (the
 // register in bits 5-3), ORA..SBB (bits 2-0), MOV, MVI, RST, an 8-bit
 // operand, a 16-bit address, no operand.
-enum Forme { Pile, Lxi, Paire, Stax, RegHaut, RegBas, Mov, Mvi, Rst, Imm8, Adr16, Seul };
+enum class TForme { Pile, Lxi, Paire, Stax, RegHaut, RegBas, Mov, Mvi, Rst, Imm8, Adr16, Seul };
 // The form of a mnemonic, by its position in the keyword table.
-Forme FormeDe(int ind);
+TForme FormeDe(int ind);
 extern const TableRegistres RegPile, RegPaires, RegStax, RegDest, RegSource;
 
 bool ChercheRegistre(EtatLigne& e, std::string_view nom, const TableRegistres& table);

@@ -7,6 +7,8 @@
 
 namespace korv {
 
+using enum TForme;
+
 namespace {
 
 // What Intel's documentation of each instruction says of it, beside what the
@@ -121,7 +123,7 @@ int IndiceMnemonique(std::string_view mot) {
 bool EstPortee(int ind) { return ind == 23 || ind == 25; }  // OUT, IN
 
 // The opcode's bits with the register field of its form in letters.
-std::string Bits(std::uint8_t base, Forme forme) {
+std::string Bits(std::uint8_t base, TForme forme) {
   std::string bits(8, '0');
   for (int b = 0; b < 8; ++b)
     if (base & (0x80 >> b)) bits[static_cast<std::size_t>(b)] = '1';
@@ -142,7 +144,7 @@ struct TOperandes {
   int Longueur;
 };
 
-TOperandes OperandesDe(Forme forme, bool port) {
+TOperandes OperandesDe(TForme forme, bool port) {
   switch (forme) {
     case Pile: case Paire: case Stax: return {"rp", "", 1};
     case Lxi: return {"rp,données16", " données-basses données-hautes", 3};
@@ -158,7 +160,7 @@ TOperandes OperandesDe(Forme forme, bool port) {
 }
 
 // The opcode of the form with M as its register, or the base itself.
-std::uint8_t OpcodeAvecM(std::uint8_t base, Forme forme) {
+std::uint8_t OpcodeAvecM(std::uint8_t base, TForme forme) {
   switch (forme) {
     case RegHaut: case Mvi: return static_cast<std::uint8_t>(base | 0x30);
     case RegBas: case Mov: return static_cast<std::uint8_t>(base | 0x06);
@@ -230,7 +232,7 @@ std::string_view SansCommentaire(std::string_view texte) {
 std::optional<TFicheInstruction> FicheInstruction(std::string_view mnemonique) {
   const int ind = IndiceMnemonique(mnemonique);
   if (ind < 0) return std::nullopt;
-  const Forme forme = FormeDe(ind);
+  const TForme forme = FormeDe(ind);
   const std::uint8_t base = TableOpcodes[ind];
   const TOperandes op = OperandesDe(forme, EstPortee(ind));
   const TNotice& notice = Notices[ind];
