@@ -217,11 +217,12 @@ std::optional<std::int32_t> Valeur(std::string_view texte, const TValeurNom& val
   return valeur ? valeur(texte) : std::nullopt;
 }
 
-// The operands without their comment.
-std::string_view SansCommentaire(std::string_view texte) {
+// The operands without their comment; none when they hold a string, not
+// read here.
+std::optional<std::string_view> SansCommentaire(std::string_view texte) {
   std::size_t i = 0;
   while (i < texte.size() && !EstDebutCommentaire(static_cast<unsigned char>(texte[i]))) {
-    if (texte[i] == '\'' || texte[i] == '"') return {};  // a string: not read here
+    if (texte[i] == '\'' || texte[i] == '"') return std::nullopt;
     ++i;
   }
   return Rogne(texte.substr(0, i));
@@ -254,8 +255,9 @@ std::vector<std::uint8_t> OctetsInstruction(std::string_view mnemonique,
                                             std::string_view operandes,
                                             const TValeurNom& valeur) {
   const int ind = IndiceMnemonique(mnemonique);
-  if (ind < 0) return {};
-  const std::string texte = Majuscules(SansCommentaire(operandes));
+  const auto lisibles = SansCommentaire(operandes);
+  if (ind < 0 || !lisibles) return {};
+  const std::string texte = Majuscules(*lisibles);
   const std::string_view tout = texte;
   const std::size_t virgule = tout.find(',');
   const std::string_view premier = Rogne(tout.substr(0, virgule));

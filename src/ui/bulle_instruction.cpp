@@ -48,10 +48,15 @@ QString TexteInfoBulleMot(const std::string& mot, const std::string& operandes,
     texte += QStringLiteral("\nIci : ") + Octets(octets);
   texte += QStringLiteral("\nLongueur : %1 octet%2").arg(f.Longueur).arg(f.Longueur > 1 ? "s" : "");
   texte += QStringLiteral("\nÉtats T : ") + Etats(f, octets);
-  texte += QStringLiteral("\nDrapeaux : ") +
-           (f.Drapeaux.empty() ? QStringLiteral("aucun") : QString::fromStdString(f.Drapeaux));
-  if (!f.Precision.empty())
-    texte += QStringLiteral(" (") + QString::fromStdString(f.Precision) + QLatin1Char(')');
+  texte += QStringLiteral("\nDrapeaux : ");
+  if (f.Drapeaux.empty())
+    texte += f.Precision.empty() ? QStringLiteral("aucun")
+                                 : QStringLiteral("aucun ; ") + QString::fromStdString(f.Precision);
+  else if (f.Precision.empty())
+    texte += QString::fromStdString(f.Drapeaux);
+  else
+    texte += QString::fromStdString(f.Drapeaux) + QStringLiteral(" (") +
+             QString::fromStdString(f.Precision) + QLatin1Char(')');
   texte += QLatin1Char('\n') + QString::fromStdString(f.Effet);
   return texte;
 }

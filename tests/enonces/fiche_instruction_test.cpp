@@ -136,6 +136,7 @@ TEST(FicheInstruction, DesOperandesIlliblesNeDonnentRien) {
       {"MVI", "A,X+1"}, {"MOV", "M,M"},  {"RST", "8"},     {"PUSH", "SP"},  {"PUSH", "A"},
       {"MOV", "A"},     {"INR", "Q"},    {"DB", "1"},      {"NOP", "A"},    {"MVI", "A,'x'"},
       {"ADI", "1FG"},   {"JMP", "$"},    {"ADI", "1,2"},   {"LXI", "B"},    {"CALL", ""},
+      {"NOP", "'x'"},   {"RST", "1G"},   {"MVI", "A,99999999999999999999H"},
   };
   for (const auto& c : cas)
     EXPECT_EQ(OctetsInstruction(c[0], c[1]), std::vector<std::uint8_t>{}) << c[0] << " " << c[1];

@@ -16,6 +16,7 @@
 
 #include "dialogues_test.h"
 #include "ui/aller_symbole.h"
+#include "ui/bulle_instruction.h"
 #include "ui/completion_source.h"
 #include "ui/editeur_source.h"
 #include "ui/fenetre_source.h"
@@ -249,6 +250,20 @@ TEST_F(Symboles, LaBulleSansOperandesLisibles) {
   EXPECT_EQ(f->InfoBulleNom(3, 3).toStdString(),
             "MVI r,données : 00DDD110 données\nLongueur : 2 octets\nÉtats T : 7 (10 avec M)\n"
             "Drapeaux : aucun\nr ← données");
+}
+
+// Intel: POP PSW is F1H, 10 T-states, the flags taken from the stack; ANI
+// clears CY and sets AC on the 8085; RST 3 is DFH, 12 T-states.
+TEST(BulleMot, DrapeauxFixesEtOctetsSansNom) {
+  EXPECT_EQ(TexteInfoBulleMot("pop", "psw").toStdString(),
+            "POP rp : 11RP0001\nIci : F1H\nLongueur : 1 octet\nÉtats T : 10\n"
+            "Drapeaux : aucun ; POP PSW les charge tous depuis la pile\ndépile une paire");
+  EXPECT_THAT(TexteInfoBulleMot("ANI", "0FH").toStdString(),
+              HasSubstr("\nIci : E6H 0FH\nLongueur : 2 octets\nÉtats T : 7\n"
+                        "Drapeaux : S Z AC P CY (CY = 0, AC = 1)\n"));
+  EXPECT_THAT(TexteInfoBulleMot("RST", "3").toStdString(), HasSubstr("Ici : DFH\n"));
+  EXPECT_THAT(TexteInfoBulleMot("RST", "3").toStdString(), HasSubstr("États T : 12\n"));
+  EXPECT_EQ(TexteInfoBulleMot("BOUCLE", ""), QString());
 }
 
 // The words of the completion popup.
