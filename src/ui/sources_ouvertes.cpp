@@ -130,7 +130,8 @@ void TSourcesOuvertes::DefinitMarques(const std::vector<EntreeMessage>& messages
     const EntreeMessage& m = messages[i];
     if (m.Lieu.Chemin.empty() || m.Lieu.Ligne <= 0) continue;
     QString texte = QString::fromStdString(m.Texte);
-    if (const QString corps = TexteCorps(m.Corps); !corps.isEmpty()) texte += QLatin1Char('\n') + corps;
+    if (const QString corps = TexteCorps(m.Corps); !corps.isEmpty())
+      texte += QLatin1Char('\n') + corps;
     marques_.push_back({CleFichier(QString::fromStdString(m.Lieu.Chemin)), m.Lieu.Ligne, texte});
   }
   for (TFenetreSource* f : Fenetres()) Marque(*f);
