@@ -5,6 +5,8 @@
 
 namespace korv {
 
+using enum TForme;
+
 const std::uint8_t TableOpcodes[NbMnemoniques] = {
     0xC5, 0xC1, 0x01, 0x03, 0x0B, 0x09, 0x02, 0x0A, 0x04, 0x05,  // PUSH .. DCR
     0xB0, 0xA8, 0xA0, 0xB8, 0x80, 0x90, 0x88, 0x98,              // ORA .. SBB
@@ -27,9 +29,9 @@ const std::uint8_t CodesDest[] = {0x00, 0x08, 0x10, 0x18, 0x20, 0x28, 0x30, 0x38
 const std::uint8_t CodesSource[] = {0x00, 0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07};
 const std::uint8_t TableRst[] = {0x07, 0x0F, 0x17, 0x1F, 0x27, 0x2F, 0x37, 0x3F};
 
-enum Forme { Pile, Lxi, Paire, Stax, RegHaut, RegBas, Mov, Mvi, Rst, Imm8, Adr16, Seul };
+}  // namespace
 
-Forme FormeDe(int ind) {
+TForme FormeDe(int ind) {
   if (ind <= 1) return Pile;
   if (ind == 2) return Lxi;
   if (ind <= 5) return Paire;
@@ -44,6 +46,7 @@ Forme FormeDe(int ind) {
   return Seul;
 }
 
+namespace {
 std::string LitRegistre(EtatLigne& e) { return Majuscules(LitMotVue(e)); }
 
 void Octet(EtatLigne& e, int decalage, std::int32_t v) {

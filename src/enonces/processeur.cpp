@@ -149,30 +149,14 @@ void VerifieDebordement(EtatLigne& e) {
 // The body a line of an expansion or instance belongs to: its own place in
 // the file where the macro or structure was defined.
 void NoteCorps(const EtatLigne& e, TEnonceCarte& enonce) {
-  const EtatLigne* appel = e.Appelant;
-  if (!e.Chemin.empty() || !appel) return;
+  const TCorpsLigne corps = CorpsDe(e);
+  if (corps.Genre == TGenreCorps::Aucun) return;
   auto& ctx = e.Ctx;
-  const std::string* nom = nullptr;
-  const std::string* chemin = nullptr;
-  const auto k = static_cast<std::size_t>(e.NumLigne - 1);
-  if (appel->IndMot == MotAppelMacro && appel->IndMacro >= 0) {
-    const TUneMacro& m = ctx.ListeStrMac[static_cast<std::size_t>(appel->IndMacro)];
-    enonce.GenreCorps = TGenreCorps::Macro;
-    enonce.LigneCorps = m.LigneCorps + static_cast<std::int32_t>(k);
-    nom = &m.Nom;
-    chemin = &m.Chemin;
-  } else if (appel->IndMot == MotInstance && appel->IndStruct >= 0) {
-    const TUneStruct& s = ctx.ListeStrStr[static_cast<std::size_t>(appel->IndStruct)];
-    enonce.GenreCorps = TGenreCorps::Structure;
-    enonce.LigneCorps = k < s.LignesCorps.size() ? s.LignesCorps[k] : 0;
-    nom = &s.Nom;
-    chemin = &s.Chemin;
-  } else {
-    return;
-  }
+  enonce.GenreCorps = corps.Genre;
+  enonce.LigneCorps = corps.Ligne;
   // A private definition is named module:name.
-  enonce.IndNomCorps = ctx.Carte.NumeroNom(nom->substr(nom->rfind(':') + 1));
-  if (!chemin->empty()) enonce.IndFichierCorps = ctx.Carte.NumeroFichier(*chemin);
+  enonce.IndNomCorps = ctx.Carte.NumeroNom(corps.Nom->substr(corps.Nom->rfind(':') + 1));
+  if (!corps.Chemin->empty()) enonce.IndFichierCorps = ctx.Carte.NumeroFichier(*corps.Chemin);
 }
 
 // Pass 2, when the map is asked for: a statement that wrote bytes from image

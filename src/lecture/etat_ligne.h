@@ -96,6 +96,18 @@ namespace korv {
 
 // Where the current line lies in the files the run read.
 LieuSource Lieu(const EtatLigne& e);
+// For a line of a macro expansion or structure instance (its lines read
+// from no file, called by a macro call or instance line): the macro or
+// structure, its name as the lists hold it (module:name when private), the
+// file where it was defined and the body's line there; Genre Aucun for
+// another line.
+struct TCorpsLigne {
+  TGenreCorps Genre = TGenreCorps::Aucun;
+  const std::string* Nom = nullptr;
+  const std::string* Chemin = nullptr;
+  std::int32_t Ligne = 0;
+};
+TCorpsLigne CorpsDe(const EtatLigne& e);
 // Reports an error at the current line of the call.
 void Erreur(EtatLigne& e, const std::string& texte);
 // Reports an error that stops the run.

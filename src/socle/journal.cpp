@@ -5,17 +5,20 @@
 namespace korv {
 
 void ErreurAsm(TContexteAsm& ctx, int passe, const std::string& nomFichier, int numLigne,
-               const std::string& texte, const LieuSource& lieu, bool fatale) {
+               const std::string& texte, const LieuSource& lieu, bool fatale,
+               const LieuCorps& corps) {
   // A few lines repeated by macros could report errors by the million.
   if (ctx.CptErr > ErreursMax) return;  // the run has stopped on that count
   if (ctx.CptErr == ErreursMax && !ctx.Fatal) {
     ctx.Fatal = true;
-    return ErreurAsm(ctx, passe, nomFichier, numLigne, "Erreur fatale : trop d'erreurs", lieu, true);
+    return ErreurAsm(ctx, passe, nomFichier, numLigne, "Erreur fatale : trop d'erreurs", lieu, true,
+                     corps);
   }
   EntreeMessage entree;
   entree.Erreur = true;
   entree.Fatale = fatale;
   entree.Lieu = lieu;
+  entree.Corps = corps;
   if (passe != 0)
     entree.Texte = "[" + std::to_string(passe) + "] Fichier " + nomFichier + ", Ligne " +
                    std::to_string(numLigne) + ", ";

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "socle/carte.h"
+
 namespace korv {
 
 // Local date and time as the listing, SYSDATE and SYSTIME show them.
@@ -40,6 +42,16 @@ struct LieuSource {
   int Ligne = 0;       // 0 when it belongs to no line
 };
 
+// For a message of a line of a macro expansion or structure instance (the
+// innermost, through nested calls): the macro or structure, without its
+// module, the file where it was defined and the line of its body there.
+struct LieuCorps {
+  TGenreCorps Genre = TGenreCorps::Aucun;
+  std::string Nom;
+  std::string Chemin;  // empty when the definition lies in no file
+  int Ligne = 0;       // 0 when unknown
+};
+
 // One entry of the message list.
 struct EntreeMessage {
   std::string Texte;            // as the list shows it
@@ -47,6 +59,7 @@ struct EntreeMessage {
   bool Fatale = false;          // the error stopped the run
   std::size_t DebutDetail = 0;  // where the error's own text begins in Texte
   LieuSource Lieu;
+  LieuCorps Corps;  // Genre Aucun for a line of a file itself
   // The error's own text, without pass, file and line.
   std::string_view Detail() const { return std::string_view(Texte).substr(DebutDetail); }
 };

@@ -210,6 +210,7 @@ std::string TFormAsm::CheminInclus() { return EditIncPath->text().toStdString();
 void TFormAsm::MessageAjoute(const EntreeMessage& entree) {
   LBMsg->Ajoute(QString::fromStdString(entree.Texte), entree.Erreur,
                 QString::fromStdString(entree.Lieu.Chemin), entree.Lieu.Ligne);
+  LBMsg->NoteCorps(entree.Corps);
 }
 
 void TFormAsm::RafraichitStatut(int) { MetAJourStatut(); }

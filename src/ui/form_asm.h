@@ -29,6 +29,7 @@ class TSourcesOuvertes;
 class TProjetsRecents;
 class TRechercheProjet;
 class TFenetreSource;
+class TAllerSymbole;
 
 class TFormAsm : public QMainWindow, public IProprietaire {
   Q_OBJECT
@@ -127,6 +128,18 @@ class TFormAsm : public QMainWindow, public IProprietaire {
   // The listing of the last run, empty when it wrote none.
   const QString& ListingDernierPassage() const { return listing_; }
 
+  // Over the last run's record too: Ctrl+T (go to a name of the project),
+  // the outline above each source window's editor, Ctrl+Espace's words, the
+  // tooltip of a mnemonic; and Ctrl+F8, from a message of a line of a macro
+  // expansion or structure instance to that line in the body.
+  TAllerSymbole* AllerSymbole;
+  QAction *ActAllerSymbole, *ActCorpsMsg;
+  void OuvreAllerSymbole();
+  void AllerAuCorps();
+  // The tooltip of an instruction's mnemonic or a directive, empty for none.
+  QString InfoBulleMot(TFenetreSource& source, int ligne, int colonne);
+  const QStringList& MotsCompletion();
+
  protected:
   void closeEvent(QCloseEvent* evenement) override;
 
@@ -142,6 +155,13 @@ class TFormAsm : public QMainWindow, public IProprietaire {
   std::map<QString, std::pair<QDateTime, qint64>> fichiersPassage_;
 
   void CreeNavigation();
+  void CreeSymboles();
+  // Ctrl+T, the outline, Ctrl+Espace and Ctrl+F8 in a new source window.
+  void EquipeFenetre(TFenetreSource& f);
+  // After a run: outlines, go-to-symbol and words over the new record.
+  void MetAJourSymboles();
+  QStringList motsCompletion_;
+  bool motsAJour_ = false;
   void CreeMenuRecents();
   void CreeRechercheProjet();
   // A file's text: its open window's as it stands, else the file's.

@@ -200,6 +200,7 @@ void TFormAsm::MIAssemblerClick() {
   if (erreur.empty() && ctx_->GenListing && !ctx_->Fatal && QFileInfo(listing).isFile())
     listing_ = listing;
   SourcesOuvertes->DefinitMarques(ctx_->Messages, debut);
+  MetAJourSymboles();
   SourcesOuvertes->VerifieDisques();
   if (!erreur.empty()) dialogues_.ErreurFichier(QString::fromStdString(erreur));
 }

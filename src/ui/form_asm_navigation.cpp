@@ -72,12 +72,17 @@ void TFormAsm::CreeNavigation() {
   connect(LBMsg->Menu, &QMenu::aboutToShow, this,
           [this] { ActOuvrirMsg->setEnabled(TListeMessages::ALieu(LBMsg->currentItem())); });
   CreeMenuRecents();
+  CreeSymboles();
 }
 
 bool TFormAsm::OuvreMessage(QListWidgetItem* entree) {
   if (!TListeMessages::ALieu(entree)) return false;
-  return SourcesOuvertes->Ouvre(entree->data(RoleChemin).toString(),
-                                entree->data(RoleLigne).toInt()) != nullptr;
+  TFenetreSource* f =
+      SourcesOuvertes->Ouvre(entree->data(RoleChemin).toString(), entree->data(RoleLigne).toInt());
+  // A line of an expansion or instance: where it lies in the body.
+  if (f && TListeMessages::ACorps(entree))
+    f->Signale(entree->toolTip() + QStringLiteral(" (Ctrl+F8 pour y aller)"));
+  return f != nullptr;
 }
 
 void TFormAsm::MessageSuivant() { Navigue(1); }

@@ -115,7 +115,7 @@ QString TFormAsm::InfoBulleNom(TFenetreSource& source, int ligne, int colonne) {
   const TNomVise vise = NomVise(refs, chemin, inchange, ligne, colonne, TexteLigne(source, ligne));
   if (vise.Nom.empty()) return {};
   const std::int32_t d = DefinitionPreferee(refs, DefinitionsDe(refs, vise.Nom), chemin);
-  return d < 0 ? QString() : TexteInfoBulle(refs, d);
+  return d < 0 ? InfoBulleMot(source, ligne, colonne) : TexteInfoBulle(refs, d);
 }
 
 }  // namespace korv::ui

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPainter>
@@ -63,6 +64,31 @@ void TListeMessages::Defile() {
 
 bool TListeMessages::ALieu(const QListWidgetItem* entree) {
   return entree && entree->data(RoleLigne).toInt() > 0;
+}
+
+QString TexteCorps(const LieuCorps& corps) {
+  if (corps.Genre == TGenreCorps::Aucun) return {};
+  QString texte = (corps.Genre == TGenreCorps::Macro ? QStringLiteral("Dans la macro ")
+                                                      : QStringLiteral("Dans la structure ")) +
+                  QString::fromStdString(corps.Nom);
+  if (corps.Chemin.empty() || corps.Ligne <= 0) return texte;
+  return texte + QStringLiteral(" : %1, ligne %2")
+                     .arg(QFileInfo(QString::fromStdString(corps.Chemin)).fileName())
+                     .arg(corps.Ligne);
+}
+
+void TListeMessages::NoteCorps(const LieuCorps& corps) {
+  if (corps.Genre == TGenreCorps::Aucun || count() == 0) return;
+  QListWidgetItem* entree = item(count() - 1);
+  entree->setToolTip(TexteCorps(corps));
+  entree->setData(RoleGenreCorps, static_cast<int>(corps.Genre));
+  if (corps.Chemin.empty() || corps.Ligne <= 0) return;
+  entree->setData(RoleCheminCorps, QString::fromStdString(corps.Chemin));
+  entree->setData(RoleLigneCorps, corps.Ligne);
+}
+
+bool TListeMessages::ACorps(const QListWidgetItem* entree) {
+  return entree && entree->data(RoleLigneCorps).toInt() > 0;
 }
 
 QString TListeMessages::TexteChoisi() const {

@@ -7,6 +7,8 @@
 #include <QListWidget>
 #include <QStyledItemDelegate>
 
+#include "socle/proprietaire.h"
+
 class QMenu;
 
 namespace korv::ui {
@@ -18,6 +20,15 @@ inline const QColor CouleurSelection{166, 202, 240};
 // Where an entry's file path and 1-based line are kept.
 constexpr int RoleChemin = Qt::UserRole;
 constexpr int RoleLigne = Qt::UserRole + 1;
+// For a message of a line of an expansion or instance: the body's file (as
+// the run named it), 1-based line and kind (TGenreCorps).
+constexpr int RoleCheminCorps = Qt::UserRole + 2;
+constexpr int RoleLigneCorps = Qt::UserRole + 3;
+constexpr int RoleGenreCorps = Qt::UserRole + 4;
+
+// "Dans la macro NAME : file, ligne N" (or "la structure"), empty for a line
+// of a file itself.
+QString TexteCorps(const LieuCorps& corps);
 
 class TDessinMessage : public QStyledItemDelegate {
  public:
@@ -40,6 +51,10 @@ class TListeMessages : public QListWidget {
 
   // The entry names a file and a line.
   static bool ALieu(const QListWidgetItem* entree);
+  // Keeps the body's place of the last entry, in its data and its tooltip.
+  void NoteCorps(const LieuCorps& corps);
+  // The entry is of a line of an expansion or instance whose body has a line.
+  static bool ACorps(const QListWidgetItem* entree);
   // The selected entries' texts, in list order, one a line.
   QString TexteChoisi() const;
   // "Copier" (Ctrl+C) and "Tout copier" put texts on the clipboard.

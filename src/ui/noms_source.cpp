@@ -52,7 +52,6 @@ std::int32_t DefinitionPreferee(const TReferences& refs, const std::vector<std::
   return meilleure;
 }
 
-namespace {
 QString NomGenre(TGenreDefinition genre) {
   switch (genre) {
     case TGenreDefinition::Etiquette: return QStringLiteral("étiquette");
@@ -64,7 +63,14 @@ QString NomGenre(TGenreDefinition genre) {
   }
   return {};
 }
-}  // namespace
+
+QString HexaAssembleur(std::int32_t valeur) {
+  QString chiffres = QString::number(static_cast<std::uint32_t>(valeur) & 0xFFFFu, 16)
+                         .toUpper()
+                         .rightJustified(4, QLatin1Char('0'));
+  if (chiffres.front().isLetter()) chiffres.prepend(QLatin1Char('0'));
+  return chiffres + QLatin1Char('H');
+}
 
 QString TexteInfoBulle(const TReferences& refs, std::int32_t indDef) {
   const TDefinition& d = refs.Definitions[static_cast<std::size_t>(indDef)];

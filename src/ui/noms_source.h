@@ -35,6 +35,12 @@ TNomVise NomVise(const TReferences& refs, const std::string& cheminEnreg, bool i
 std::int32_t DefinitionPreferee(const TReferences& refs, const std::vector<std::int32_t>& defs,
                                 const std::string& cheminEnreg);
 
+// The kind of a definition as the user reads it ("étiquette", "macro"...).
+QString NomGenre(TGenreDefinition genre);
+// A value as the assembler reads a hexadecimal number: four digits at least,
+// a 0 before a leading letter, then H ("0100H", "0FFFFH").
+QString HexaAssembleur(std::int32_t valeur);
+
 // "NAME : kind", value in hexadecimal and decimal, size when it has one,
 // module and definition (file:line), one per line.
 QString TexteInfoBulle(const TReferences& refs, std::int32_t indDef);

@@ -6,6 +6,7 @@
 
 #include "ui/dialogues.h"
 #include "ui/fenetre_source.h"
+#include "ui/liste_messages.h"
 
 namespace korv::ui {
 
@@ -129,8 +130,10 @@ void TSourcesOuvertes::DefinitMarques(const std::vector<EntreeMessage>& messages
   for (std::size_t i = debut; i < messages.size(); ++i) {
     const EntreeMessage& m = messages[i];
     if (m.Lieu.Chemin.empty() || m.Lieu.Ligne <= 0) continue;
-    marques_.push_back({CleFichier(QString::fromStdString(m.Lieu.Chemin)), m.Lieu.Ligne,
-                        QString::fromStdString(m.Texte)});
+    QString texte = QString::fromStdString(m.Texte);
+    if (const QString corps = TexteCorps(m.Corps); !corps.isEmpty())
+      texte += QLatin1Char('\n') + corps;
+    marques_.push_back({CleFichier(QString::fromStdString(m.Lieu.Chemin)), m.Lieu.Ligne, texte});
   }
   for (TFenetreSource* f : Fenetres()) Marque(*f);
 }

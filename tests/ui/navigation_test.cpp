@@ -421,7 +421,8 @@ TEST_F(Navigation, CopierEtToutCopierMettentLesLignesAuPressePapiers) {
   for (QAction* a : fenetre.LBMsg->Menu->actions())
     if (!a->isSeparator()) menu << a->text();
   EXPECT_EQ(menu.join(QLatin1Char(',')),
-            "Ouvrir la source,Message suivant,Message précédent,Copier,Tout copier,"
+            "Ouvrir la source,Message suivant,Message précédent,"
+            "Aller à la ligne du corps de la macro,Copier,Tout copier,"
             "Ouvrir le listing");
   fenetre.LBMsg->ActToutCopier->trigger();
   QStringList tout;

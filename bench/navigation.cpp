@@ -1,0 +1,150 @@
+// Measures the lookups an editor makes over the names a run recorded, on a
+// generated project of two modules (labels, EQU constants, macro calls,
+// public names called from the other module, an included file of macros):
+// going to a definition (the use under a column, then its definitions), the
+// uses of a name, the names holding a fragment as one types it, the outline
+// of a file. Prints the assembly's time with and without the record, and the
+// median of each lookup, in processor time of the thread:
+//   korvasm-mesure-navigation [-g DOSSIER] [LIGNES]
+// LIGNES (30,000 by default) is the project's total; -g writes the project
+// into DOSSIER and keeps it (to try it in the window).
+#include <algorithm>
+#include <charconv>
+#include <cstdio>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include "assemblage/assemblage.h"
+#include "assemblage/navigation.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int NbMacros = 20;
+
+class Proprietaire : public korv::IProprietaire {
+ public:
+  explicit Proprietaire(fs::path dossier) : dossier_(std::move(dossier)) {}
+  std::string Destination() override { return (dossier_ / "prog.bin").string(); }
+  std::vector<std::string> Sources() override { return {(dossier_ / "main.asm").string()}; }
+  std::string CheminSources() override { return (dossier_ / "lib").string(); }
+  std::string CheminInclus() override { return (dossier_ / "inc").string(); }
+  void MessageAjoute(const korv::EntreeMessage& m) override {
+    if (m.Erreur) std::fprintf(stderr, "%s\n", m.Texte.c_str());
+  }
+  void RafraichitStatut(int) override {}
+
+ private:
+  fs::path dossier_;
+};
+
+// The project: main.asm about two thirds of the lines, in blocks of six
+// (an EQU, a labelled MVI, a CALL of the other module, a macro call, a
+// jump, a comment); lib/second.asm the rest, in blocks of four (PUBLIC, a
+// labelled LXI of a constant, the constant, RET); inc/macros.inc the macros.
+// Returns the main module's line of the last block's jump.
+int EcritProjet(const fs::path& dossier, int lignes) {
+  fs::create_directories(dossier / "lib");
+  fs::create_directories(dossier / "inc");
+  std::ofstream macros(dossier / "inc" / "macros.inc");
+  for (int k = 0; k < NbMacros; ++k)
+    macros << "M" << k << "\tMACRO ADR\n\tLXI H,&ADR\n\tINX H\n\tENDM\n";
+  const int services = std::max(1, lignes / 3 / 4);
+  std::ofstream second(dossier / "lib" / "second.asm");
+  for (int j = 0; j < services; ++j)
+    second << "\tPUBLIC S" << j << "\nS" << j << "\tLXI H,D" << j << "\nD" << j << "\tEQU "
+           << j << "*3+1\n\tRET\n";
+  std::ofstream main(dossier / "main.asm");
+  main << "\tORG 0\n\tINCLUDE macros\n\tUSE second\n";
+  const int blocs = std::max(1, (lignes - services * 4 - 3) / 6);
+  int derniere = 0;
+  for (int i = 0; i < blocs; ++i) {
+    main << "C" << i << "\tEQU " << i << " AND 0FFH\n"
+         << "L" << i << "\tMVI A,C" << i << "\n"
+         << "\tCALL S" << i % services << "\n"
+         << "\tM" << i % NbMacros << " L" << i << "\n"
+         << "\tJNZ L" << i << "\n"
+         << "; bloc " << i << "\n";
+    derniere = 3 + i * 6 + 5;
+  }
+  return derniere;
+}
+
+double TempsProcesseur() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+// The median of several runs of f, in milliseconds.
+double Mediane(int essais, const std::function<void()>& f) {
+  std::vector<double> durees;
+  for (int i = 0; i < essais; ++i) {
+    const double t0 = TempsProcesseur();
+    f();
+    durees.push_back((TempsProcesseur() - t0) * 1e3);
+  }
+  std::nth_element(durees.begin(), durees.begin() + essais / 2, durees.end());
+  return durees[static_cast<std::size_t>(essais / 2)];
+}
+
+std::size_t total = 0;  // keeps the results alive
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  int lignes = 30000;
+  fs::path garde;
+  for (int i = 1; i < argc; ++i) {
+    const std::string a = argv[i];
+    if (a == "-g" && i + 1 < argc) {
+      garde = argv[++i];
+      continue;
+    }
+    const auto [fin, err] = std::from_chars(a.data(), a.data() + a.size(), lignes);
+    if (err != std::errc() || fin != a.data() + a.size() || lignes < 100 || lignes > 75000) {
+      std::fprintf(stderr, "usage : korvasm-mesure-navigation [-g DOSSIER] [LIGNES, 100 à 75000]\n");
+      return 64;
+    }
+  }
+  const fs::path dossier =
+      garde.empty() ? fs::temp_directory_path() / ("korvasm-mesure-nav-" + std::to_string(getpid()))
+                    : garde;
+  const int ligneSaut = EcritProjet(dossier, lignes);
+  Proprietaire proprietaire(dossier);
+  korv::TContexteAsm ctx(proprietaire);
+  const double sans = Mediane(5, [&] { korv::AssembleProjet(ctx); });
+  ctx.GenReferences = true;
+  const double avec = Mediane(5, [&] { korv::AssembleProjet(ctx); });
+  if (garde.empty()) fs::remove_all(dossier);
+  if (ctx.CptErr != 0) return 1;
+  const korv::TReferences& refs = ctx.References;
+  const std::string main = (dossier / "main.asm").string();
+  std::printf("Projet : %d lignes, %zu définitions, %zu usages relevés\n", ctx.CptLig,
+              refs.Definitions.size(), refs.Usages.size());
+  std::printf("Assemblage : %.1f ms sans relevé des noms, %.1f ms avec\n", sans, avec);
+  constexpr int Essais = 51;
+  // F12 on the jump's label at the end of the main module: the use there,
+  // then its definitions.
+  const double f12 = Mediane(Essais, [&] {
+    const std::int32_t u = korv::UsageA(refs, main, ligneSaut, 6);
+    if (u < 0) std::abort();
+    const auto& usage = refs.Usages[static_cast<std::size_t>(u)];
+    total += korv::DefinitionsDe(refs, refs.Noms[usage.IndNomResolu]).size();
+  });
+  std::printf("F12 (usage à la colonne, puis définitions) : %.3f ms\n", f12);
+  std::printf("Maj+F12 (usages de S0) : %.3f ms\n",
+              Mediane(Essais, [&] { total += korv::UsagesDe(refs, "S0").size(); }));
+  for (const char* fragment : {"", "1", "L12", "S99"})
+    std::printf("Ctrl+T « %s » : %.3f ms\n", fragment,
+                Mediane(Essais, [&] { total += korv::NomsContenant(refs, fragment).size(); }));
+  std::printf("Plan de main.asm : %.3f ms\n",
+              Mediane(Essais, [&] { total += korv::PlanDuFichier(refs, main).size(); }));
+  return total == 0;
+}
