@@ -5,7 +5,7 @@
 #include <QString>
 #include <string>
 
-#include "enonces/fiche_instruction.h"
+#include "execution/fiche_instruction.h"
 
 namespace korv::ui {
 

@@ -1,4 +1,4 @@
-#include "enonces/fiche_instruction.h"
+#include "execution/fiche_instruction.h"
 
 #include <gtest/gtest.h>
 
