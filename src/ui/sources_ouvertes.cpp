@@ -151,4 +151,18 @@ void TSourcesOuvertes::VerifieDisques() {
   for (TFenetreSource* f : Fenetres()) f->VerifieDisque();
 }
 
+std::vector<korv::TPointArretSource> TSourcesOuvertes::PointsArret() const { return points_; }
+
+void TSourcesOuvertes::DefinitPointsArret(const std::vector<korv::TPointArretSource>& points) {
+  if (points == points_) return;
+  points_ = points;
+  emit PointsArretModifies();
+}
+
+void TSourcesOuvertes::MontreExecution(const QString& chemin, int ligne, const QString& statut) {
+  if (TFenetreSource* f = Ouvre(chemin, ligne)) f->Signale(statut);
+}
+
+void TSourcesOuvertes::EffaceExecution() {}
+
 }  // namespace korv::ui

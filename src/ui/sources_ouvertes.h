@@ -9,7 +9,9 @@
 #include <QWidget>
 #include <vector>
 
+#include "execution/reglages_sim.h"
 #include "socle/proprietaire.h"
+#include "ui/commandes_simulation.h"
 #include "ui/places_sources.h"
 
 namespace korv::ui {
@@ -50,9 +52,20 @@ class TSourcesOuvertes : public QObject {
   // Reloads what other programs (or the run, for the listing) changed.
   void VerifieDisques();
 
+  // The breakpoints of the source windows, in the order they were set.
+  std::vector<korv::TPointArretSource> PointsArret() const;
+  void DefinitPointsArret(const std::vector<korv::TPointArretSource>& points);
+  // Where the simulation stopped: the file's window opened at the line,
+  // marked, with the status text; EffaceExecution removes the mark.
+  void MontreExecution(const QString& chemin, int ligne, const QString& statut);
+  void EffaceExecution();
+
  signals:
   // A window was opened: its owner connects its commands.
   void FenetreOuverte(TFenetreSource* fenetre);
+  void PointsArretModifies();
+  // A run key pressed in a source window.
+  void CommandeSimulationDemandee(korv::ui::CommandeSimulation commande);
 
  private:
   struct TMarque {
@@ -65,6 +78,7 @@ class TSourcesOuvertes : public QObject {
   std::vector<TMarque> marques_;
   QPointer<QWidget> principale_, messages_;
   TPlacesSources places_;
+  std::vector<korv::TPointArretSource> points_;
 
   TFenetreSource* Cree(const QString& chemin, bool listing);
   void Marque(TFenetreSource& fenetre) const;

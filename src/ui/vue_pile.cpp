@@ -1,0 +1,29 @@
+#include "ui/vue_pile.h"
+
+#include <QFontDatabase>
+
+#include "execution/nommage.h"
+
+namespace korv::ui {
+
+namespace {
+QString Hexa4(unsigned v) { return QString::number(v & 0xFFFF, 16).toUpper().rightJustified(4, QLatin1Char('0')); }
+}  // namespace
+
+TVuePile::TVuePile(QWidget* parent) : QListWidget(parent) {
+  setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+}
+
+void TVuePile::Montre(const TEtatVues& etat, const TNommeur* nommeur) {
+  clear();
+  for (int i = 0; i < Mots; ++i) {
+    const auto adresse = static_cast<std::uint16_t>(etat.Reg.SP + 2 * i);
+    const unsigned mot = etat.Memoire[adresse] | etat.Memoire[static_cast<std::uint16_t>(adresse + 1)] << 8;
+    const std::string nom = nommeur ? nommeur->Etiquette(static_cast<std::uint16_t>(mot)) : std::string();
+    addItem(QStringLiteral("SP+%1  %2 : %3  %4")
+                .arg(2 * i, 2, 10, QLatin1Char('0'))
+                .arg(Hexa4(adresse), Hexa4(mot), QString::fromStdString(nom)));
+  }
+}
+
+}  // namespace korv::ui
