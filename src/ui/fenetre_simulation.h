@@ -145,7 +145,7 @@ class TFenetreSimulation : public QMainWindow {
 // The window's title: "Simulation - " and the project's file name.
 QString TitreSimulation(const QString& projet);
 // A number as the assembler reads it (digits, then an optional radix
-// letter H, D, B, O or Q); none when it is not one.
+// letter H, N, Q or X); none when it is not one.
 std::optional<std::int32_t> LitNombreAsm(const QString& texte);
 
 }  // namespace korv::ui

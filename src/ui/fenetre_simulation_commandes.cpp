@@ -202,13 +202,13 @@ void TFenetreSimulation::OuvreReglages() {
 std::optional<std::int32_t> LitNombreAsm(const QString& texte) {
   QString t = texte.trimmed().toUpper();
   if (t.isEmpty() || !t.front().isDigit()) return std::nullopt;
+  // The assembler's radix letters: H, N (decimal), Q (octal), X (binary).
+  static const std::map<QChar, int> bases = {{'H', 16}, {'N', 10}, {'Q', 8}, {'X', 2}};
   int base = 10;
-  const QChar fin = t.back();
-  if (fin == QLatin1Char('H')) base = 16;
-  else if (fin == QLatin1Char('B')) base = 2;
-  else if (fin == QLatin1Char('O') || fin == QLatin1Char('Q')) base = 8;
-  else if (fin == QLatin1Char('D')) base = 10;
-  if (fin.isLetter()) t.chop(1);
+  if (const auto b = bases.find(t.back()); b != bases.end()) {
+    base = b->second;
+    t.chop(1);
+  }
   bool ok = false;
   const long long v = t.toLongLong(&ok, base);
   if (!ok || v > 0xFFFFFF) return std::nullopt;
