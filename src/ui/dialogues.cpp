@@ -12,6 +12,7 @@
 #include <QTreeView>
 #include <algorithm>
 #include <QInputDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -150,6 +151,15 @@ std::optional<int> TDialoguesQt::DemandeEntier(const QString& titre, const QStri
   const int n = QInputDialog::getInt(Parent(), titre, libelle, valeur, minimum, maximum, 1, &ok);
   if (!ok) return std::nullopt;
   return n;
+}
+
+std::optional<QString> TDialoguesQt::DemandeTexte(const QString& titre, const QString& libelle,
+                                                  const QString& valeur) {
+  bool ok = false;
+  const QString texte =
+      QInputDialog::getText(Parent(), titre, libelle, QLineEdit::Normal, valeur, &ok);
+  if (!ok) return std::nullopt;
+  return texte;
 }
 
 void TDialoguesQt::Information(const QString& texte) {

@@ -41,6 +41,9 @@ class IDialogues {
   // the box was cancelled.
   virtual std::optional<int> DemandeEntier(const QString& titre, const QString& libelle, int valeur,
                                            int minimum, int maximum) = 0;
+  // A line of text, offered as valeur; nothing when the box was cancelled.
+  virtual std::optional<QString> DemandeTexte(const QString& titre, const QString& libelle,
+                                              const QString& valeur) = 0;
   // Information box with an OK button.
   virtual void Information(const QString& texte) = 0;
   // Plain message box.
@@ -61,6 +64,8 @@ class TDialoguesQt : public IDialogues {
   Reponse Demande(const QString& texte) override;
   std::optional<int> DemandeEntier(const QString& titre, const QString& libelle, int valeur,
                                    int minimum, int maximum) override;
+  std::optional<QString> DemandeTexte(const QString& titre, const QString& libelle,
+                                      const QString& valeur) override;
   void Information(const QString& texte) override;
   void Message(const QString& texte) override;
   void ErreurFichier(const QString& texte) override;

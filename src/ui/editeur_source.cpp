@@ -37,6 +37,8 @@ class TMarge : public QWidget {
 
  protected:
   void paintEvent(QPaintEvent* evenement) override { editeur_->PeintMarge(evenement); }
+  void mousePressEvent(QMouseEvent* evenement) override { editeur_->CliqueMarge(evenement); }
+  void contextMenuEvent(QContextMenuEvent* evenement) override { editeur_->MenuMarge(evenement); }
   bool event(QEvent* evenement) override {
     if (evenement->type() != QEvent::ToolTip) return QWidget::event(evenement);
     auto* aide = static_cast<QHelpEvent*>(evenement);
@@ -63,6 +65,7 @@ TEditeurSource::TEditeurSource(QWidget* parent) : QPlainTextEdit(parent) {
   connect(this, &QPlainTextEdit::updateRequest, this, &TEditeurSource::MetAJourMarge);
   connect(this, &QPlainTextEdit::cursorPositionChanged, this,
           &TEditeurSource::SurligneLigneCourante);
+  connect(document(), &QTextDocument::contentsChange, this, &TEditeurSource::SuitPointsArret);
   MetAJourLargeurMarge();
   SurligneLigneCourante();
 }
@@ -76,6 +79,11 @@ QString TEditeurSource::Texte() const {
 void TEditeurSource::RemplaceTexte(const QString& texte) {
   const int ligne = LigneCourante();
   const int defilement = verticalScrollBar()->value();
+  const std::vector<TPointArret> points = PointsArret();
+  const int execution = LigneExecution();
+  points_.clear();
+  lignesPoints_.clear();
+  execution_ = QTextCursor();
   document()->setUndoRedoEnabled(false);
   setPlainText(texte);
   document()->setUndoRedoEnabled(true);
@@ -83,6 +91,11 @@ void TEditeurSource::RemplaceTexte(const QString& texte) {
   const QTextBlock bloc = document()->findBlockByNumber(std::min(ligne, blockCount()) - 1);
   if (bloc.isValid()) setTextCursor(QTextCursor(bloc));
   verticalScrollBar()->setValue(defilement);
+  // Breakpoints and the execution line stay at their lines.
+  DefinitPointsArret(points);
+  if (PointsArret() != points) emit PointsArretModifies();
+  if (execution) execution_ = QTextCursor(document()->findBlockByNumber(execution - 1));
+  SurligneLigneCourante();
 }
 
 void TEditeurSource::AllerALigne(int ligne) {
@@ -115,13 +128,18 @@ QMap<int, QString> TEditeurSource::Marques() const {
 int TEditeurSource::LargeurMarge() const {
   const int chiffres = static_cast<int>(QString::number(std::max(1, blockCount())).size());
   const int hauteur = fontMetrics().height();
-  return hauteur + 6 + fontMetrics().horizontalAdvance(QLatin1Char('9')) * chiffres;
+  return LargeurColonnePoints() + hauteur + 6 +
+         fontMetrics().horizontalAdvance(QLatin1Char('9')) * chiffres;
 }
 
 QString TEditeurSource::BulleA(int y) const {
   const QTextBlock bloc = cursorForPosition(QPoint(0, y)).block();
   const QRectF cadre = blockBoundingGeometry(bloc).translated(contentOffset());
-  return cadre.top() <= y && y < cadre.bottom() ? MarqueDe(bloc) : QString();
+  if (cadre.top() > y || y >= cadre.bottom()) return {};
+  const auto point = PointArret(bloc.blockNumber() + 1);
+  const QString marque = MarqueDe(bloc);
+  if (!point) return marque;
+  return DescriptionPoint(*point) + (marque.isEmpty() ? QString() : QLatin1Char('\n') + marque);
 }
 
 void TEditeurSource::MetAJourLargeurMarge() { setViewportMargins(LargeurMarge(), 0, 0, 0); }
@@ -154,8 +172,10 @@ void TEditeurSource::PeintMarge(QPaintEvent* evenement) {
         peintre.setRenderHint(QPainter::Antialiasing);
         peintre.setPen(Qt::NoPen);
         peintre.setBrush(CouleurMarque);
-        peintre.drawEllipse(3, haut + (hauteur - diametre) / 2, diametre, diametre);
+        peintre.drawEllipse(LargeurColonnePoints() + 3, haut + (hauteur - diametre) / 2, diametre,
+                            diametre);
       }
+      PeintPoints(peintre, bloc, haut);
       peintre.setPen(CouleurNumeros);
       peintre.drawText(0, haut, marge_->width() - 4, hauteur, Qt::AlignRight,
                        QString::number(bloc.blockNumber() + 1));
@@ -171,7 +191,7 @@ void TEditeurSource::SurligneLigneCourante() {
   ligne.format.setProperty(QTextFormat::FullWidthSelection, true);
   ligne.cursor = textCursor();
   ligne.cursor.clearSelection();
-  setExtraSelections({ligne});
+  setExtraSelections(QList<QTextEdit::ExtraSelection>{ligne} + SelectionExecution());
 }
 
 void TEditeurSource::mouseDoubleClickEvent(QMouseEvent* evenement) {

@@ -128,6 +128,7 @@ void TFenetreSource::CreeMenus() {
                            [this] { emit MessagePrecedentDemande(); });
   ActListing = action(assemblage, "&Listing", QKeySequence(Qt::CTRL | Qt::Key_L),
                       [this] { emit ListingDemande(); });
+  CreeMenuSimulation();
 }
 
 int TFenetreSource::ColonneCourante() const { return Editeur->textCursor().positionInBlock() + 1; }

@@ -7,11 +7,13 @@
 #include <QMap>
 #include <functional>
 
+#include "ui/commandes_simulation.h"
 #include "ui/document_source.h"
 
 class QAction;
 class QFileSystemWatcher;
 class QLabel;
+class QMenu;
 
 namespace korv::ui {
 
@@ -60,6 +62,19 @@ class TFenetreSource : public QMainWindow {
   QAction *ActAssembler, *ActMsgSuivant, *ActMsgPrecedent, *ActListing;
   QLabel* PanneauPosition;
   QLabel* PanneauCodage;
+  // The Simulation menu: Ctrl+B toggles the breakpoint of the cursor's line
+  // (not in a listing), the others ask for a run command.
+  QAction *ActPointArret, *ActSimuler, *ActPause, *ActRedemarrer, *ActInstruction, *ActLigne;
+  QAction *ActSortie, *ActCurseur, *ActRecule;
+  // The margin's menu over a breakpoint, filled for its line when asked.
+  QMenu* MenuPointArret;
+  // Where the simulation stands, in the status bar.
+  QLabel* PanneauExecution;
+
+  // The simulation stands at the line: marked and brought into view, the
+  // state in the status bar.
+  void MontreExecution(int ligne, const QString& statut);
+  void EffaceExecution();
 
   // The tooltip over the name at a 1-based line and column, empty for none;
   // given by the owner.
@@ -82,6 +97,8 @@ class TFenetreSource : public QMainWindow {
   void LigneListingActivee(const QString& texte);
   // The window closed (it is deleted afterwards).
   void Fermee();
+  // A key of the Simulation menu.
+  void CommandeSimulationDemandee(korv::ui::CommandeSimulation commande);
 
  protected:
   void closeEvent(QCloseEvent* evenement) override;
@@ -102,6 +119,10 @@ class TFenetreSource : public QMainWindow {
   bool infideliteAcceptee_ = false;
 
   void CreeMenus();
+  void CreeMenuSimulation();
+  void OuvreMenuPointArret(int ligne, const QPoint& global);
+  void DemandeCondition(int ligne);
+  void DemandeSeuil(int ligne);
   void MetAJourTitre();
   void MetAJourPosition();
   void Recharge(TDocumentSource doc);
@@ -115,3 +136,5 @@ class TFenetreSource : public QMainWindow {
 QString TitreSource(const QString& chemin, bool modifie, bool lectureSeule);
 
 }  // namespace korv::ui
+
+Q_DECLARE_METATYPE(korv::ui::CommandeSimulation)

@@ -22,6 +22,9 @@ void TFormAsm::CreeSimulation() {
 }
 
 void TFormAsm::CommandeSource(CommandeSimulation commande) {
+  // F4 in a source window: to the line of its cursor.
+  if (simulation_ && commande == CommandeSimulation::Curseur)
+    return simulation_->JusquALigne(SourcesOuvertes->CheminCommande(), SourcesOuvertes->LigneCommande());
   if (simulation_) return simulation_->Commande(commande);
   if (commande == CommandeSimulation::Simuler) return MISimulerClick();
   QApplication::beep();

@@ -62,6 +62,7 @@ TFenetreSource* TSourcesOuvertes::Cree(const QString& chemin, bool listing) {
     fenetres_.removeAll(fenetre);
   });
   Marque(*fenetre);
+  ConnecteSimulation(*fenetre);
   emit FenetreOuverte(fenetre);
   return fenetre;
 }
@@ -150,19 +151,5 @@ void TSourcesOuvertes::Marque(TFenetreSource& fenetre) const {
 void TSourcesOuvertes::VerifieDisques() {
   for (TFenetreSource* f : Fenetres()) f->VerifieDisque();
 }
-
-std::vector<korv::TPointArretSource> TSourcesOuvertes::PointsArret() const { return points_; }
-
-void TSourcesOuvertes::DefinitPointsArret(const std::vector<korv::TPointArretSource>& points) {
-  if (points == points_) return;
-  points_ = points;
-  emit PointsArretModifies();
-}
-
-void TSourcesOuvertes::MontreExecution(const QString& chemin, int ligne, const QString& statut) {
-  if (TFenetreSource* f = Ouvre(chemin, ligne)) f->Signale(statut);
-}
-
-void TSourcesOuvertes::EffaceExecution() {}
 
 }  // namespace korv::ui

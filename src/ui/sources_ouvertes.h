@@ -1,18 +1,22 @@
 // The open source windows, one per file, and the listing window: opens or
 // brings them forward, asks to save their edits before a run or on quitting,
-// and shows the messages of the last run as marks.
+// and shows the messages of the last run as marks. Holds the breakpoints of
+// every file, open or not, and shows where the simulation stands.
 #pragma once
 
 #include <QList>
 #include <QObject>
 #include <QPointer>
+#include <QSet>
 #include <QWidget>
+#include <map>
 #include <vector>
 
 #include "execution/reglages_sim.h"
 #include "socle/proprietaire.h"
 #include "ui/commandes_simulation.h"
 #include "ui/places_sources.h"
+#include "ui/points_arret.h"
 
 namespace korv::ui {
 
@@ -52,19 +56,34 @@ class TSourcesOuvertes : public QObject {
   // Reloads what other programs (or the run, for the listing) changed.
   void VerifieDisques();
 
-  // The breakpoints of the source windows, in the order they were set.
-  std::vector<korv::TPointArretSource> PointsArret() const;
-  void DefinitPointsArret(const std::vector<korv::TPointArretSource>& points);
-  // Where the simulation stopped: the file's window opened at the line,
-  // marked, with the status text; EffaceExecution removes the mark.
+  // The breakpoints of every file, each file named by the path it was given
+  // with (its window's path when it was first set there), at their lines as
+  // they stand in the open windows, edits included.
+  std::vector<TPointArretSource> PointsArret() const;
+  // Replaces them: shown in the open windows (lines past a window's text
+  // dropped), kept for the others until they open. Signals nothing.
+  void DefinitPointsArret(const std::vector<TPointArretSource>& points);
+  // Adds the breakpoint of the 1-based line of the file, or removes it.
+  void BasculePointArret(const QString& chemin, int ligne);
+
+  // The simulation stands at the line of the file: its window opened (or
+  // brought forward without taking the keyboard), the line marked and in
+  // view, statut in its status bar, the mark of every other window cleared.
+  // A file that cannot be read is reported once, until EffaceExecution.
   void MontreExecution(const QString& chemin, int ligne, const QString& statut);
+  // The simulation stands nowhere: every mark cleared.
   void EffaceExecution();
+  // The window (its path) and the cursor's line of the last run command
+  // asked, for "to the cursor".
+  const QString& CheminCommande() const { return cheminCommande_; }
+  int LigneCommande() const { return ligneCommande_; }
 
  signals:
   // A window was opened: its owner connects its commands.
   void FenetreOuverte(TFenetreSource* fenetre);
+  // A breakpoint was toggled or edited, or edits moved one's line.
   void PointsArretModifies();
-  // A run key pressed in a source window.
+  // A run command asked in any source window.
   void CommandeSimulationDemandee(korv::ui::CommandeSimulation commande);
 
  private:
@@ -78,7 +97,14 @@ class TSourcesOuvertes : public QObject {
   std::vector<TMarque> marques_;
   QPointer<QWidget> principale_, messages_;
   TPlacesSources places_;
-  std::vector<korv::TPointArretSource> points_;
+  std::map<QString, TPointsFichier> points_;  // by CleFichier, none empty
+  QString cheminCommande_;
+  int ligneCommande_ = 0;
+  QSet<QString> illisibles_;  // files MontreExecution could not open
+
+  // The model takes the breakpoints of the window's editor.
+  void RelevePoints(TFenetreSource& fenetre, const QString& cle);
+  void ConnecteSimulation(TFenetreSource& fenetre);
 
   TFenetreSource* Cree(const QString& chemin, bool listing);
   void Marque(TFenetreSource& fenetre) const;

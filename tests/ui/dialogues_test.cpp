@@ -46,6 +46,21 @@ std::optional<int> TDialoguesTest::DemandeEntier(const QString& titre, const QSt
   return n;
 }
 
+std::optional<QString> TDialoguesTest::DemandeTexte(const QString& titre, const QString&,
+                                                    const QString& valeur) {
+  appels.push_back("texte : " + titre.toStdString());
+  valeursTexte.push_back(valeur);
+  if (textes.empty()) {
+    ADD_FAILURE() << "texte sans réponse prévue : " << titre.toStdString();
+    return std::nullopt;
+  }
+  const bool annule = !textes.front();
+  const QString texte = textes.front().value_or(QString());
+  textes.pop_front();
+  if (annule) return std::nullopt;
+  return texte;
+}
+
 void TDialoguesTest::Information(const QString& texte) {
   appels.push_back("information : " + texte.toStdString());
 }
@@ -85,6 +100,7 @@ void FenetreTest::TearDown() {
   EXPECT_TRUE(dialogues.reponses.empty()) << "une question prévue n'a pas été posée";
   EXPECT_TRUE(dialogues.choix.empty()) << "une demande prévue n'a pas été posée";
   EXPECT_TRUE(dialogues.entiers.empty()) << "un nombre prévu n'a pas été demandé";
+  EXPECT_TRUE(dialogues.textes.empty()) << "un texte prévu n'a pas été demandé";
   EXPECT_TRUE(dialogues.fichiers.empty()) << "un dialogue prévu n'a pas été ouvert";
 }
 

@@ -18,7 +18,7 @@
 namespace korv::ui::test {
 
 // Each box asked is recorded as "question : texte", "demande : texte",
-// "entier : titre", "information : texte",
+// "entier : titre", "texte : titre", "information : texte",
 // "message : texte", "erreur : texte", "fichier : titre" or "propriétés".
 class TDialoguesTest : public IDialogues {
  public:
@@ -26,6 +26,8 @@ class TDialoguesTest : public IDialogues {
   std::deque<bool> reponses;                    // to the questions, in order
   std::deque<Reponse> choix;                    // to the Oui/Non/Annuler questions
   std::deque<std::optional<int>> entiers;       // to the number boxes; none cancels
+  std::deque<std::optional<QString>> textes;    // to the text boxes; none cancels
+  std::vector<QString> valeursTexte;            // the value each text box offered
   std::deque<QString> fichiers;                 // to the file dialogs, in order; "" cancels
   std::vector<TDescDialogue> dialoguesFichier;  // every file dialog asked
   // Runs the shown dialog (open, not yet closed); its result is returned.
@@ -35,6 +37,8 @@ class TDialoguesTest : public IDialogues {
   Reponse Demande(const QString& texte) override;
   std::optional<int> DemandeEntier(const QString& titre, const QString& libelle, int valeur,
                                    int minimum, int maximum) override;
+  std::optional<QString> DemandeTexte(const QString& titre, const QString& libelle,
+                                      const QString& valeur) override;
   void Information(const QString& texte) override;
   void Message(const QString& texte) override;
   void ErreurFichier(const QString& texte) override;

@@ -131,16 +131,15 @@ class Simulation : public FenetreTest {
     if (!lieu) return {"?", 0};
     return {QFileInfo(QString::fromStdString(lieu->Fichier)).fileName().toStdString(), lieu->Ligne};
   }
-  // The source window that shows where the run stopped, and its line.
+  // The source window that marks where the run stopped, and its line.
   Place PlaceMontree() {
+    Place montree{"", 0};
     for (TFenetreSource* f : fenetre.SourcesOuvertes->Fenetres())
-      if (f->isActiveWindow() || f == derniere())
-        return {QFileInfo(f->Chemin()).fileName().toStdString(), f->Editeur->LigneCourante()};
-    return {"", 0};
-  }
-  TFenetreSource* derniere() {
-    const auto fenetres = fenetre.SourcesOuvertes->Fenetres();
-    return fenetres.isEmpty() ? nullptr : fenetres.back();
+      if (const int ligne = f->Editeur->LigneExecution(); ligne > 0) {
+        EXPECT_EQ(montree.ligne, 0) << "deux lignes d'exécution";
+        montree = {QFileInfo(f->Chemin()).fileName().toStdString(), ligne};
+      }
+    return montree;
   }
   std::uint16_t Symbole(const char* nom) {
     std::string erreur;
@@ -148,11 +147,22 @@ class Simulation : public FenetreTest {
     EXPECT_TRUE(v.has_value()) << erreur;
     return static_cast<std::uint16_t>(v.value_or(0));
   }
+  // A breakpoint set as a click in the margin does, its condition and
+  // threshold typed in the simulation's pane.
   void PointArret(const std::string& fichier, int ligne, const std::string& condition = {},
                   std::uint32_t seuil = 0) {
-    auto points = fenetre.SourcesOuvertes->PointsArret();
-    points.push_back({Chemin(fichier).toStdString(), ligne, condition, seuil, true});
-    fenetre.SourcesOuvertes->DefinitPointsArret(points);
+    fenetre.SourcesOuvertes->BasculePointArret(Chemin(fichier), ligne);
+    if (condition.empty() && seuil == 0) return;
+    QTableWidget* t = Sim().VuePoints->TablePoints;
+    const std::string lieu = QFileInfo(Chemin(fichier)).fileName().toStdString() + ":";
+    for (int r = 0; r < t->rowCount(); ++r) {
+      if (t->item(r, TVuePointsArret::ColLieu)->text().toStdString().rfind(lieu, 0) != 0) continue;
+      if (!condition.empty())
+        t->item(r, TVuePointsArret::ColCondition)->setText(QString::fromStdString(condition));
+      if (seuil) t->item(r, TVuePointsArret::ColSeuil)->setText(QString::number(seuil));
+      return;
+    }
+    ADD_FAILURE() << "point d'arrêt absent du volet : " << fichier << ":" << ligne;
   }
 };
 
@@ -283,8 +293,7 @@ TEST_F(Simulation, UnPointDArretAvecConditionOuSeuil) {
   };
   for (const Cas& c : {Cas{"", 0, 5}, Cas{"B=2", 0, 2}, Cas{"", 3, 3}, Cas{"B<4", 2, 2}}) {
     SCOPED_TRACE(c.condition + " seuil " + std::to_string(c.seuil));
-    fenetre.SourcesOuvertes->DefinitPointsArret({});
-    ASSERT_TRUE(Simule());
+    if (!fenetre.Simulation()) ASSERT_TRUE(Simule());
     Fait(C::Redemarrer);
     PointArret("main.asm", 13, c.condition, c.seuil);
     Fait(C::Simuler);
@@ -292,7 +301,9 @@ TEST_F(Simulation, UnPointDArretAvecConditionOuSeuil) {
     EXPECT_EQ(PlacePC(), (Place{"main.asm", 13}));
     EXPECT_EQ(Reg()[RegB], c.b);
     EXPECT_EQ(PlaceMontree(), (Place{"main.asm", 13}));
+    fenetre.SourcesOuvertes->BasculePointArret(Chemin("main.asm"), 13);  // off again
   }
+  PointArret("main.asm", 13);
   // The pane lists it, editable: inactive, the run goes to the HLT.
   QTableWidget* t = Sim().VuePoints->TablePoints;
   ASSERT_EQ(t->rowCount(), 1);

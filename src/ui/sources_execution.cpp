@@ -1,0 +1,133 @@
+// The breakpoints of every file and the line where the simulation stands,
+// across the source windows.
+
+#include "ui/editeur_source.h"
+#include "ui/fenetre_source.h"
+#include "ui/sources_ouvertes.h"
+
+namespace korv::ui {
+
+namespace {
+
+// In front of the other windows, the keyboard left where it is.
+void MontreSansActiver(QWidget& fenetre) {
+  fenetre.setWindowState(fenetre.windowState() & ~Qt::WindowMinimized);
+  if (!fenetre.isVisible()) {
+    fenetre.setAttribute(Qt::WA_ShowWithoutActivating);
+    fenetre.show();
+    fenetre.setAttribute(Qt::WA_ShowWithoutActivating, false);
+  }
+  fenetre.raise();
+}
+
+}  // namespace
+
+void TSourcesOuvertes::ConnecteSimulation(TFenetreSource& fenetre) {
+  connect(&fenetre, &TFenetreSource::CommandeSimulationDemandee, this,
+          [this, f = &fenetre](CommandeSimulation commande) {
+            cheminCommande_ = f->Chemin();
+            ligneCommande_ = f->Editeur->LigneCourante();
+            emit CommandeSimulationDemandee(commande);
+          });
+  if (fenetre.Listing()) return;
+  const QString cle = CleFichier(fenetre.Chemin());
+  if (const auto p = points_.find(cle); p != points_.end())
+    fenetre.Editeur->DefinitPointsArret(p->second.Points);
+  connect(fenetre.Editeur, &TEditeurSource::PointsArretModifies, this, [this, f = &fenetre, cle] {
+    RelevePoints(*f, cle);
+    emit PointsArretModifies();
+  });
+}
+
+void TSourcesOuvertes::RelevePoints(TFenetreSource& fenetre, const QString& cle) {
+  std::vector<TPointArret> lignes = fenetre.Editeur->PointsArret();
+  if (lignes.empty()) {
+    points_.erase(cle);
+    return;
+  }
+  TPointsFichier& fichier = points_[cle];
+  if (fichier.Chemin.isEmpty()) fichier.Chemin = fenetre.Chemin();
+  fichier.Points = std::move(lignes);
+}
+
+std::vector<TPointArretSource> TSourcesOuvertes::PointsArret() const {
+  std::map<QString, TPointsFichier> fichiers = points_;
+  for (TFenetreSource* f : Fenetres()) {
+    if (f->Listing()) continue;
+    const QString cle = CleFichier(f->Chemin());
+    std::vector<TPointArret> lignes = f->Editeur->PointsArret();
+    if (lignes.empty()) {
+      fichiers.erase(cle);
+      continue;
+    }
+    TPointsFichier& fichier = fichiers[cle];
+    if (fichier.Chemin.isEmpty()) fichier.Chemin = f->Chemin();
+    fichier.Points = std::move(lignes);
+  }
+  std::vector<TPointArretSource> points;
+  for (const auto& [cle, fichier] : fichiers) {
+    const std::vector<TPointArretSource> sources = VersSources(fichier);
+    points.insert(points.end(), sources.begin(), sources.end());
+  }
+  return points;
+}
+
+void TSourcesOuvertes::DefinitPointsArret(const std::vector<TPointArretSource>& points) {
+  points_.clear();
+  for (const TPointArretSource& p : points) {
+    if (p.Fichier.empty()) continue;
+    const QString chemin = QString::fromStdString(p.Fichier);
+    TPointsFichier& fichier = points_[CleFichier(chemin)];
+    if (fichier.Chemin.isEmpty()) fichier.Chemin = chemin;
+    fichier.Points.push_back(DepuisSource(p));
+  }
+  for (auto& [cle, fichier] : points_) fichier.Points = Normalise(std::move(fichier.Points));
+  std::erase_if(points_, [](const auto& f) { return f.second.Points.empty(); });
+  for (TFenetreSource* f : Fenetres()) {
+    if (f->Listing()) continue;
+    const QString cle = CleFichier(f->Chemin());
+    const auto p = points_.find(cle);
+    f->Editeur->DefinitPointsArret(p != points_.end() ? p->second.Points
+                                                      : std::vector<TPointArret>{});
+    RelevePoints(*f, cle);
+  }
+}
+
+void TSourcesOuvertes::BasculePointArret(const QString& chemin, int ligne) {
+  if (ligne < 1) return;
+  if (TFenetreSource* f = Fenetre(chemin); f && !f->Listing()) {
+    f->Editeur->BasculePointArret(ligne);  // signalled through the window
+    return;
+  }
+  const QString cle = CleFichier(chemin);
+  TPointsFichier& fichier = points_[cle];
+  if (fichier.Chemin.isEmpty()) fichier.Chemin = chemin;
+  std::vector<TPointArret>& lignes = fichier.Points;
+  if (std::erase_if(lignes, [ligne](const TPointArret& p) { return p.Ligne == ligne; }) == 0) {
+    lignes.push_back(PointSimple(ligne));
+    lignes = Normalise(std::move(lignes));
+  }
+  if (lignes.empty()) points_.erase(cle);
+  emit PointsArretModifies();
+}
+
+void TSourcesOuvertes::MontreExecution(const QString& chemin, int ligne, const QString& statut) {
+  const QString cle = CleFichier(chemin);
+  TFenetreSource* cible = Fenetre(chemin);
+  if (!cible && !illisibles_.contains(cle)) {
+    cible = Cree(chemin, false);
+    if (!cible) illisibles_.insert(cle);
+  }
+  for (TFenetreSource* f : Fenetres())
+    if (f != cible) f->EffaceExecution();
+  if (!cible) return;
+  MontreSansActiver(*cible);
+  cible->MontreExecution(ligne, statut);
+}
+
+void TSourcesOuvertes::EffaceExecution() {
+  illisibles_.clear();
+  for (TFenetreSource* f : Fenetres()) f->EffaceExecution();
+}
+
+}  // namespace korv::ui
