@@ -49,8 +49,9 @@ struct TArretDebogage {
   // The command did what it was asked (a step made, the caller or the
   // line reached); Raison is then Aucune.
   bool Fait = false;
-  // The program did what it must not: wrote to read-only memory, made a CP/M
-  // call that is not served, reached the T-state limit.
+  // The program did what it must not: wrote to read-only memory (Raison is
+  // then Surveillance, the session's stop after the instruction), made a
+  // CP/M call that is not served, reached the T-state limit.
   bool ErreurProgramme = false;
   // In French, for the status bar and the message list, e.g.
   // "Point d'arrêt : boucle.asm:12", "Écriture refusée en mémoire morte à
@@ -88,10 +89,17 @@ class TDebogueur {
                                             int* ligneCode = nullptr) const;
   std::optional<TLieuExecution> Lieu(std::uint16_t adresse) const;
 
-  // Replaces the breakpoints. LignesEffectives gives, for each in order, the
-  // line it stops at (its own or the next with code; 0 when none).
+  // Replaces the breakpoints (the settings' own are set at the start).
+  // LignesEffectives gives, for each in order, the line it stops at (its own
+  // or the next with code; 0 when none). A file is found by its path as the
+  // run gave it, or by another spelling of the same path (relative to the
+  // working folder, through links). A breakpoint equal to one already set
+  // keeps its count of passages.
   void DefinitPointsArret(const std::vector<TPointArretSource>& points);
   const std::vector<int>& LignesEffectives() const;
+  // For each breakpoint in order, the passages counted (its condition
+  // holding) since it was set or the program restarted.
+  const std::vector<std::uint32_t>& Passages() const;
   // Replaces the watchpoints.
   void DefinitSurveillances(const std::vector<TSurveillanceMemoire>& surveillances);
   // A condition's value now, over the registers (A B C D E H L, BC DE HL SP

@@ -26,6 +26,9 @@ class TNommeur {
   // line of a macro expansion or structure instance the body's own place,
   // "appel.asm:12 (MACRO corps.asm:3)"; "" when the map has none.
   std::string Lieu(std::uint16_t adresse) const;
+  // The map's statement whose bytes cover the address; none when the map has
+  // none there.
+  const TEnonceCarte* Enonce(std::uint16_t adresse) const;
   // For the disassembler: exact names for immediate data, label+offset else.
   NommeAdresse Fonction() const;
   // The longest text Etiquette and Lieu may give, for columns.
@@ -39,7 +42,6 @@ class TNommeur {
     std::uint16_t Valeur;
     const std::string* Nom;
   };
-  const TEnonceCarte* Enonce(std::uint16_t adresse) const;
   std::string TexteLieu(const TEnonceCarte& e) const;
 
   const TProgramme& programme_;

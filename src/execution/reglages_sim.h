@@ -67,6 +67,7 @@ bool LitReglages(const std::string& fichier, TReglagesSim& reglages, std::string
                  ISystemeFichiers& fs = Disque());
 // Writes it (paths inside the file's folder written relative to it); throws
 // ErreurFichier when it cannot be written.
-void EcritReglages(const std::string& fichier, const TReglagesSim& reglages);
+void EcritReglages(const std::string& fichier, const TReglagesSim& reglages,
+                   ISystemeFichiers& fs = Disque());
 
 }  // namespace korv

@@ -26,6 +26,11 @@ class THistorique {
   // memory and ports as they were before it. False when none is kept.
   bool Recule(TProcesseur& p);
   std::size_t Nombre() const { return nombre_; }
+  // The registers before the last step kept (PC: that step's instruction),
+  // none when none is kept.
+  const TRegistres* RegistresAvantDernier() const {
+    return nombre_ ? &instantanes_[(suivant_ + instantanes_.size() - 1) % instantanes_.size()].Reg : nullptr;
+  }
   void Vide() { nombre_ = 0; }
 
  private:

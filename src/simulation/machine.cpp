@@ -23,15 +23,20 @@ void TMachine::Detache(std::uint8_t port) { peripheriques_[port] = nullptr; }
 
 bool TMachine::EcritSpeciale(std::uint16_t adresse, std::uint8_t valeur) {
   const std::uint8_t attributs = Attributs[adresse];
+  bool arret = false;
   if (attributs & AttrLectureSeule) {
     if (!refusees_[adresse]) {
       refusees_[adresse] = true;
       EcrituresRefusees.push_back(adresse);
     }
+    if (ArretSurRefus) {
+      RefusArret.push_back(adresse);
+      arret = true;
+    }
   } else {
     Memoire[adresse] = valeur;
   }
-  if (!(attributs & AttrEcritureSurveillee)) return false;
+  if (!(attributs & AttrEcritureSurveillee)) return arret;
   AccesSurveilles.push_back({adresse, true});
   return true;
 }
@@ -67,6 +72,7 @@ void TMachine::Reinitialise() {
   CptSorties = 0;
   EcrituresRefusees.clear();
   AccesSurveilles.clear();
+  RefusArret.clear();
   refusees_.assign(65536, false);
 }
 

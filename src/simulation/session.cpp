@@ -154,6 +154,7 @@ bool TSession::AttendReveil(std::uint64_t fin) {
 RaisonArret TSession::Execute(std::uint64_t budgetEtats, std::uint64_t budgetInstructions) {
   explication_.clear();
   Machine.AccesSurveilles.clear();
+  Machine.RefusArret.clear();
   const std::uint64_t finEtats = Ajoute(Cpu.Etats, budgetEtats);
   const std::uint64_t finInstructions = Ajoute(Cpu.Instructions, budgetInstructions);
   for (;;) {

@@ -22,7 +22,9 @@ enum class RaisonArret : std::uint8_t {
   FinCpm,        // under CP/M: a jump to 0000H or system call 0
   PointArret,    // PC reached a breakpoint
   LimiteEtats,   // the T-state limit of the run was reached
-  Surveillance,  // an instruction touched a watched address
+  // An instruction touched a watched address, or wrote to read-only memory
+  // when Machine.ArretSurRefus is set (Machine.RefusArret then says where).
+  Surveillance,
   AppelInconnu,  // under CP/M: a system call that is not served
   Interrompue,   // stopped on request (DemandeArret)
 };
@@ -92,12 +94,16 @@ class TSession {
   // Asks the run in progress, or the next one, to stop soon (Interrompue);
   // from any thread.
   void DemandeArret() { arretDemande_.store(true, std::memory_order_relaxed); }
+  // Forgets a stop asked while no run was in progress.
+  void OublieDemandeArret() { arretDemande_.store(false, std::memory_order_relaxed); }
 
   // Keeps the last profondeur steps, for Recule; 0 keeps none.
   void GardeHistorique(std::size_t profondeur);
   // Undoes the last step kept; the interrupts programmed after that point
   // in time will be raised again. False when no step is kept.
   bool Recule();
+  // The history kept, none without GardeHistorique.
+  const THistorique* Historique() const { return historique_.get(); }
 
   // Why the last run stopped, in French, for AppelInconnu.
   const std::string& Explication() const { return explication_; }

@@ -1,0 +1,609 @@
+// The debugger's engine over an assembled project of two modules, a macro
+// and an included file: the places of addresses in the sources, the run
+// commands, breakpoints with conditions and thresholds, watchpoints,
+// read-only memory, stepping back, interrupts and a stop asked from another
+// thread.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <thread>
+
+#include "execution/debogueur.h"
+#include "outils/projet_test.h"
+#include "socle/fichiers.h"
+
+namespace korv::test {
+namespace {
+
+// main.asm, line by line, with the addresses of its statements:
+//  9 C000 LXI SP   10 C003 MVI A,1   11 C005 MVI B,0
+// 12 C007 ADD A, C008 INR B (DOUBLE, body lines 5 and 6)
+// 13 code.inc: 1 C009 INX H, 2 C00A INX H
+// 14 C00B CALL SOUS   15 C00E STA RESULTAT   16 C011 INR C   17 C012 JNZ
+// 18 C015 HLT
+// sous.asm: 2 C016 PUSH PSW, 3 C017 CALL SOUS2, 4 C01A POP PSW, 5 C01B RET,
+// 6 C01C MVI A,55H, 7 C01E RET
+constexpr const char* Principal =
+    "\tPUBLIC\tDEBUT\n"
+    "\tINCLUDE\tdefs\n"
+    "\tORG\t0C000H\n"
+    "DOUBLE\tMACRO\n"
+    "\tADD\tA\n"
+    "\tINR\tB\n"
+    "\tENDM\n"
+    "; pas de code ici\n"
+    "DEBUT\tLXI\tSP,0FF00H\n"
+    "\tMVI\tA,1\n"
+    "\tMVI\tB,0\n"
+    "\tDOUBLE\n"
+    "\tINCLUDE\tcode\n"
+    "\tCALL\tSOUS\n"
+    "\tSTA\tRESULTAT\n"
+    "BOUCLE\tINR\tC\n"
+    "\tJNZ\tBOUCLE\n"
+    "\tHLT\n";
+constexpr const char* Sous =
+    "\tPUBLIC\tSOUS\n"
+    "SOUS\tPUSH\tPSW\n"
+    "\tCALL\tSOUS2\n"
+    "\tPOP\tPSW\n"
+    "\tRET\n"
+    "SOUS2\tMVI\tA,55H\n"
+    "\tRET\n";
+
+constexpr std::uint64_t Budget = 50'000'000;
+
+// A project assembled in a scratch folder, its program in a debugger.
+struct Projet8085 {
+  explicit Projet8085(const std::string& principal = Principal, const std::string& sous = Sous) {
+    a.Source("main.asm", principal);
+    if (!sous.empty()) a.Source("sous.asm", sous);
+    a.dossier.Ecrit("inclus/defs.inc", "RESULTAT\tEQU\t0C100H\nTROIS\tEQU\t3\n");
+    a.dossier.Ecrit("inclus/code.inc", "\tINX\tH\n\tINX\tH\n");
+    a.proprietaire.cheminInclus = a.dossier / "inclus";
+    std::string message;
+    EXPECT_EQ(AssembleProgramme(a.ctx, "p.prj", programme, message), IssueChargement::Charge) << message;
+  }
+  TDebogueur& Lance(const TReglagesSim& r = {}) {
+    d = std::make_unique<TDebogueur>(programme, r, nullptr);
+    return *d;
+  }
+  std::string F(const std::string& nom) const { return a.dossier / nom; }
+  // Prepares and runs a command to its end.
+  const TArretDebogage& Fait(CommandeExecution c, const std::string& fichier = {}, int ligne = 0) {
+    EXPECT_TRUE(d->Commence(c, fichier, ligne));
+    EXPECT_TRUE(d->Avance(Budget)) << "la commande ne s'est pas terminée";
+    return d->Arret();
+  }
+  const TRegistres& Reg() const { return d->Session().Cpu.Reg; }
+
+  Assemblage a;
+  TProgramme programme;
+  std::unique_ptr<TDebogueur> d;
+};
+
+TEST(Debogueur, LoadsTheProgramAtItsEntry) {
+  Projet8085 p;
+  TDebogueur& d = p.Lance();
+  EXPECT_EQ(p.Reg().PC, 0xC000);
+  EXPECT_EQ(d.Session().Machine.Memoire[0xC000], 0x31);  // LXI SP
+  EXPECT_EQ(d.Session().Machine.Memoire[0xC015], 0x76);  // HLT
+  EXPECT_FALSE(d.Session().Cpu.BaisseAuService);
+}
+
+TEST(Debogueur, ALineWithoutCodeGivesTheNextLineThatHasSome) {
+  Projet8085 p;
+  TDebogueur& d = p.Lance();
+  struct Cas {
+    std::string fichier;
+    int ligne;
+    std::optional<std::uint16_t> adresse;
+    int ligneCode;
+  } cas[] = {
+      {p.F("main.asm"), 8, 0xC000, 9},   // a comment
+      {p.F("main.asm"), 1, 0xC000, 9},   // PUBLIC, INCLUDE, ORG
+      {p.F("main.asm"), 5, 0xC000, 9},   // a macro's body: its code lies at the calls
+      {p.F("main.asm"), 12, 0xC007, 12},  // the macro's call
+      {p.F("main.asm"), 13, 0xC00B, 14},  // INCLUDE: its code is the included file's
+      {p.F("main.asm"), 18, 0xC015, 18},
+      {p.F("main.asm"), 19, std::nullopt, 0},
+      {p.F("inclus/code.inc"), 2, 0xC00A, 2},
+      {p.F("sous.asm"), 1, 0xC016, 2},
+      {p.F("autre.asm"), 1, std::nullopt, 0},
+  };
+  for (const auto& c : cas) {
+    int ligne = 0;
+    EXPECT_EQ(d.AdresseLigne(c.fichier, c.ligne, &ligne), c.adresse) << c.fichier << ":" << c.ligne;
+    EXPECT_EQ(ligne, c.ligneCode) << c.fichier << ":" << c.ligne;
+  }
+}
+
+TEST(Debogueur, AnotherSpellingOfTheSamePathFindsTheFile) {
+  Projet8085 p;
+  TDebogueur& d = p.Lance();
+  EXPECT_EQ(d.AdresseLigne(p.a.dossier / "inclus/../main.asm", 10), std::optional<std::uint16_t>(0xC003));
+}
+
+TEST(Debogueur, PlacesAnAddressInTheModuleTheIncludedFileOrTheMacroBody) {
+  Projet8085 p;
+  TDebogueur& d = p.Lance();
+  auto lieu = d.Lieu(0xC004);  // inside MVI A,1
+  ASSERT_TRUE(lieu);
+  EXPECT_EQ(lieu->Fichier, p.F("main.asm"));
+  EXPECT_EQ(lieu->Ligne, 10);
+  EXPECT_FALSE(lieu->DansCorps());
+  lieu = d.Lieu(0xC008);
+  ASSERT_TRUE(lieu);
+  EXPECT_EQ(lieu->Fichier, p.F("main.asm"));
+  EXPECT_EQ(lieu->Ligne, 12);
+  EXPECT_EQ(lieu->NomCorps, "DOUBLE");
+  EXPECT_EQ(lieu->FichierCorps, p.F("main.asm"));
+  EXPECT_EQ(lieu->LigneCorps, 6);
+  lieu = d.Lieu(0xC00A);
+  ASSERT_TRUE(lieu);
+  EXPECT_EQ(lieu->Fichier, p.F("inclus/code.inc"));
+  EXPECT_EQ(lieu->Ligne, 2);
+  lieu = d.Lieu(0xC01C);
+  ASSERT_TRUE(lieu);
+  EXPECT_EQ(lieu->Fichier, p.F("sous.asm"));
+  EXPECT_EQ(lieu->Ligne, 6);
+  EXPECT_FALSE(d.Lieu(0xC01F));
+  EXPECT_FALSE(d.Lieu(0x0000));
+}
+
+TEST(Debogueur, InstructionMakesOneStep) {
+  Projet8085 p;
+  TDebogueur& d = p.Lance();
+  const TArretDebogage& a = p.Fait(CommandeExecution::Instruction);
+  EXPECT_TRUE(a.Fait);
+  EXPECT_EQ(a.Raison, RaisonArret::Aucune);
+  EXPECT_EQ(a.Texte, "Pas terminé");
+  EXPECT_EQ(p.Reg().PC, 0xC003);
+  EXPECT_EQ(p.Reg().SP, 0xFF00);
+  EXPECT_EQ(d.EtatsDepuisArret(), 10u);  // LXI: 10 T-states
+  EXPECT_EQ(d.InstructionsDepuisArret(), 1u);
+  p.Fait(CommandeExecution::Instruction);
+  EXPECT_EQ(p.Reg().PC, 0xC005);
+  EXPECT_EQ(d.EtatsDepuisArret(), 7u);  // MVI r: 7
+  EXPECT_DOUBLE_EQ(d.Secondes(), 17.0 / 3072000);
+}
+
+TEST(Debogueur, LineRunsAWholeMacroCallLine) {
+  Projet8085 p;
+  TDebogueur& d = p.Lance();
+  for (std::uint16_t pc : {0xC003, 0xC005, 0xC007}) {
+    EXPECT_TRUE(p.Fait(CommandeExecution::Ligne).Fait);
+    EXPECT_EQ(p.Reg().PC, pc);
+  }
+  // Line 12: ADD A and INR B, then the included file's first line.
+  const TArretDebogage& a = p.Fait(CommandeExecution::Ligne);
+  EXPECT_TRUE(a.Fait);
+  EXPECT_EQ(p.Reg().PC, 0xC009);
+  EXPECT_EQ(p.Reg()[RegA], 2);
+  EXPECT_EQ(p.Reg()[RegB], 1);
+  EXPECT_EQ(d.InstructionsDepuisArret(), 2u);
+}
+
+TEST(Debogueur, LineStepsOverACallAndCursorGoesToALine) {
+  Projet8085 p;
+  TDebogueur& d = p.Lance();
+  const TArretDebogage& a = p.Fait(CommandeExecution::Curseur, p.F("main.asm"), 14);
+  EXPECT_TRUE(a.Fait);
+  EXPECT_EQ(a.Texte, "Ligne atteinte : main.asm:14");
+  EXPECT_EQ(p.Reg().PC, 0xC00B);
+  EXPECT_EQ(p.Fait(CommandeExecution::Ligne).Texte, "Pas terminé");
+  EXPECT_EQ(p.Reg().PC, 0xC00E);
+  EXPECT_EQ(p.Reg().SP, 0xFF00);
+  EXPECT_EQ(p.Reg()[RegA], 2);  // PUSH PSW and POP PSW around SOUS2's MVI A,55H
+  // CALL 18, PUSH 12, CALL 18, MVI 7, RET 10, POP 10, RET 10.
+  EXPECT_EQ(d.EtatsDepuisArret(), 85u);
+  EXPECT_EQ(d.InstructionsDepuisArret(), 7u);
+}
+
+TEST(Debogueur, CursorOnALineWithoutCodeAfterItPreparesNothing) {
+  Projet8085 p;
+  TDebogueur& d = p.Lance();
+  EXPECT_FALSE(d.Commence(CommandeExecution::Curseur, p.F("main.asm"), 19));
+  EXPECT_FALSE(d.Commence(CommandeExecution::Curseur, p.F("autre.asm"), 1));
+  EXPECT_TRUE(d.Avance(Budget));  // nothing to run
+  EXPECT_EQ(p.Reg().PC, 0xC000);
+}
+
+TEST(Debogueur, ContinueStopsAtABreakpointAndOutReturnsToTheCaller) {
+  Projet8085 p;
+  TDebogueur& d = p.Lance();
+  d.DefinitPointsArret({{p.F("sous.asm"), 6, ""}});
+  EXPECT_EQ(d.LignesEffectives(), std::vector<int>{6});
+  const TArretDebogage& a = p.Fait(CommandeExecution::Continue);
+  EXPECT_EQ(a.Raison, RaisonArret::PointArret);
+  EXPECT_FALSE(a.Fait);
+  EXPECT_EQ(a.Texte, "Point d'arrêt : sous.asm:6");
+  EXPECT_EQ(p.Reg().PC, 0xC01C);
+  EXPECT_EQ(p.Reg().SP, 0xFEFA);
+  EXPECT_EQ(p.Reg().HL(), 0x0002);
+  EXPECT_EQ(d.Passages(), std::vector<std::uint32_t>{1});
+  // Out of SOUS2: to the instruction after its call, SP as before the call.
+  EXPECT_EQ(p.Fait(CommandeExecution::Sortie).Texte, "Retour à l'appelant");
+  EXPECT_EQ(p.Reg().PC, 0xC01A);
+  EXPECT_EQ(p.Reg().SP, 0xFEFC);
+  EXPECT_EQ(p.Reg()[RegA], 0x55);
+  // Out of SOUS, over POP PSW: back in main.
+  EXPECT_TRUE(p.Fait(CommandeExecution::Sortie).Fait);
+  EXPECT_EQ(p.Reg().PC, 0xC00E);
+  EXPECT_EQ(p.Reg().SP, 0xFF00);
+  EXPECT_EQ(p.Reg()[RegA], 2);
+}
+
+TEST(Debogueur, TheProgramsEndIsAHaltThatNothingWakes) {
+  Projet8085 p;
+  p.Lance();
+  const TArretDebogage& a = p.Fait(CommandeExecution::Continue);
+  EXPECT_EQ(a.Raison, RaisonArret::Halte);
+  EXPECT_EQ(a.Texte, "HLT : le processeur attend une interruption");
+  EXPECT_FALSE(a.ErreurProgramme);
+  EXPECT_EQ(p.Reg().PC, 0xC016);
+  EXPECT_EQ(p.Reg()[RegC], 0);  // 256 rounds of INR C
+  EXPECT_EQ(p.d->Session().Machine.Memoire[0xC100], 2);
+}
+
+// Conditions and thresholds at BOUCLE (line 16), reached with C = 0, 1, 2...
+TEST(Debogueur, ABreakpointStopsWhenItsConditionHoldsFromItsThresholdOn) {
+  struct Cas {
+    const char* condition;
+    std::uint32_t seuil;
+    std::vector<int> arrets;  // C at each stop
+  } cas[] = {
+      {"", 0, {0, 1, 2}},
+      {"", 1, {0, 1, 2}},
+      {"", 5, {4, 5, 6}},
+      {"C = 10", 0, {10}},
+      {"C > 250", 2, {252, 253, 254}},
+      {"C AND 1", 3, {5, 7, 9}},
+      {"(C MOD 100) = 0", 0, {0, 100, 200}},
+  };
+  for (const auto& c : cas) {
+    Projet8085 p;
+    TDebogueur& d = p.Lance();
+    d.DefinitPointsArret({{p.F("main.asm"), 16, c.condition, c.seuil}});
+    std::vector<int> arrets;
+    for (std::size_t i = 0; i < c.arrets.size(); ++i) {
+      ASSERT_EQ(p.Fait(CommandeExecution::Continue).Raison, RaisonArret::PointArret) << c.condition;
+      arrets.push_back(p.Reg()[RegC]);
+    }
+    EXPECT_EQ(arrets, c.arrets) << c.condition << " " << c.seuil;
+    EXPECT_EQ(d.Passages()[0], std::max<std::uint32_t>(c.seuil, 1) + c.arrets.size() - 1) << c.condition;
+  }
+  // Past the last passage where it holds, the run goes on to the HLT.
+  Projet8085 p;
+  TDebogueur& d = p.Lance();
+  d.DefinitPointsArret({{p.F("main.asm"), 16, "C = 10"}});
+  EXPECT_EQ(p.Fait(CommandeExecution::Continue).Raison, RaisonArret::PointArret);
+  EXPECT_EQ(p.Fait(CommandeExecution::Continue).Raison, RaisonArret::Halte);
+}
+
+TEST(Debogueur, AnInactiveBreakpointDoesNotStopAndAnyOfSeveralStops) {
+  Projet8085 p;
+  TDebogueur& d = p.Lance();
+  d.DefinitPointsArret({{p.F("main.asm"), 16, "", 0, false}, {p.F("sous.asm"), 7, "A = 0"}});
+  EXPECT_EQ(p.Fait(CommandeExecution::Continue).Raison, RaisonArret::Halte);
+  // Two on one line: the one whose condition holds stops.
+  p.d->Redemarre();
+  d.DefinitPointsArret({{p.F("main.asm"), 16, "C = 3"}, {p.F("main.asm"), 16, "C = 7"}});
+  EXPECT_EQ(p.Fait(CommandeExecution::Continue).Raison, RaisonArret::PointArret);
+  EXPECT_EQ(p.Reg()[RegC], 3);
+  EXPECT_EQ(p.Fait(CommandeExecution::Continue).Raison, RaisonArret::PointArret);
+  EXPECT_EQ(p.Reg()[RegC], 7);
+  EXPECT_EQ(d.Passages(), (std::vector<std::uint32_t>{1, 1}));
+}
+
+TEST(Debogueur, AConditionThatCannotBeReadStopsAndSaysWhy) {
+  Projet8085 p;
+  TDebogueur& d = p.Lance();
+  d.DefinitPointsArret({{p.F("main.asm"), 16, "C = INCONNU"}});
+  const TArretDebogage& a = p.Fait(CommandeExecution::Continue);
+  EXPECT_EQ(a.Raison, RaisonArret::PointArret);
+  EXPECT_EQ(p.Reg().PC, 0xC011);
+  EXPECT_EQ(a.Texte, "Point d'arrêt : main.asm:16 : condition impossible à évaluer (Nom inconnu : INCONNU)");
+}
+
+TEST(Debogueur, ConditionsReadRegistersFlagsAndSymbols) {
+  Projet8085 p;
+  TDebogueur& d = p.Lance();
+  d.DefinitPointsArret({{p.F("sous.asm"), 6, ""}});
+  ASSERT_EQ(p.Fait(CommandeExecution::Continue).Raison, RaisonArret::PointArret);
+  // A=2 B=1 C=0 HL=0002 SP=FEFA PC=C01C; INR B left Z, S, CY clear.
+  d.Session().Machine.Memoire[0x0002] = 0x9C;
+  struct Cas {
+    const char* condition;
+    std::int32_t valeur;
+  } cas[] = {
+      {"A", 2},
+      {"a = 2", 1},
+      {"B = 1 AND C = 0", 1},
+      {"HL > TROIS", 0},
+      {"(HL + 1) = TROIS", 1},
+      {"HL + 1 = TROIS", 2},  // comparisons bind as products do: HL + (1 = TROIS)
+      {"BC", 0x0100},
+      {"DE", 0},
+      {"SP = 0FEFAH", 1},
+      {"PC = SOUS2", 1},
+      {"$ = PC", 1},
+      {"M", 0x9C},
+      {"M AND 80H", 0x80},
+      {"HIGH(PSW)", 2},
+      {"LOW(PSW) AND 41H", 0},
+      {"CY", 0},
+      {"Z", 0},
+      {"S", 0},
+      {"RESULTAT + 10H", 0xC110},
+      {"DEBUT", 0xC000},
+      {"SOUS", 0xC016},
+      {"'A'", 0x41},
+      {"1010X", 10},
+  };
+  for (const auto& c : cas) {
+    std::string erreur;
+    EXPECT_EQ(d.EvalueCondition(c.condition, erreur), std::optional<std::int32_t>(c.valeur)) << c.condition
+                                                                                              << " " << erreur;
+  }
+  // One more instruction: A = 55H, and MVI leaves the flags.
+  p.Fait(CommandeExecution::Instruction);
+  std::string erreur;
+  EXPECT_EQ(d.EvalueCondition("A = 55H AND PC = 0C01EH", erreur), std::optional<std::int32_t>(1)) << erreur;
+}
+
+TEST(Debogueur, ConditionErrorsAreInFrench) {
+  Projet8085 p;
+  TDebogueur& d = p.Lance();
+  struct Cas {
+    const char* condition;
+    const char* erreur;
+  } cas[] = {
+      {"INCONNU = 1", "Nom inconnu : INCONNU"},
+      {"A = ", "Expression incomplète ou manquante"},
+      {"", "Expression incomplète ou manquante"},
+      {"(A + 1", "Parenthèse fermante manquante"},
+      {"A 1", "Expression mal terminée"},
+      {"A, B", "Expression mal terminée"},
+      {"A / 0", "Division par zéro"},
+      {"'ABC'", "La condition ne donne pas une valeur numérique"},
+      {"1FFFFFFFH", "Erreur dans la valeur numérique 1FFFFFFF"},
+  };
+  for (const auto& c : cas) {
+    std::string erreur;
+    EXPECT_EQ(d.EvalueCondition(c.condition, erreur), std::nullopt) << c.condition;
+    EXPECT_EQ(erreur, c.erreur) << c.condition;
+  }
+  std::string erreur;
+  EXPECT_EQ(d.EvalueCondition("A = 0", erreur), std::optional<std::int32_t>(1));  // and it still works
+}
+
+TEST(Debogueur, AWatchedWriteStopsAfterTheInstruction) {
+  Projet8085 p;
+  TReglagesSim r;
+  r.Surveillances = {{{0xC100, 0xC100}, false}};
+  TDebogueur& d = p.Lance(r);
+  const TArretDebogage& a = p.Fait(CommandeExecution::Continue);
+  EXPECT_EQ(a.Raison, RaisonArret::Surveillance);
+  EXPECT_FALSE(a.ErreurProgramme);
+  EXPECT_EQ(a.Texte, "Accès surveillé : écriture en 0C100H");
+  EXPECT_EQ(p.Reg().PC, 0xC011);
+  EXPECT_EQ(d.Session().Machine.Memoire[0xC100], 2);
+}
+
+TEST(Debogueur, AWatchedReadStopsWhenReadsAreWatched) {
+  Projet8085 p("\tORG\t0C000H\n\tLDA\t0C100H\n\tHLT\n", "");
+  TReglagesSim r;
+  r.Surveillances = {{{0xC100, 0xC100}, false}};
+  TDebogueur& d = p.Lance(r);
+  EXPECT_EQ(p.Fait(CommandeExecution::Continue).Raison, RaisonArret::Halte);
+  d.Redemarre();
+  d.DefinitSurveillances({{{0xC0FF, 0xC100}, true}});
+  const TArretDebogage& a = p.Fait(CommandeExecution::Continue);
+  EXPECT_EQ(a.Raison, RaisonArret::Surveillance);
+  EXPECT_EQ(a.Texte, "Accès surveillé : lecture en 0C100H");
+  EXPECT_EQ(p.Reg().PC, 0xC003);
+}
+
+TEST(Debogueur, AWriteToReadOnlyMemoryStopsTheRunAsTheProgramsError) {
+  Projet8085 p;
+  TReglagesSim r;
+  r.MemoireMorte = {{0xC100, 0xC1FF}};
+  TDebogueur& d = p.Lance(r);
+  const TArretDebogage& a = p.Fait(CommandeExecution::Continue);
+  EXPECT_TRUE(a.ErreurProgramme);
+  EXPECT_EQ(a.Texte, "Écriture refusée en mémoire morte à 0C100H par l'instruction en 0C00EH");
+  EXPECT_EQ(p.Reg().PC, 0xC011);
+  EXPECT_EQ(d.Session().Machine.Memoire[0xC100], 0);
+  // The run goes on from there when asked.
+  EXPECT_EQ(p.Fait(CommandeExecution::Continue).Raison, RaisonArret::Halte);
+}
+
+TEST(Debogueur, ReadOnlyWritesDoNotStopAPlainSession) {
+  TSession s;
+  const std::uint8_t programme[] = {0x3E, 0x07, 0x32, 0x00, 0xF0, 0x76};  // MVI A,7; STA 0F000H; HLT
+  s.Charge(programme, sizeof programme, 0x0100);
+  s.AjouteMemoireMorte(0xF000, 0xFFFF);
+  s.Demarre(0x0100);
+  EXPECT_EQ(s.Execute(), RaisonArret::Halte);
+  EXPECT_EQ(s.Machine.EcrituresRefusees, std::vector<std::uint16_t>{0xF000});
+  EXPECT_TRUE(s.Machine.RefusArret.empty());
+}
+
+TEST(Debogueur, SteppingBackRestoresRegistersFlagsAndMemoryExactly) {
+  Projet8085 p;
+  TDebogueur& d = p.Lance();
+  ASSERT_TRUE(p.Fait(CommandeExecution::Curseur, p.F("main.asm"), 15).Fait);
+  d.Session().Machine.Memoire[0xC100] = 0xA5;
+  d.Session().Cpu.Reg[RegF] = DrapS | DrapZ | DrapAC | DrapP | DrapCY;
+  const TRegistres avant = p.Reg();
+  const auto memoire = d.Session().Machine.Memoire;
+  const std::uint64_t etats = d.Session().Cpu.Etats;
+  // STA, then INR C (flags change), then JNZ.
+  for (int i = 0; i < 3; ++i) p.Fait(CommandeExecution::Instruction);
+  EXPECT_EQ(d.Session().Machine.Memoire[0xC100], 2);
+  EXPECT_NE(p.Reg()[RegF], avant[RegF]);
+  for (int i = 0; i < 3; ++i) ASSERT_TRUE(d.Recule());
+  EXPECT_EQ(p.Reg(), avant);
+  EXPECT_TRUE(d.Session().Machine.Memoire == memoire);
+  EXPECT_EQ(d.Session().Cpu.Etats, etats);
+  EXPECT_EQ(d.EtatsDepuisArret(), 0u);
+  EXPECT_EQ(d.InstructionsDepuisArret(), 0u);
+}
+
+TEST(Debogueur, RestartLoadsTheProgramAnewAndKeepsTheBreakpoints) {
+  Projet8085 p;
+  TDebogueur& d = p.Lance();
+  d.DefinitPointsArret({{p.F("main.asm"), 16, ""}});
+  p.Fait(CommandeExecution::Continue);
+  p.Fait(CommandeExecution::Continue);
+  EXPECT_EQ(d.Passages()[0], 2u);
+  d.Session().Machine.Memoire[0xC003] = 0;
+  d.Redemarre();
+  EXPECT_EQ(p.Reg().PC, 0xC000);
+  EXPECT_EQ(d.Session().Cpu.Etats, 0u);
+  EXPECT_EQ(d.Session().Machine.Memoire[0xC100], 0);
+  EXPECT_EQ(d.Session().Machine.Memoire[0xC003], 0x3E);
+  EXPECT_EQ(d.Passages()[0], 0u);
+  EXPECT_FALSE(d.Recule());
+  EXPECT_EQ(p.Fait(CommandeExecution::Continue).Raison, RaisonArret::PointArret);
+  EXPECT_EQ(p.Reg()[RegC], 0);
+}
+
+TEST(Debogueur, TheCommandsOwnStopLeavesTheUsersBreakpointInPlace) {
+  Projet8085 p;
+  TDebogueur& d = p.Lance();
+  // A breakpoint on the line after the call: F10 over the call stops there
+  // with its own mark, which goes away; the user's stays.
+  d.DefinitPointsArret({{p.F("main.asm"), 15, ""}});
+  ASSERT_TRUE(p.Fait(CommandeExecution::Curseur, p.F("main.asm"), 14).Fait);
+  EXPECT_TRUE(p.Fait(CommandeExecution::Ligne).Fait);
+  EXPECT_EQ(p.Reg().PC, 0xC00E);
+  EXPECT_TRUE(d.Session().Machine.Attributs[0xC00E] & AttrArret);
+  // And the command's mark on a line without breakpoint is gone once done.
+  ASSERT_TRUE(p.Fait(CommandeExecution::Curseur, p.F("main.asm"), 18).Fait);
+  EXPECT_FALSE(d.Session().Machine.Attributs[0xC015] & AttrArret);
+  d.Redemarre();
+  EXPECT_EQ(p.Fait(CommandeExecution::Continue).Raison, RaisonArret::PointArret);
+  EXPECT_EQ(p.Reg().PC, 0xC00E);
+}
+
+TEST(Debogueur, TheSettingsMoveTheProgramAndItsEntry) {
+  Projet8085 p;
+  TReglagesSim r;
+  r.Chargement = 0x4000;
+  r.Entree = 0x4003;
+  TDebogueur& d = p.Lance(r);
+  EXPECT_EQ(d.Session().Machine.Memoire[0x4000], 0x31);
+  EXPECT_EQ(d.Session().Machine.Memoire[0xC000], 0x00);
+  EXPECT_EQ(p.Reg().PC, 0x4003);
+  EXPECT_EQ(d.AdresseLigne(p.F("main.asm"), 10), std::optional<std::uint16_t>(0x4003));
+  ASSERT_TRUE(d.Lieu(0x4016));
+  EXPECT_EQ(d.Lieu(0x4016)->Fichier, p.F("sous.asm"));
+}
+
+// HLT waits for an interrupt: RST 7.5 unmasked and enabled, its handler at
+// 003CH counting in C.
+constexpr const char* Attente =
+    "\tORG\t0C000H\n"
+    "\tLXI\tSP,0FF00H\n"
+    "\tMVI\tA,08H\n"
+    "\tSIM\n"
+    "\tEI\n"
+    "\tHLT\n"
+    "\tMVI\tB,1\n"
+    "\tHLT\n";
+
+void EcritTraitant(TDebogueur& d) {
+  auto& m = d.Session().Machine.Memoire;
+  m[0x003C] = 0x0C;  // INR C
+  m[0x003D] = 0xFB;  // EI
+  m[0x003E] = 0xC9;  // RET
+}
+
+TEST(Debogueur, AHaltIsWokenByAnInterruptRaisedByTheUser) {
+  Projet8085 p(Attente, "");
+  TDebogueur& d = p.Lance();
+  EcritTraitant(d);
+  EXPECT_EQ(p.Fait(CommandeExecution::Continue).Raison, RaisonArret::Halte);
+  EXPECT_EQ(p.Reg().PC, 0xC008);
+  // Nothing raised: it still waits.
+  EXPECT_EQ(p.Fait(CommandeExecution::Continue).Raison, RaisonArret::Halte);
+  d.DefinitLigne(Ligne75, true);
+  EXPECT_EQ(p.Fait(CommandeExecution::Continue).Raison, RaisonArret::Halte);
+  EXPECT_EQ(p.Reg()[RegC], 1);
+  EXPECT_EQ(p.Reg()[RegB], 1);
+  EXPECT_EQ(p.Reg().PC, 0xC00B);
+  EXPECT_EQ(p.Reg().SP, 0xFF00);
+}
+
+TEST(Debogueur, AnInterruptAcceptedIsOneStepAndLineRunsItsHandlerThrough) {
+  Projet8085 p(Attente, "");
+  TDebogueur& d = p.Lance();
+  EcritTraitant(d);
+  ASSERT_EQ(p.Fait(CommandeExecution::Continue).Raison, RaisonArret::Halte);
+  d.DefinitLigne(Ligne75, true);
+  EXPECT_TRUE(p.Fait(CommandeExecution::Instruction).Fait);
+  EXPECT_EQ(p.Reg().PC, 0x003C);
+  EXPECT_EQ(p.Reg().SP, 0xFEFE);
+  EXPECT_EQ(d.EtatsDepuisArret(), 12u);
+  EXPECT_EQ(d.InstructionsDepuisArret(), 0u);
+  ASSERT_TRUE(d.Recule());
+  EXPECT_EQ(p.Reg().PC, 0xC008);
+  EXPECT_TRUE(d.Session().Cpu.Halte);
+  // F10 with the interrupt pending: the handler runs to its RET, then the
+  // line after the HLT is done.
+  d.DefinitLigne(Ligne75, true);
+  EXPECT_TRUE(p.Fait(CommandeExecution::Ligne).Fait);
+  EXPECT_EQ(p.Reg()[RegC], 1);
+  EXPECT_EQ(p.Reg().PC, 0xC00A);
+  EXPECT_EQ(p.Reg()[RegB], 1);
+}
+
+TEST(Debogueur, AStopAskedFromAnotherThreadEndsTheRun) {
+  Projet8085 p("\tORG\t0C000H\nBOUCLE\tINX\tH\n\tJMP\tBOUCLE\n", "");
+  TDebogueur& d = p.Lance();
+  ASSERT_TRUE(d.Commence(CommandeExecution::Continue));
+  std::thread arret([&d] { d.DemandeArret(); });
+  bool fini = d.Avance();
+  arret.join();
+  EXPECT_TRUE(fini);
+  EXPECT_EQ(d.Arret().Raison, RaisonArret::Interrompue);
+  EXPECT_EQ(d.Arret().Texte, "Arrêt demandé");
+  // A stop asked while nothing runs is not kept for the next command.
+  d.DemandeArret();
+  EXPECT_TRUE(p.Fait(CommandeExecution::Instruction).Fait);
+}
+
+TEST(Debogueur, ABudgetSpentLeavesTheCommandToBeContinued) {
+  Projet8085 p;
+  TDebogueur& d = p.Lance();
+  ASSERT_TRUE(d.Commence(CommandeExecution::Continue));
+  EXPECT_FALSE(d.Avance(100));
+  EXPECT_FALSE(d.Arret().Fait);
+  EXPECT_GE(d.Session().Cpu.Etats, 100u);
+  EXPECT_TRUE(d.Avance(Budget));
+  EXPECT_EQ(d.Arret().Raison, RaisonArret::Halte);
+}
+
+TEST(Debogueur, TheStateLimitAndAnUnknownSystemCallAreTheProgramsErrors) {
+  Projet8085 p;
+  TDebogueur& d = p.Lance();
+  d.Session().LimiteEtats = 50;
+  const TArretDebogage& a = p.Fait(CommandeExecution::Continue);
+  EXPECT_EQ(a.Raison, RaisonArret::LimiteEtats);
+  EXPECT_TRUE(a.ErreurProgramme);
+  EXPECT_EQ(a.Texte, "Limite d'états T atteinte");
+
+  Projet8085 cpm("\tORG\t100H\n\tMVI\tC,99\n\tCALL\t5\n\tRET\n", "");
+  TReglagesSim r;
+  r.Cpm = true;
+  cpm.Lance(r);
+  const TArretDebogage& b = cpm.Fait(CommandeExecution::Continue);
+  EXPECT_EQ(b.Raison, RaisonArret::AppelInconnu);
+  EXPECT_TRUE(b.ErreurProgramme);
+  EXPECT_TRUE(b.Texte.starts_with("Appel système CP/M non pris en charge : fonction 99")) << b.Texte;
+}
+
+}  // namespace
+}  // namespace korv::test
