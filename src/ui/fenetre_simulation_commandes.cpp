@@ -91,7 +91,12 @@ void TFenetreSimulation::ApresArret() {
   Signale(texte);
   MontreExecution(texte);
   if (arret.ErreurProgramme) {
-    const std::optional<TLieuExecution> lieu = debogueur_->Lieu(debogueur_->Session().Cpu.Reg.PC);
+    // A refused write stops after its instruction: the message names that one.
+    std::uint16_t pc = debogueur_->Session().Cpu.Reg.PC;
+    const THistorique* h = debogueur_->Session().Historique();
+    if (arret.Raison == RaisonArret::Surveillance && h && h->RegistresAvantDernier())
+      pc = h->RegistresAvantDernier()->PC;
+    const std::optional<TLieuExecution> lieu = debogueur_->Lieu(pc);
     emit ErreurProgramme(texte, lieu ? QString::fromStdString(lieu->Fichier) : QString(), lieu ? lieu->Ligne : 0);
   }
   emit Arretee();

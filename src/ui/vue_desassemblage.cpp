@@ -1,6 +1,7 @@
 #include "ui/vue_desassemblage.h"
 
 #include <QFontDatabase>
+#include <QRegularExpression>
 
 #include "execution/nommage.h"
 #include "simulation/desassembleur.h"
@@ -70,7 +71,10 @@ void TVueDesassemblage::Montre(const TEtatVues& etat, const TNommeur* nommeur) {
     // A label at the very address only: label+offset belongs to the operands.
     std::string etiquette = nommeur ? nommeur->Etiquette(a) : std::string();
     if (etiquette.find('+') != std::string::npos) etiquette.clear();
-    const QString lieu = nommeur ? QString::fromStdString(nommeur->Lieu(a)) : QString();
+    // File names without their folders: the whole path is in the tooltip.
+    const QString lieuComplet = nommeur ? QString::fromStdString(nommeur->Lieu(a)) : QString();
+    QString lieu = lieuComplet;
+    lieu.replace(QRegularExpression(QStringLiteral("[^ ()]*[/\\\\]")), QString());
     const bool pc = a == etat.Reg.PC;
     const QString texte = (pc ? QStringLiteral("► ") : QStringLiteral("  ")) +
                           QString::number(a, 16).toUpper().rightJustified(4, QLatin1Char('0')) +
@@ -79,6 +83,7 @@ void TVueDesassemblage::Montre(const TEtatVues& etat, const TNommeur* nommeur) {
                           QStringLiteral("  ") + QString::fromStdString(i.Texte).leftJustified(20) +
                           QStringLiteral("  ") + lieu;
     auto* entree = new QListWidgetItem(texte, this);
+    entree->setToolTip(lieuComplet);
     if (pc) {
       rangPC_ = count() - 1;
       entree->setBackground(QColor(255, 255, 160));

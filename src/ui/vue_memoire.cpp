@@ -21,7 +21,7 @@ QString Hexa2(std::uint8_t o) {
 // A byte as the characters column shows it.
 QChar Caractere(std::uint8_t o) {
   const char32_t c = CaractereKorvel(o);
-  if (c < 0x20 || c == 0x7F || c >= 0x80 && c < 0xA0) return QLatin1Char('.');
+  if (c < 0x20 || c == 0x7F || (c >= 0x80 && c < 0xA0)) return QLatin1Char('.');
   if (c > 0xFFFF) return QLatin1Char('.');
   return QChar(static_cast<char16_t>(c));
 }

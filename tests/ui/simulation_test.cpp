@@ -10,6 +10,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -293,7 +294,9 @@ TEST_F(Simulation, UnPointDArretAvecConditionOuSeuil) {
   };
   for (const Cas& c : {Cas{"", 0, 5}, Cas{"B=2", 0, 2}, Cas{"", 3, 3}, Cas{"B<4", 2, 2}}) {
     SCOPED_TRACE(c.condition + " seuil " + std::to_string(c.seuil));
-    if (!fenetre.Simulation()) ASSERT_TRUE(Simule());
+    if (!fenetre.Simulation()) {
+      ASSERT_TRUE(Simule());
+    }
     Fait(C::Redemarrer);
     PointArret("main.asm", 13, c.condition, c.seuil);
     Fait(C::Simuler);
@@ -442,6 +445,13 @@ TEST_F(Simulation, LaPauseArreteUneBoucleSansFin) {
   ASSERT_TRUE(Sim().EnCours());
   EXPECT_FALSE(Sim().ActInstruction->isEnabled());
   EXPECT_TRUE(Sim().ActPause->isEnabled());
+  // The panes follow the run while it goes on.
+  QElapsedTimer t;
+  t.start();
+  while (Sim().Etat().Instructions == 0 && t.elapsed() < 20000)
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+  EXPECT_GT(Sim().Etat().Instructions, 0u);
+  EXPECT_TRUE(Sim().EnCours());
   Sim().Commande(C::Pause);
   ASSERT_TRUE(Attend());
   EXPECT_EQ(Deb().Arret().Raison, RaisonArret::Interrompue);
@@ -452,7 +462,8 @@ TEST_F(Simulation, LaPauseArreteUneBoucleSansFin) {
             std::to_string(Deb().Session().Cpu.Instructions));
 }
 
-// TRAP at 24H, RST 7.5 at 3CH; the program unmasks, enables and halts.
+// TRAP at 24H, RST 7.5 at 3CH (ORG moves $, not the bytes: DS fills up to
+// them); the program unmasks, enables and halts.
 constexpr const char* Interruptions =
     "\tORG\t0\n"
     "DEBUT\tLXI\tSP,0F000H\n"
@@ -462,10 +473,10 @@ constexpr const char* Interruptions =
     "\tHLT\n"
     "\tMVI\tA,1\n"
     "\tHLT\n"
-    "\tORG\t24H\n"
+    "\tDS\t24H-$\n"
     "\tMVI\tC,24H\n"
     "\tRET\n"
-    "\tORG\t3CH\n"
+    "\tDS\t3CH-$\n"
     "\tMVI\tB,3CH\n"
     "\tEI\n"
     "\tRET\n";
@@ -479,7 +490,9 @@ TEST_F(Simulation, UnBoutonDInterruptionReveilleLeHLT) {
   };
   for (const Cas& c : {Cas{"TRAP", RegC, 0x24}, Cas{"RST 7.5", RegB, 0x3C}}) {
     SCOPED_TRACE(c.nom);
-    if (!fenetre.Simulation()) ASSERT_TRUE(Simule());
+    if (!fenetre.Simulation()) {
+      ASSERT_TRUE(Simule());
+    }
     Fait(C::Redemarrer);
     Fait(C::Simuler);
     ASSERT_EQ(Deb().Arret().Raison, RaisonArret::Halte);
@@ -532,7 +545,8 @@ TEST_F(Simulation, LaConsoleMontreLesLettresAccentueesEtEnvoieLesTouches) {
     QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
   EXPECT_EQ(Sim().VueConsole->toPlainText().toStdString(), "été à noël\n");
   ASSERT_TRUE(Sim().EnCours());
-  QTest::keyClicks(Sim().VueConsole, QStringLiteral("é"));
+  QKeyEvent touche(QEvent::KeyPress, Qt::Key_Eacute, Qt::NoModifier, QStringLiteral("é"));
+  QCoreApplication::sendEvent(Sim().VueConsole, &touche);
   ASSERT_TRUE(Attend());
   EXPECT_EQ(Reg()[RegB], Deb().Session().Machine.Memoire[Symbole("CAR")]);
   EXPECT_GE(Reg()[RegB], 16);  // a Korvel code, not the text's bytes
