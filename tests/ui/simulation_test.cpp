@@ -191,7 +191,35 @@ TEST_F(Simulation, SimulerOuvreLaFenetreALEntreeEtMontreSaLigne) {
   EXPECT_TRUE(dialogues.appels.empty());
 }
 
-TEST_F(Simulation, UnAssemblageAvecErreursNOuvreRien) {
+TEST_F(Simulation, LesTouchesDUneFenetreSourceMenentLaSimulation) {
+  TFenetreSource* f = fenetre.SourcesOuvertes->Ouvre(Chemin("main.asm"));
+  ASSERT_NE(f, nullptr);
+  // F5 with no simulation open: Simuler.
+  f->ActSimuler->trigger();
+  ASSERT_NE(fenetre.Simulation(), nullptr);
+  EXPECT_EQ(Reg().PC, 0x100);
+  f->ActInstruction->trigger();
+  ASSERT_TRUE(Attend());
+  EXPECT_EQ(PlacePC(), (Place{"main.asm", 8}));
+  // F4: to the line of that window's cursor.
+  f->AllerALigne(12);
+  f->ActCurseur->trigger();
+  ASSERT_TRUE(Attend());
+  EXPECT_EQ(PlacePC(), (Place{"main.asm", 12}));
+  f->ActRecule->trigger();
+  EXPECT_EQ(PlacePC(), (Place{"defs.inc", 2}));
+  // F5 now continues to the HLT.
+  f->ActSimuler->trigger();
+  ASSERT_TRUE(Attend());
+  EXPECT_EQ(Deb().Arret().Raison, RaisonArret::Halte);
+  // F4 on a line with no code after it.
+  dossier.Ecrit("vide.asm", "; rien\n");
+  Sim().JusquALigne(Chemin("vide.asm"), 1);
+  EXPECT_FALSE(Sim().EnCours());
+  EXPECT_THAT(Sim().Statut().toStdString(), StartsWith("Aucun code à la ligne 1 de vide.asm"));
+}
+
+TEST_F(Simulation, SimulerUnAssemblageAvecErreursNOuvreRien) {
   dossier.Ecrit("main.asm", "\tMOV\tQ,A\n");
   EXPECT_FALSE(Simule());
   EXPECT_NE(Statut()[2], "Erreurs : 0");
