@@ -52,7 +52,7 @@ TFenetreSimulation::TFenetreSimulation(TProgramme programme, const QString& proj
   ConnecteVues();
   LitReglagesProjet();
   CreeDebogueur(std::move(programme));
-  resize(1100, 760);
+  resize(1280, 860);
 }
 
 TFenetreSimulation::~TFenetreSimulation() {
@@ -83,12 +83,14 @@ void TFenetreSimulation::CreeVues() {
   QDockWidget* compteurs = dock("Compteurs", Compteurs, Qt::LeftDockWidgetArea);
   splitDockWidget(registres, compteurs, Qt::Vertical);
   QDockWidget* pile = dock("Pile", VuePile, Qt::RightDockWidgetArea);
-  QDockWidget* points = dock("Points d'arrêt et surveillances", VuePoints, Qt::RightDockWidgetArea);
-  splitDockWidget(pile, points, Qt::Vertical);
   QDockWidget* memoire = dock("Mémoire", VueMemoire, Qt::BottomDockWidgetArea);
   tabifyDockWidget(memoire, dock("Console", VueConsole, Qt::BottomDockWidgetArea));
   tabifyDockWidget(memoire, dock("Ports", VuePorts, Qt::BottomDockWidgetArea));
+  tabifyDockWidget(memoire, dock("Points d'arrêt et surveillances", VuePoints, Qt::BottomDockWidgetArea));
   memoire->raise();
+  // The disassembly takes what the panes leave.
+  resizeDocks({registres, pile}, {230, 260}, Qt::Horizontal);
+  resizeDocks({memoire}, {300}, Qt::Vertical);
   PanneauStatut = new QLabel(this);
   statusBar()->addWidget(PanneauStatut, 1);
 }

@@ -58,11 +58,15 @@ TVueDesassemblage::TVueDesassemblage(QWidget* parent) : QListWidget(parent) {
 }
 
 void TVueDesassemblage::Montre(const TEtatVues& etat, const TNommeur* nommeur) {
-  clear();
   rangPC_ = -1;
+  int rang = 0;
   const NommeAdresse nomme = nommeur ? nommeur->Fonction() : NommeAdresse{};
   const int largeurNom = nommeur ? static_cast<int>(nommeur->LargeurEtiquette()) : 0;
-  for (std::uint16_t a : AdressesAutour(etat.Memoire, etat.Reg.PC, LignesAvant, LignesApres)) {
+  const std::vector<std::uint16_t> adresses = AdressesAutour(etat.Memoire, etat.Reg.PC, LignesAvant, LignesApres);
+  // The entries are kept and their texts changed (see TVuePile::Montre).
+  while (count() > static_cast<int>(adresses.size())) delete takeItem(count() - 1);
+  while (count() < static_cast<int>(adresses.size())) addItem(QString());
+  for (std::uint16_t a : adresses) {
     const TInstructionDesassemblee i = Desassemble(Octets(etat.Memoire, a), a, nomme);
     QString octets;
     for (int k = 0; k < i.Longueur; ++k)
@@ -82,12 +86,12 @@ void TVueDesassemblage::Montre(const TEtatVues& etat, const TNommeur* nommeur) {
                           QString::fromStdString(etiquette).leftJustified(largeurNom) +
                           QStringLiteral("  ") + QString::fromStdString(i.Texte).leftJustified(20) +
                           QStringLiteral("  ") + lieu;
-    auto* entree = new QListWidgetItem(texte, this);
+    QListWidgetItem* entree = item(rang);
+    entree->setText(texte);
     entree->setToolTip(lieuComplet);
-    if (pc) {
-      rangPC_ = count() - 1;
-      entree->setBackground(QColor(255, 255, 160));
-    }
+    entree->setBackground(pc ? QBrush(QColor(255, 255, 160)) : QBrush());
+    if (pc) rangPC_ = rang;
+    ++rang;
   }
   if (rangPC_ >= 0) scrollToItem(item(rangPC_), QAbstractItemView::PositionAtCenter);
 }

@@ -15,12 +15,14 @@ TVuePile::TVuePile(QWidget* parent) : QListWidget(parent) {
 }
 
 void TVuePile::Montre(const TEtatVues& etat, const TNommeur* nommeur) {
-  clear();
+  // The entries are kept and their texts changed: a list emptied and filled
+  // again at each refresh of a run would wait for its layout forever.
+  while (count() < Mots) addItem(QString());
   for (int i = 0; i < Mots; ++i) {
     const auto adresse = static_cast<std::uint16_t>(etat.Reg.SP + 2 * i);
     const unsigned mot = etat.Memoire[adresse] | etat.Memoire[static_cast<std::uint16_t>(adresse + 1)] << 8;
     const std::string nom = nommeur ? nommeur->Etiquette(static_cast<std::uint16_t>(mot)) : std::string();
-    addItem(QStringLiteral("SP+%1  %2 : %3  %4")
+    item(i)->setText(QStringLiteral("SP+%1  %2 : %3  %4")
                 .arg(2 * i, 2, 10, QLatin1Char('0'))
                 .arg(Hexa4(adresse), Hexa4(mot), QString::fromStdString(nom)));
   }

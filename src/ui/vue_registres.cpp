@@ -46,7 +46,7 @@ TVueRegistres::TVueRegistres(QWidget* parent) : QWidget(parent) {
     auto* champ = new QLineEdit(this);
     champ->setFont(fixe);
     champ->setObjectName(QStringLiteral("Registre") + nom);
-    champ->setMaximumWidth(80);
+    champ->setFixedWidth(champ->fontMetrics().horizontalAdvance(QStringLiteral("0FFFFH")) + 16);
     champ->setProperty("chiffres", r.Chiffres);
     Champs[nom] = champ;
     grille->addWidget(new QLabel(nom, this), rang, 0);
@@ -60,22 +60,26 @@ TVueRegistres::TVueRegistres(QWidget* parent) : QWidget(parent) {
     ++rang;
   }
   LabelPC = new QLabel(this);
-  grille->addWidget(LabelPC, rang++, 0, 1, 2);
-  auto* ligneDrapeaux = new QHBoxLayout;
+  grille->addWidget(LabelPC, rang++, 0, 1, 3);
+  // Two rows of flags, so that the pane stays narrow.
+  auto* ligneDrapeaux = new QGridLayout;
+  int rangDrapeau = 0;
   for (const auto& d : ListeDrapeaux) {
     auto* cb = new QCheckBox(QString::fromLatin1(d.Nom), this);
     Drapeaux[d.Bit] = cb;
-    ligneDrapeaux->addWidget(cb);
+    ligneDrapeaux->addWidget(cb, rangDrapeau / 4, rangDrapeau % 4);
+    ++rangDrapeau;
     connect(cb, &QCheckBox::toggled, this, [this, bit = d.Bit](bool leve) {
       if (!montre_) emit DrapeauDemande(bit, leve);
     });
   }
-  grille->addWidget(new QLabel(QStringLiteral("Indicateurs"), this), rang++, 0, 1, 2);
-  grille->addLayout(ligneDrapeaux, rang++, 0, 1, 2);
+  grille->addWidget(new QLabel(QStringLiteral("Indicateurs"), this), rang++, 0, 1, 3);
+  grille->addLayout(ligneDrapeaux, rang++, 0, 1, 3);
   LabelInterruptions = new QLabel(this);
   LabelInterruptions->setWordWrap(true);
-  grille->addWidget(LabelInterruptions, rang++, 0, 1, 2);
+  grille->addWidget(LabelInterruptions, rang++, 0, 1, 3);
   grille->setRowStretch(rang, 1);
+  grille->setColumnStretch(2, 1);
 }
 
 void TVueRegistres::Montre(const TEtatVues& etat, const TNommeur* nommeur) {
