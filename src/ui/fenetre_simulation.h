@@ -113,6 +113,7 @@ class TFenetreSimulation : public QMainWindow {
   QPointer<TFenetreSource> sourceActive_;
   bool effaceEnCours_ = false;  // the execution line cleared for this run
   bool appliquePoints_ = false;
+  bool pointsEnAttente_ = false;  // set during a run, their lines not shown yet
   bool apresHalte_ = false;  // the last stop was a HLT
 
   void CreeVues();

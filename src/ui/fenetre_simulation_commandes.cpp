@@ -83,6 +83,8 @@ void TFenetreSimulation::Lance(CommandeExecution commande, const std::string& fi
 void TFenetreSimulation::ApresArret() {
   minuterie_->stop();
   MetAJourCommandes();
+  // Breakpoints changed during the run: their lines are known now.
+  if (pointsEnAttente_) AppliquePointsArret();
   MontreVues(true);
   const TArretDebogage& arret = debogueur_->Arret();
   apresHalte_ = arret.Raison == RaisonArret::Halte;
@@ -128,7 +130,9 @@ void TFenetreSimulation::AppliquePointsArret() {
     // Applied between two slices; the lines they stop at are shown at the stop.
     execution_->Modifie([pourMoteur](TDebogueur& d) { d.DefinitPointsArret(pourMoteur); });
     VuePoints->Montre(points, {});
+    pointsEnAttente_ = true;
   } else {
+    pointsEnAttente_ = false;
     debogueur_->DefinitPointsArret(pourMoteur);
     const std::vector<int> lignes = debogueur_->LignesEffectives();
     // A point on a line without code moves to the line it stops at; two

@@ -110,6 +110,9 @@ void TFormAsm::ProposeSauvegarde() {
 }
 
 void TFormAsm::VideProjet() {
+  // The simulation belongs to the project that goes.
+  if (simulation_) simulation_->close();
+  programme_.reset();
   ctx_->CptErr = 0;
   NomProjet.clear();
   ASauver = false;

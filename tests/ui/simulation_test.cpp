@@ -466,6 +466,32 @@ TEST_F(Simulation, LaPileNommeLesAdressesDeRetour) {
   EXPECT_THAT(sommet, HasSubstr("DEBUT+"));
 }
 
+TEST_F(Simulation, UnPointPoseEnCoursDExecutionLArrete) {
+  dossier.Ecrit("main.asm", "\tORG\t0\nDEBUT\tNOP\nBOUCLE\tINX\tH\n\tJMP\tBOUCLE\n");
+  ASSERT_TRUE(Simule());
+  Sim().Commande(C::Simuler);
+  QElapsedTimer t;
+  t.start();
+  while (Sim().Etat().Instructions == 0 && t.elapsed() < 20000)
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+  ASSERT_TRUE(Sim().EnCours());
+  fenetre.SourcesOuvertes->BasculePointArret(Chemin("main.asm"), 3);
+  ASSERT_TRUE(Attend());
+  EXPECT_EQ(Deb().Arret().Raison, RaisonArret::PointArret);
+  EXPECT_EQ(PlacePC(), (Place{"main.asm", 3}));
+  // Its line, known once stopped, is in the pane.
+  EXPECT_EQ(Sim().VuePoints->TablePoints->item(0, TVuePointsArret::ColArret)->text().toStdString(), "3");
+}
+
+TEST_F(Simulation, UnAutreProjetFermeLaSimulation) {
+  ASSERT_TRUE(Simule());
+  fenetre.MINouveauClick();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_EQ(fenetre.Simulation(), nullptr);
+  // No source window keeps the mark of a run that is gone.
+  EXPECT_EQ(PlaceMontree(), (Place{"", 0}));
+}
+
 TEST_F(Simulation, LaPauseArreteUneBoucleSansFin) {
   dossier.Ecrit("main.asm", "\tORG\t0\nDEBUT\tNOP\nBOUCLE\tJMP\tBOUCLE\n");
   ASSERT_TRUE(Simule());
