@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <map>
+#include <tuple>
 #include <unordered_map>
 
 #include "execution/condition.h"
@@ -17,13 +18,6 @@ namespace {
 constexpr std::uint64_t Jamais = ~std::uint64_t{0};
 
 std::uint64_t Ajoute(std::uint64_t a, std::uint64_t b) { return b > Jamais - a ? Jamais : a + b; }
-
-// An address as the assembler writes it: "0F000H".
-std::string HexaAsm(std::uint16_t v) {
-  std::string t = Hexa(v, 4);
-  if (t[0] >= 'A') t.insert(t.begin(), '0');
-  return t + "H";
-}
 
 // CALL, Ccc, RST n and RSTV: the instructions that may push their return
 // address and jump.
@@ -77,7 +71,6 @@ struct TDebogueur::Etat {
   std::vector<int> LignesEffectives;
   std::vector<std::uint32_t> Passages;
   std::vector<bool> Marques = std::vector<bool>(65536, false);  // the user's breakpoints
-  std::vector<TSurveillanceMemoire> Surveillances;
 
   // The command prepared and its progress: stepping (one instruction at a
   // time), or running at full speed to the next stop, or over a call until it
@@ -200,12 +193,12 @@ TDebogueur::Etat::Suite TDebogueur::Etat::Termine(RaisonArret raison) {
       if (!m.RefusArret.empty()) {
         const TRegistres* avant = Session.Historique() ? Session.Historique()->RegistresAvantDernier() : nullptr;
         Arret.ErreurProgramme = true;
-        Arret.Texte = "Écriture refusée en mémoire morte à " + HexaAsm(m.RefusArret.front());
-        if (avant) Arret.Texte += " par l'instruction en " + HexaAsm(avant->PC);
+        Arret.Texte = "Écriture refusée en mémoire morte à " + HexaAsm(m.RefusArret.front(), 4);
+        if (avant) Arret.Texte += " par l'instruction en " + HexaAsm(avant->PC, 4);
       } else if (!m.AccesSurveilles.empty()) {
         const TAccesSurveille& a = m.AccesSurveilles.front();
         Arret.Texte = std::string("Accès surveillé : ") + (a.Ecriture ? "écriture" : "lecture") + " en " +
-                      HexaAsm(a.Adresse);
+                      HexaAsm(a.Adresse, 4);
       } else {
         Arret.Texte = "Accès surveillé";
       }
@@ -324,11 +317,18 @@ TDebogueur::Etat::Suite TDebogueur::Etat::EtapePas(std::uint64_t fin) {
   const std::uint16_t a = cpu.Reg.PC;
   const std::uint8_t op = Session.Machine.Memoire[a];
   const auto retour = static_cast<std::uint16_t>(a + LongueurInstruction(op));
-  if (!(Session.Machine.Attributs[a] & AttrSysteme)) cpu.ArretIgnoreEn = a;
+  const auto& m = Session.Machine.Memoire;
+  const bool systeme = Session.Machine.Attributs[a] & AttrSysteme;
+  if (systeme) {
+    // A system call served is the step: it ends where the call returns to.
+    PoseTemporaire(static_cast<std::uint16_t>(m[spAvant] | m[static_cast<std::uint16_t>(spAvant + 1)] << 8));
+  } else {
+    cpu.ArretIgnoreEn = a;
+  }
   const RaisonArret r = Session.Pas();
+  if (systeme) RetireTemporaire();
   if (r != RaisonArret::Aucune && r != RaisonArret::PointArret) return Termine(r);
   if (Commande == CommandeExecution::Instruction) return Fait("Pas terminé");
-  const auto& m = Session.Machine.Memoire;
   const std::uint16_t sp = cpu.Reg.SP;
   const bool appel = EstAppel(op) && sp == static_cast<std::uint16_t>(spAvant - 2) && cpu.Reg.PC != retour &&
                      (m[sp] | m[static_cast<std::uint16_t>(sp + 1)] << 8) == retour;
@@ -431,26 +431,39 @@ void TDebogueur::DefinitPointsArret(const std::vector<TPointArretSource>& points
     e.Marques[a] = false;
     if (e.Temporaire != a) e.Session.RetireArret(static_cast<std::uint16_t>(a));
   }
+  // A breakpoint kept as it was keeps its count.
+  using Cle = std::tuple<const std::string&, int, const std::string&, std::uint32_t, bool>;
+  auto cle = [](const TPointArretSource& p) { return Cle(p.Fichier, p.Ligne, p.Condition, p.Seuil, p.Actif); };
+  std::map<Cle, std::uint32_t> comptes;
+  for (std::size_t i = 0; i < e.Points.size() && i < e.Passages.size(); ++i)
+    comptes.try_emplace(cle(e.Points[i].Source), e.Passages[i]);
   std::vector<std::uint32_t> passages;
-  std::vector<Etat::TPoint> anciens = std::move(e.Points);
-  e.Points.clear();
-  e.LignesEffectives.clear();
+  std::vector<Etat::TPoint> nouveaux;
+  std::vector<int> lignes;
+  // Each file is looked for once: another spelling of a path asks the disk.
+  std::unordered_map<std::string, std::int32_t> numeros;
   for (const auto& p : points) {
+    auto [it, nouveau] = numeros.try_emplace(p.Fichier, 0);
+    if (nouveau) it->second = e.NumeroFichier(p.Fichier);
+    std::optional<std::uint16_t> adresse;
     int ligne = 0;
-    const auto adresse = AdresseLigne(p.Fichier, p.Ligne, &ligne);
-    e.Points.push_back({p, adresse});
-    e.LignesEffectives.push_back(adresse ? ligne : 0);
-    // A breakpoint kept as it was keeps its count.
-    std::uint32_t compte = 0;
-    for (std::size_t i = 0; i < anciens.size(); ++i)
-      if (anciens[i].Source == p && i < e.Passages.size()) compte = e.Passages[i];
-    passages.push_back(compte);
+    if (it->second >= 0) {
+      const auto& parLigne = e.Lignes[static_cast<std::size_t>(it->second)];
+      if (auto l = parLigne.lower_bound(p.Ligne); l != parLigne.end()) adresse = l->second, ligne = l->first;
+    }
+    nouveaux.push_back({p, adresse});
+    lignes.push_back(ligne);
+    const auto compte = comptes.find(cle(p));
+    passages.push_back(compte == comptes.end() ? 0 : compte->second);
     if (p.Actif && adresse) {
       e.Marques[*adresse] = true;
       e.Session.AjouteArret(*adresse);
     }
   }
+  e.Points = std::move(nouveaux);
+  e.LignesEffectives = std::move(lignes);
   e.Passages = std::move(passages);
+  e.Reglages.PointsArret = points;
 }
 
 const std::vector<int>& TDebogueur::LignesEffectives() const { return e_->LignesEffectives; }
@@ -459,7 +472,7 @@ const std::vector<std::uint32_t>& TDebogueur::Passages() const { return e_->Pass
 void TDebogueur::DefinitSurveillances(const std::vector<TSurveillanceMemoire>& surveillances) {
   Etat& e = *e_;
   e.Session.Machine.Efface(AttrLectureSurveillee | AttrEcritureSurveillee);
-  e.Surveillances = surveillances;
+  e.Reglages.Surveillances = surveillances;
   for (const auto& s : surveillances) e.Session.Surveille(s.Plage.Debut, s.Plage.Fin, s.Lecture);
 }
 

@@ -75,11 +75,13 @@ class TDebogueur {
   const TSession& Session() const;
   const TProgramme& Programme() const;
   const TNommeur& Nommeur() const;
+  // The settings it was made with, the breakpoints and watchpoints as last set.
   const TReglagesSim& Reglages() const;
 
-  // The program loaded anew, the processor reset at the entry; counters,
-  // history, ports, the OUT log and the breakpoints' counts cleared;
-  // breakpoints and watchpoints kept.
+  // The program loaded anew over a cleared memory, the processor reset at
+  // the entry; counters, history, the ports' outputs, the OUT log and the
+  // breakpoints' counts cleared; breakpoints, watchpoints, the values set
+  // for IN and the T-state limit kept.
   void Redemarre();
 
   // The address of the first statement of that line of the file, or of the
@@ -105,11 +107,20 @@ class TDebogueur {
   // A condition's value now, over the registers (A B C D E H L, BC DE HL SP
   // PC PSW, M the byte at HL), the flags (CY Z S P AC as 0 or 1) and the
   // program's symbols; none with the French reason when it cannot be read.
+  // Numbers, operators and their precedence are the assembler's own (a
+  // comparison binds as a product: "(HL + 1) = 3"); $ is PC.
   std::optional<std::int32_t> EvalueCondition(const std::string& condition,
                                               std::string& erreur) const;
 
   // Prepares a command; for Curseur, the file and line aimed at (false, and
-  // nothing prepared, when no code lies at or after that line).
+  // nothing prepared, when no code lies at or after that line). The
+  // instruction at PC runs first, whatever breakpoint lies there. Ligne ends
+  // at the first byte of a statement of another line, or where the map has
+  // none; from an address the map has no line for, it is one instruction
+  // (a call stepped over). A stop asked before Commence is forgotten.
+  // Every command also stops at a breakpoint met on the way (but not at the
+  // place where it is done), a watchpoint, a HLT nothing can wake, the
+  // limits and the program's errors.
   bool Commence(CommandeExecution commande, const std::string& fichier = {}, int ligne = 0);
   // Runs the command prepared for at most budgetEtats more T-states; true
   // once it has ended (Arret() says how), false when the budget was spent

@@ -14,13 +14,6 @@ namespace fsys = std::filesystem;
 
 constexpr char Separateur = '\t';
 
-// An address as the assembler writes it: "0C000H".
-std::string HexaAsm(std::uint32_t v, int chiffres) {
-  std::string t = Hexa(v, chiffres);
-  if (t[0] >= 'A') t.insert(t.begin(), '0');
-  return t + "H";
-}
-
 std::string Sans(const std::string& t) {
   std::size_t d = 0, f = t.size();
   while (d < f && (t[d] == ' ' || t[d] == '\t')) ++d;
@@ -85,22 +78,25 @@ std::string DossierDe(const std::string& fichier) {
 }
 
 // A breakpoint's file as the settings file writes it: relative to the file's
-// folder when it lies inside it.
+// folder when it lies inside it, whole otherwise. A path relative to the
+// working folder is made whole first: it comes back whole.
 std::string CheminEcrit(const std::string& chemin, const std::string& dossier) {
+  auto dedans = [](const std::string& c, const std::string& d) {
+    return c.size() > d.size() && c.compare(0, d.size(), d) == 0;
+  };
   if (dossier.empty()) return chemin;
-  if (chemin.size() > dossier.size() && chemin.compare(0, dossier.size(), dossier) == 0)
-    return chemin.substr(dossier.size());
-  // A path relative to the working folder: written whole, from the root.
+  if (dedans(chemin, dossier)) return chemin.substr(dossier.size());
+  if (fsys::path(chemin).is_absolute()) return chemin;
   std::error_code err;
-  const fsys::path absolu = fsys::absolute(chemin, err).lexically_normal();
-  const fsys::path base = fsys::absolute(dossier, err).lexically_normal();
-  if (err) return chemin;
-  const fsys::path relatif = absolu.lexically_relative(base);
-  if (!relatif.empty() && *relatif.begin() != "..") {
-    if (fsys::path(chemin).is_absolute()) return relatif.generic_string();
-    return absolu.generic_string();
-  }
-  return fsys::path(chemin).is_absolute() ? chemin : absolu.generic_string();
+  auto entier = [&err](const std::string& c) {
+    const fsys::path p = fsys::absolute(c, err);
+    const fsys::path canonique = fsys::weakly_canonical(p, err);
+    return (err ? p.lexically_normal() : canonique).generic_string();
+  };
+  const std::string absolu = entier(chemin);
+  std::string base = entier(dossier);
+  if (base.empty() || base.back() != '/') base += '/';
+  return dedans(absolu, base) ? absolu.substr(base.size()) : absolu;
 }
 
 std::string CheminLu(const std::string& chemin, const std::string& dossier) {
@@ -237,12 +233,13 @@ bool LitLignes(TLecture& l) {
   bool entete = false, connue = false;
   for (l.Ligne = 0; l.Ligne < l.Lignes.size(); ++l.Ligne) {
     const std::string& ligne = l.Lignes[l.Ligne];
-    if (Sans(ligne).empty()) continue;
-    if (ligne[0] == '[') {
+    const std::string texte = Sans(ligne);
+    if (texte.empty()) continue;
+    if (texte[0] == '[') {
       lecteur = nullptr;
       entete = true;
       for (const auto& s : Sections)
-        if (Sans(ligne) == s.Entete) lecteur = s.Lecteur, connue = true;
+        if (texte == s.Entete) lecteur = s.Lecteur, connue = true;
       continue;
     }
     if (!entete) break;

@@ -65,9 +65,10 @@ class TMachine {
 
   // Writes refused by read-only memory: each address once, in order.
   std::vector<std::uint16_t> EcrituresRefusees;
-  // The debugger's choice: a write refused by read-only memory also stops
-  // the run after its instruction, as a watched access does, and its address
-  // goes to RefusArret (every refused write of that instruction).
+  // When set, a write refused by read-only memory also stops the run after
+  // its instruction, as a watched access does, and its address goes to
+  // RefusArret (the refused writes of that instruction; the session empties
+  // it at each run).
   bool ArretSurRefus = false;
   std::vector<std::uint16_t> RefusArret;
   // Watched addresses touched by the instruction that just ran.

@@ -41,4 +41,12 @@ inline std::string Hexa(std::uint32_t v, int chiffres) {
   return std::string(tampon, EcritHexa(tampon, v, chiffres < 8 ? chiffres : 8));
 }
 
+// v as the assembler reads a hexadecimal number back: at least `chiffres`
+// digits, a 0 before a leading letter, and the H: "0F000H", "10H".
+inline std::string HexaAsm(std::uint32_t v, int chiffres) {
+  std::string t = Hexa(v, chiffres);
+  if (t[0] >= 'A') t.insert(t.begin(), '0');
+  return t + "H";
+}
+
 }  // namespace korv

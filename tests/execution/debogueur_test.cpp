@@ -5,6 +5,7 @@
 // thread.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <thread>
 
@@ -64,8 +65,8 @@ struct Projet8085 {
     std::string message;
     EXPECT_EQ(AssembleProgramme(a.ctx, "p.prj", programme, message), IssueChargement::Charge) << message;
   }
-  TDebogueur& Lance(const TReglagesSim& r = {}) {
-    d = std::make_unique<TDebogueur>(programme, r, nullptr);
+  TDebogueur& Lance(const TReglagesSim& r = {}, IConsole* console = nullptr) {
+    d = std::make_unique<TDebogueur>(programme, r, console);
     return *d;
   }
   std::string F(const std::string& nom) const { return a.dossier / nom; }
@@ -122,6 +123,45 @@ TEST(Debogueur, AnotherSpellingOfTheSamePathFindsTheFile) {
   Projet8085 p;
   TDebogueur& d = p.Lance();
   EXPECT_EQ(d.AdresseLigne(p.a.dossier / "inclus/../main.asm", 10), std::optional<std::uint16_t>(0xC003));
+}
+
+// The working folder for the time of a test.
+class DansLeDossier {
+ public:
+  explicit DansLeDossier(const std::filesystem::path& dossier) : avant_(std::filesystem::current_path()) {
+    std::filesystem::current_path(dossier);
+  }
+  ~DansLeDossier() { std::filesystem::current_path(avant_); }
+
+ private:
+  std::filesystem::path avant_;
+};
+
+// Sources named relative to the working folder, as a project file names
+// them: the map holds those names, and the settings file gives the
+// breakpoints back whole; they find their lines all the same.
+TEST(Debogueur, BreakpointsFindFilesTheRunNamedRelativeToTheWorkingFolder) {
+  Assemblage a;
+  a.dossier.Ecrit("main.asm", "\tORG\t0C000H\n\tNOP\n\n\tHLT\n");
+  DansLeDossier ici(a.dossier.Chemin());
+  a.proprietaire.sources = {"main.asm"};
+  TProgramme programme;
+  std::string message;
+  ASSERT_EQ(AssembleProgramme(a.ctx, "p.prj", programme, message), IssueChargement::Charge) << message;
+  ASSERT_EQ(programme.Carte.Fichiers, std::vector<std::string>{"main.asm"});
+  TReglagesSim r;
+  r.PointsArret = {{"main.asm", 3, ""}};
+  const std::string sim = a.dossier / "p.sim";
+  EcritReglages(sim, r);
+  EXPECT_NE(a.dossier.Lit("p.sim").find("\r\nmain.asm\t3\t"), std::string::npos);
+  ASSERT_TRUE(LitReglages(sim, r, message)) << message;
+  EXPECT_EQ(r.PointsArret[0].Fichier, a.dossier / "main.asm");
+  TDebogueur d(programme, r, nullptr);
+  EXPECT_EQ(d.LignesEffectives(), std::vector<int>{4});
+  EXPECT_EQ(d.AdresseLigne("main.asm", 1), std::optional<std::uint16_t>(0xC000));
+  ASSERT_TRUE(d.Commence(CommandeExecution::Continue));
+  ASSERT_TRUE(d.Avance(Budget));
+  EXPECT_EQ(d.Arret().Texte, "Point d'arrêt : main.asm:4");
 }
 
 TEST(Debogueur, PlacesAnAddressInTheModuleTheIncludedFileOrTheMacroBody) {
@@ -296,6 +336,59 @@ TEST(Debogueur, AnInactiveBreakpointDoesNotStopAndAnyOfSeveralStops) {
   EXPECT_EQ(d.Passages(), (std::vector<std::uint32_t>{1, 1}));
 }
 
+TEST(Debogueur, ABreakpointSetAgainKeepsItsCountAndTheSettingsFollow) {
+  Projet8085 p;
+  TReglagesSim r;
+  r.PointsArret = {{p.F("main.asm"), 16, ""}};
+  TDebogueur& d = p.Lance(r);
+  EXPECT_EQ(p.Fait(CommandeExecution::Continue).Raison, RaisonArret::PointArret);  // the settings' own
+  EXPECT_EQ(p.Fait(CommandeExecution::Continue).Raison, RaisonArret::PointArret);
+  const std::vector<TPointArretSource> points = {{p.F("sous.asm"), 2, ""}, {p.F("main.asm"), 16, ""},
+                                                 {p.F("main.asm"), 16, "C > 100"}};
+  d.DefinitPointsArret(points);
+  EXPECT_EQ(d.Passages(), (std::vector<std::uint32_t>{0, 2, 0}));
+  EXPECT_EQ(d.LignesEffectives(), (std::vector<int>{2, 16, 16}));
+  EXPECT_EQ(d.Reglages().PointsArret, points);
+  d.DefinitSurveillances({{{0x8000, 0x80FF}, true}});
+  EXPECT_EQ(d.Reglages().Surveillances, (std::vector<TSurveillanceMemoire>{{{0x8000, 0x80FF}, true}}));
+  // Removed, it no longer stops.
+  d.DefinitPointsArret({});
+  EXPECT_FALSE(d.Session().Machine.Attributs[0xC011] & AttrArret);
+  EXPECT_EQ(p.Fait(CommandeExecution::Continue).Raison, RaisonArret::Halte);
+}
+
+TEST(Debogueur, StepsStopAtABreakpointOnTheWay) {
+  Projet8085 p;
+  TDebogueur& d = p.Lance();
+  d.DefinitPointsArret({{p.F("sous.asm"), 6, ""}});
+  ASSERT_TRUE(p.Fait(CommandeExecution::Curseur, p.F("main.asm"), 14).Fait);
+  // F10 over CALL SOUS meets SOUS2's breakpoint: the step ends there, and
+  // its own stop after the call is gone.
+  const TArretDebogage& a = p.Fait(CommandeExecution::Ligne);
+  EXPECT_EQ(a.Raison, RaisonArret::PointArret);
+  EXPECT_FALSE(a.Fait);
+  EXPECT_EQ(p.Reg().PC, 0xC01C);
+  EXPECT_FALSE(d.Session().Machine.Attributs[0xC00E] & AttrArret);
+  // Stepping from a breakpoint's line runs its instruction, and counts no passage.
+  EXPECT_TRUE(p.Fait(CommandeExecution::Instruction).Fait);
+  EXPECT_EQ(p.Reg().PC, 0xC01E);
+  EXPECT_EQ(d.Passages(), std::vector<std::uint32_t>{1});
+}
+
+TEST(Debogueur, LineWhereTheMapHasNoLineIsOneInstruction) {
+  Projet8085 p;
+  TDebogueur& d = p.Lance();
+  d.Session().Cpu.Reg.PC = 0x0000;  // zeros: NOP, outside the program
+  EXPECT_TRUE(p.Fait(CommandeExecution::Ligne).Fait);
+  EXPECT_EQ(p.Reg().PC, 0x0001);
+  EXPECT_EQ(d.InstructionsDepuisArret(), 1u);
+  // And a step that leaves the map ends there.
+  Projet8085 q("\tORG\t0C000H\n\tJMP\t0\n", "");
+  q.Lance();
+  EXPECT_TRUE(q.Fait(CommandeExecution::Ligne).Fait);
+  EXPECT_EQ(q.Reg().PC, 0x0000);
+}
+
 TEST(Debogueur, AConditionThatCannotBeReadStopsAndSaysWhy) {
   Projet8085 p;
   TDebogueur& d = p.Lance();
@@ -368,6 +461,7 @@ TEST(Debogueur, ConditionErrorsAreInFrench) {
       {"A / 0", "Division par zéro"},
       {"'ABC'", "La condition ne donne pas une valeur numérique"},
       {"1FFFFFFFH", "Erreur dans la valeur numérique 1FFFFFFF"},
+      {"A = 'X", "Erreur dans une constante alphanumérique"},
   };
   for (const auto& c : cas) {
     std::string erreur;
@@ -375,6 +469,8 @@ TEST(Debogueur, ConditionErrorsAreInFrench) {
     EXPECT_EQ(erreur, c.erreur) << c.condition;
   }
   std::string erreur;
+  EXPECT_EQ(d.EvalueCondition(std::string(20000, '(') + "A", erreur), std::nullopt);
+  EXPECT_EQ(erreur, "Expression trop imbriquée");
   EXPECT_EQ(d.EvalueCondition("A = 0", erreur), std::optional<std::int32_t>(1));  // and it still works
 }
 
@@ -560,6 +656,50 @@ TEST(Debogueur, AnInterruptAcceptedIsOneStepAndLineRunsItsHandlerThrough) {
   EXPECT_EQ(p.Reg()[RegB], 1);
 }
 
+// RST 6.5 is a level: served, it stays raised until the user lowers it. Its
+// handler at 0034H counts in C and returns without enabling interrupts.
+TEST(Debogueur, ALevelLineStaysAsTheUserSetIt) {
+  Projet8085 p(Attente, "");
+  TDebogueur& d = p.Lance();
+  auto& m = d.Session().Machine.Memoire;
+  m[0x0034] = 0x0C;  // INR C
+  m[0x0035] = 0xC9;  // RET
+  ASSERT_EQ(p.Fait(CommandeExecution::Continue).Raison, RaisonArret::Halte);
+  d.DefinitLigne(Ligne65, true);
+  EXPECT_EQ(p.Fait(CommandeExecution::Continue).Raison, RaisonArret::Halte);
+  EXPECT_EQ(p.Reg()[RegC], 1);
+  EXPECT_EQ(p.Reg().PC, 0xC00B);
+  EXPECT_TRUE(d.Session().Cpu.Int.Lignes & Ligne65);
+  EXPECT_EQ(d.Session().Cpu.LitRim() & 0x20, 0x20);  // RIM shows it pending
+  d.DefinitLigne(Ligne65, false);
+  EXPECT_FALSE(d.Session().Cpu.Int.Lignes & Ligne65);
+  // INTR with the RST 6 its device supplies: the handler at 0030H.
+  d.Redemarre();
+  m[0x0030] = 0x04;  // INR B
+  m[0x0031] = 0xC9;  // RET
+  ASSERT_EQ(p.Fait(CommandeExecution::Continue).Raison, RaisonArret::Halte);
+  d.DefinitLigne(LigneINTR, true, 0xF7);
+  EXPECT_TRUE(p.Fait(CommandeExecution::Instruction).Fait);
+  EXPECT_EQ(p.Reg().PC, 0x0030);
+}
+
+// TRAP is an edge that no DI or mask holds back, and lowering it does not
+// withdraw it; RST 7.5 waits while interrupts are disabled.
+TEST(Debogueur, TrapWakesAHaltThatInterruptsDisabledKeep) {
+  Projet8085 p("\tORG\t0C000H\n\tLXI\tSP,0FF00H\n\tDI\n\tHLT\n\tHLT\n", "");
+  TDebogueur& d = p.Lance();
+  ASSERT_EQ(p.Fait(CommandeExecution::Continue).Raison, RaisonArret::Halte);
+  d.DefinitLigne(Ligne75, true);
+  EXPECT_EQ(p.Fait(CommandeExecution::Continue).Raison, RaisonArret::Halte);
+  EXPECT_EQ(p.Reg().PC, 0xC005);
+  d.DefinitLigne(LigneTRAP, true);
+  d.DefinitLigne(LigneTRAP, false);
+  EXPECT_TRUE(p.Fait(CommandeExecution::Instruction).Fait);
+  EXPECT_EQ(p.Reg().PC, 0x0024);
+  EXPECT_EQ(p.Reg().SP, 0xFEFE);
+  EXPECT_FALSE(d.Session().Cpu.Halte);
+}
+
 TEST(Debogueur, AStopAskedFromAnotherThreadEndsTheRun) {
   Projet8085 p("\tORG\t0C000H\nBOUCLE\tINX\tH\n\tJMP\tBOUCLE\n", "");
   TDebogueur& d = p.Lance();
@@ -584,6 +724,57 @@ TEST(Debogueur, ABudgetSpentLeavesTheCommandToBeContinued) {
   EXPECT_GE(d.Session().Cpu.Etats, 100u);
   EXPECT_TRUE(d.Avance(Budget));
   EXPECT_EQ(d.Arret().Raison, RaisonArret::Halte);
+}
+
+class ConsoleTest : public IConsole {
+ public:
+  std::string Texte;
+  void Ecrit(std::uint8_t c) override { Texte += static_cast<char>(c); }
+  int Lit() override { return -1; }
+  bool Pret() override { return false; }
+};
+
+TEST(Debogueur, TheConsolePortWritesOnTheConsoleUnlessThereIsNone) {
+  struct Cas {
+    std::optional<std::uint8_t> port;
+    const char* texte;
+  } cas[] = {{0x10, "K"}, {0x20, ""}, {std::nullopt, ""}};
+  for (const auto& c : cas) {
+    Projet8085 p("\tORG\t0C000H\n\tMVI\tA,'K'\n\tOUT\t10H\n\tHLT\n", "");
+    ConsoleTest console;
+    TReglagesSim r;
+    r.PortConsole = c.port;
+    TDebogueur& d = p.Lance(r, &console);
+    EXPECT_EQ(p.Fait(CommandeExecution::Continue).Raison, RaisonArret::Halte);
+    EXPECT_EQ(console.Texte, c.texte);
+    EXPECT_EQ(d.Session().Machine.DernieresSorties[0x10], 'K');
+  }
+}
+
+// Under CP/M, a step into the system entry serves the call: the step ends
+// where it returns to.
+TEST(Debogueur, ASystemCallServedIsOneStep) {
+  Projet8085 p(
+      "\tORG\t100H\n\tMVI\tC,9\n\tLXI\tD,TEXTE\n\tCALL\t5\n\tMVI\tC,9\n\tCALL\t5\n\tRET\n"
+      "TEXTE\tDB\t'OK$'\n",
+      "");
+  ConsoleTest console;
+  TReglagesSim r;
+  r.Cpm = true;
+  p.Lance(r, &console);
+  for (int i = 0; i < 3; ++i) EXPECT_TRUE(p.Fait(CommandeExecution::Instruction).Fait);
+  EXPECT_EQ(p.Reg().PC, 0x0005);
+  EXPECT_TRUE(p.Fait(CommandeExecution::Instruction).Fait);
+  EXPECT_EQ(p.Reg().PC, 0x0108);
+  EXPECT_EQ(console.Texte, "OK");
+  // F10 over the second call, then the end of the program.
+  EXPECT_TRUE(p.Fait(CommandeExecution::Ligne).Fait);
+  EXPECT_TRUE(p.Fait(CommandeExecution::Ligne).Fait);
+  EXPECT_EQ(p.Reg().PC, 0x010D);
+  EXPECT_EQ(console.Texte, "OKOK");
+  const TArretDebogage& a = p.Fait(CommandeExecution::Continue);
+  EXPECT_EQ(a.Raison, RaisonArret::FinCpm);
+  EXPECT_FALSE(a.ErreurProgramme);
 }
 
 TEST(Debogueur, TheStateLimitAndAnUnknownSystemCallAreTheProgramsErrors) {
