@@ -15,6 +15,7 @@ namespace korv::ui {
 namespace {
 
 const QColor CouleurPoint{200, 30, 30};
+const QColor CouleurBordPoint{120, 0, 0};  // apart from the message marks' plain dots
 const QColor CouleurFleche{255, 210, 0};
 const QColor CouleurBordFleche{120, 90, 0};
 const QColor CouleurLigneExecution{255, 232, 150};
@@ -163,7 +164,7 @@ void TEditeurSource::PeintPoints(QPainter& peintre, const QTextBlock& bloc, int 
   peintre.setRenderHint(QPainter::Antialiasing);
   if (const int i = IndexPoint(ligne); i >= 0) {
     const bool actif = points_[i].Point.Actif;
-    peintre.setPen(QPen(CouleurPoint, actif ? 1.0 : 1.6));
+    peintre.setPen(QPen(actif ? CouleurBordPoint : CouleurPoint, actif ? 1.0 : 1.6));
     peintre.setBrush(actif ? QBrush(CouleurPoint) : Qt::NoBrush);
     peintre.drawEllipse(cadre.adjusted(0.8, 0.8, -0.8, -0.8));
   }

@@ -5,11 +5,13 @@
 
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QInputDialog>
 #include <QLabel>
 #include <QMenu>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTextBlock>
+#include <QTimer>
 
 #include "dialogues_test.h"
 #include "ui/editeur_source.h"
@@ -414,6 +416,29 @@ TEST_F(PointsArretTest, ChaqueToucheDeSimulationDemandeSaCommande) {
   EXPECT_EQ(sources.CheminCommande(), Chemin());
   EXPECT_EQ(sources.LigneCommande(), 5);
   EXPECT_EQ(f.Editeur->Texte().toStdString(), DixLignes()) << "aucune touche n'écrit";
+}
+
+// The toolkit's text box: the value offered, the text typed, or nothing.
+TEST(DialoguesQt, LaBoiteDeTexteRendLeTexteTapeOuRienQuandElleEstAnnulee) {
+  TDialoguesQt boites;
+  QString offert;
+  auto repond = [&](bool accepte) {
+    QTimer::singleShot(0, [&, accepte] {
+      auto* boite = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
+      ASSERT_NE(boite, nullptr);
+      offert = boite->textValue();
+      boite->setTextValue(QStringLiteral("HL = 0"));
+      accepte ? boite->accept() : boite->reject();
+    });
+  };
+  repond(true);
+  EXPECT_EQ(boites.DemandeTexte(QStringLiteral("Condition"), QStringLiteral("Expression :"),
+                                QStringLiteral("A")),
+            QStringLiteral("HL = 0"));
+  EXPECT_EQ(offert, QStringLiteral("A"));
+  repond(false);
+  EXPECT_EQ(boites.DemandeTexte(QStringLiteral("Condition"), QStringLiteral("Expression :"), {}),
+            std::nullopt);
 }
 
 }  // namespace
