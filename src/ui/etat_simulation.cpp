@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "execution/debogueur.h"
+#include "socle/hexa.h"
 
 namespace korv::ui {
 
@@ -31,9 +32,7 @@ void TEtatVues::Copie(const TDebogueur& debogueur) {
 namespace korv::ui {
 
 QString HexaAsm(std::uint32_t valeur, int chiffres) {
-  QString t = QString::number(valeur, 16).toUpper().rightJustified(chiffres, QLatin1Char('0'));
-  if (t.front().isLetter()) t.prepend(QLatin1Char('0'));
-  return t + QLatin1Char('H');
+  return QString::fromStdString(korv::HexaAsm(valeur, chiffres));
 }
 
 }  // namespace korv::ui

@@ -46,8 +46,7 @@ struct TEtatVues {
 
 namespace korv::ui {
 
-// A value as the assembler reads it back: hexadecimal with at least that many
-// digits, a 0 before a leading letter, and H: "3AH", "0C000H".
+// The engine's HexaAsm for the panes: "3AH", "0C000H".
 QString HexaAsm(std::uint32_t valeur, int chiffres);
 
 }  // namespace korv::ui
