@@ -270,6 +270,11 @@ TEST_F(Simulation, LaLigneDUnAppelDeMacroDonneLaLigneDuCorpsDansLeStatut) {
   EXPECT_EQ(lieu->LigneCorps, 4);
   const QString disas = Sim().VueDesassemblage->item(Sim().VueDesassemblage->RangPC())->text();
   EXPECT_THAT(disas.toStdString(), HasSubstr("DOUBLER main.asm:4"));
+  // The source window marks the calling line, the body's line in its status.
+  EXPECT_EQ(PlaceMontree(), (Place{"main.asm", 9}));
+  TFenetreSource* f = fenetre.SourcesOuvertes->Fenetre(Chemin("main.asm"));
+  ASSERT_NE(f, nullptr);
+  EXPECT_THAT(f->PanneauExecution->text().toStdString(), HasSubstr("DOUBLER main.asm:4"));
 }
 
 TEST_F(Simulation, LigneSortieEtCurseur) {
@@ -648,8 +653,10 @@ TEST_F(Simulation, FermerLaSimulationEffaceLaLigneEtEnregistreLesReglages) {
   ASSERT_TRUE(Simule());
   PointArret("main.asm", 13, "B=2", 0);
   ASSERT_TRUE(Sim().AjouteSurveillance(QStringLiteral("DONNEE"), QStringLiteral("DONNEE+1"), true));
+  ASSERT_NE(PlaceMontree().ligne, 0);
   Ferme();
   EXPECT_EQ(fenetre.Simulation(), nullptr);
+  EXPECT_EQ(PlaceMontree(), (Place{"", 0}));
   TReglagesSim lus;
   std::string message;
   ASSERT_TRUE(LitReglages(dossier / "essai.sim", lus, message)) << message;
