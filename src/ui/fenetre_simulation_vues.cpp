@@ -1,3 +1,5 @@
+// The simulation window: its panes and tool bars, its settings, and the
+// program it holds.
 #include "ui/fenetre_simulation.h"
 
 #include <QApplication>

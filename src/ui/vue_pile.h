@@ -1,5 +1,5 @@
-// The stack pane: the words from SP up, those that point into the program
-// named by their label (return addresses).
+// The stack pane: the words from SP up, the return addresses (after a CALL
+// or an RST) named by their label.
 #pragma once
 
 #include <QListWidget>

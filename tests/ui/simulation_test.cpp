@@ -468,7 +468,10 @@ TEST_F(Simulation, LaPileNommeLesAdressesDeRetour) {
   ASSERT_EQ(PlacePC(), (Place{"util.asm", 2}));
   const std::string sommet = Sim().VuePile->item(0)->text().toStdString();
   EXPECT_THAT(sommet, HasSubstr("EFFE : "));
-  EXPECT_THAT(sommet, HasSubstr("DEBUT+"));
+  EXPECT_THAT(sommet, HasSubstr("DEBUT+9"));  // after LXI, MVI, ADD and the CALL
+  // A word that is no return address stays a number.
+  const std::string dessous = Sim().VuePile->item(1)->text().toStdString();
+  EXPECT_THAT(dessous, ::testing::EndsWith(": 0000  "));
 }
 
 TEST_F(Simulation, UnPointPoseEnCoursDExecutionLArrete) {
