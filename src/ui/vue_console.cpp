@@ -29,6 +29,8 @@ void TVueConsole::Ajoute(const std::string& codes) {
       continue;
     }
     if (octet == '\r') continue;
+    // A line without end is cut, so that the kept lines bound the text.
+    if (fin.positionInBlock() >= LongueurLigneMax) fin.insertText(QStringLiteral("\n"));
     fin.insertText(TexteKorvel(std::string(1, octet)));
   }
   moveCursor(QTextCursor::End);

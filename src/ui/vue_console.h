@@ -15,6 +15,7 @@ class TVueConsole : public QPlainTextEdit {
   void Ajoute(const std::string& codes);
 
   static constexpr int LignesGardees = 5000;
+  static constexpr int LongueurLigneMax = 1000;
 
  signals:
   // Korvel codes of the keys typed.

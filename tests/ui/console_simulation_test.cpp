@@ -3,12 +3,14 @@
 // before PC.
 #include <gmock/gmock.h>
 
+#include <QTextBlock>
 #include <thread>
 
 #include "lecture/expression.h"
 #include "ui/console_simulation.h"
 #include "ui/etat_simulation.h"
 #include "ui/fenetre_simulation.h"
+#include "ui/vue_console.h"
 #include "ui/vue_desassemblage.h"
 
 namespace korv::ui::test {
@@ -64,6 +66,17 @@ TEST(ConsoleSimulation, CeQueLeProgrammeEcritSePrendUneFois) {
   for (char c : std::string("Salut")) console.Ecrit(static_cast<std::uint8_t>(c));
   EXPECT_EQ(console.PrendSortie(), "Salut");
   EXPECT_EQ(console.PrendSortie(), "");
+}
+
+TEST(ConsoleSimulation, LeVoletGardeUnTexteBorne) {
+  TVueConsole vue(nullptr);
+  vue.Ajoute("ab\bc\r\nd");
+  EXPECT_EQ(vue.toPlainText().toStdString(), "ac\nd");
+  // A program that never ends its line, or writes lines without end.
+  vue.Ajoute(std::string(5 * TVueConsole::LongueurLigneMax, 'x'));
+  EXPECT_LE(vue.document()->lastBlock().length(), TVueConsole::LongueurLigneMax + 1);
+  for (int i = 0; i < TVueConsole::LignesGardees + 10; ++i) vue.Ajoute("ligne\n");
+  EXPECT_LE(vue.document()->blockCount(), TVueConsole::LignesGardees);
 }
 
 TEST(NombresTapes, CommeLAssembleurLesLit) {
