@@ -120,6 +120,8 @@ class TFenetreSimulation : public QMainWindow {
   void CreeCommandes();
   void CreeInterruptions();
   void ConnecteVues();
+  // The window's size and panes as it was last closed (the toolkit's settings).
+  void RestaurePlace();
   void LitReglagesProjet();
   void SauveReglages();
   void CreeDebogueur(TProgramme programme);

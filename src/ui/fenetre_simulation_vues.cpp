@@ -8,6 +8,7 @@
 #include <QDockWidget>
 #include <QFileInfo>
 #include <QLabel>
+#include <QSettings>
 #include <QSpinBox>
 #include <QStatusBar>
 #include <QTimer>
@@ -54,7 +55,7 @@ TFenetreSimulation::TFenetreSimulation(TProgramme programme, const QString& proj
   ConnecteVues();
   LitReglagesProjet();
   CreeDebogueur(std::move(programme));
-  resize(1280, 860);
+  RestaurePlace();
 }
 
 TFenetreSimulation::~TFenetreSimulation() {
@@ -304,11 +305,25 @@ void TFenetreSimulation::MontreExecution(const QString& statut) {
   sources_.MontreExecution(QString::fromStdString(lieu->Fichier), lieu->Ligne, texte);
 }
 
+namespace {
+const QString CleGeometrie = QStringLiteral("simulation/geometrie");
+const QString CleVolets = QStringLiteral("simulation/volets");
+}  // namespace
+
+void TFenetreSimulation::RestaurePlace() {
+  const QSettings reglages;
+  if (!restoreGeometry(reglages.value(CleGeometrie).toByteArray())) resize(1280, 860);
+  restoreState(reglages.value(CleVolets).toByteArray());
+}
+
 void TFenetreSimulation::closeEvent(QCloseEvent* evenement) {
   if (EnCours()) {
     execution_->Pause();
     execution_->Attends();
   }
+  QSettings reglages;
+  reglages.setValue(CleGeometrie, saveGeometry());
+  reglages.setValue(CleVolets, saveState());
   SauveReglages();
   sources_.EffaceExecution();
   emit Fermee();

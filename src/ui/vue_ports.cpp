@@ -14,6 +14,7 @@ TVuePorts::TVuePorts(QWidget* parent) : QWidget(parent) {
   Table->setHorizontalHeaderLabels(
       {QStringLiteral("Port"), QStringLiteral("Dernier OUT"), QStringLiteral("Valeur lue par IN")});
   Table->verticalHeader()->hide();
+  Table->verticalHeader()->setDefaultSectionSize(Table->fontMetrics().height() + 6);
   Table->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
   for (int p = 0; p < 256; ++p) {
     auto* port = new QTableWidgetItem(HexaAsm(static_cast<std::uint32_t>(p), 2));

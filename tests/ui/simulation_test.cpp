@@ -500,6 +500,31 @@ TEST_F(Simulation, UnAutreProjetFermeLaSimulation) {
   EXPECT_EQ(PlaceMontree(), (Place{"", 0}));
 }
 
+TEST_F(Simulation, EnTempsReelLeProgrammeVaAuMemeArret) {
+  // At 100 MHz the pacing lets the few instructions pass at once.
+  EcritReglages(dossier / "essai.sim", [] {
+    TReglagesSim r;
+    r.TempsReel = true;
+    r.Horloge = 100000000;
+    return r;
+  }());
+  ASSERT_TRUE(Simule());
+  ASSERT_TRUE(Sim().Reglages().TempsReel);
+  Fait(C::Simuler);
+  EXPECT_EQ(Deb().Arret().Raison, RaisonArret::Halte);
+  EXPECT_EQ(Deb().Session().Machine.Memoire[Symbole("DONNEE")], 7);
+}
+
+TEST_F(Simulation, LaFenetreRevientALaPlaceEtALaTailleQuElleAvait) {
+  ASSERT_TRUE(Simule());
+  const QSize taille = Sim().size() + QSize(37, 23);
+  Sim().resize(taille);
+  ASSERT_EQ(Sim().size(), taille);
+  Ferme();
+  ASSERT_TRUE(Simule());
+  EXPECT_EQ(Sim().size(), taille);
+}
+
 TEST_F(Simulation, LaPauseArreteUneBoucleSansFin) {
   dossier.Ecrit("main.asm", "\tORG\t0\nDEBUT\tNOP\nBOUCLE\tJMP\tBOUCLE\n");
   ASSERT_TRUE(Simule());
