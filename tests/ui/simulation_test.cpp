@@ -208,6 +208,13 @@ TEST_F(Simulation, LesTouchesDUneFenetreSourceMenentLaSimulation) {
   EXPECT_EQ(PlacePC(), (Place{"main.asm", 12}));
   f->ActRecule->trigger();
   EXPECT_EQ(PlacePC(), (Place{"defs.inc", 2}));
+  // F4 of the simulation window: the line of the source window used last.
+  f->AllerALigne(15);
+  f->PrendLeClavier();
+  QCoreApplication::processEvents();
+  Sim().ActCurseur->trigger();
+  ASSERT_TRUE(Attend());
+  EXPECT_EQ(PlacePC(), (Place{"main.asm", 15}));
   // F5 now continues to the HLT.
   f->ActSimuler->trigger();
   ASSERT_TRUE(Attend());
