@@ -78,6 +78,12 @@ IssueChargement ChargeCom(const std::string& chemin, TProgramme& programme, std:
 IssueChargement AssembleProgramme(TContexteAsm& ctx, const std::string& nom, TProgramme& programme,
                                   std::string& message);
 
+// The program of a run already made without error and with the map
+// (GenCarte): bytes from its first address on, the map moved out of the
+// context, the symbols. Refused when it made no byte or does not fit.
+IssueChargement PrendImage(TContexteAsm& ctx, const std::string& nom, TProgramme& programme,
+                           std::string& message);
+
 // Loads a project file (.prj): the caller reads it and assembles it.
 using ChargeurProjet = std::function<IssueChargement(const std::string& chemin, TProgramme& programme,
                                                      std::string& message)>;

@@ -17,30 +17,6 @@ void PrendSymboles(const TContexteAsm& ctx, TProgramme& programme) {
   }
 }
 
-// The image of a run that ended well: bytes from its first address on.
-IssueChargement PrendImage(TContexteAsm& ctx, const std::string& nom, TProgramme& programme,
-                           std::string& message) {
-  if (ctx.IndCode <= 0) {
-    message = "Le projet " + nom + " ne produit aucun octet à exécuter";
-    return IssueChargement::Refuse;
-  }
-  const auto& enonces = ctx.Carte.Enonces;
-  const std::int32_t debut = enonces.empty() ? ctx.AdrOrg : enonces.front().Adresse - enonces.front().IndImage;
-  if (debut < 0 || debut + ctx.IndCode > static_cast<std::int32_t>(TailleMemoire)) {
-    message = "Le code du projet " + nom + " (" + std::to_string(ctx.IndCode) +
-              " octets) ne tient pas à son adresse : il dépasserait FFFFH";
-    return IssueChargement::Refuse;
-  }
-  programme = TProgramme{};
-  programme.Blocs.push_back({static_cast<std::uint16_t>(debut),
-                             std::vector<std::uint8_t>(ctx.Code.begin(), ctx.Code.begin() + ctx.IndCode)});
-  programme.Chargement = programme.Entree = static_cast<std::uint16_t>(debut);
-  programme.AvecCarte = true;
-  programme.Carte = std::move(ctx.Carte);
-  PrendSymboles(ctx, programme);
-  return IssueChargement::Charge;
-}
-
 }  // namespace
 
 IssueChargement AssembleProgramme(TContexteAsm& ctx, const std::string& nom, TProgramme& programme,
@@ -65,6 +41,29 @@ IssueChargement AssembleProgramme(TContexteAsm& ctx, const std::string& nom, TPr
     return IssueChargement::ErreursProjet;
   }
   return PrendImage(ctx, nom, programme, message);
+}
+
+IssueChargement PrendImage(TContexteAsm& ctx, const std::string& nom, TProgramme& programme,
+                           std::string& message) {
+  if (ctx.IndCode <= 0) {
+    message = "Le projet " + nom + " ne produit aucun octet à exécuter";
+    return IssueChargement::Refuse;
+  }
+  const auto& enonces = ctx.Carte.Enonces;
+  const std::int32_t debut = enonces.empty() ? ctx.AdrOrg : enonces.front().Adresse - enonces.front().IndImage;
+  if (debut < 0 || debut + ctx.IndCode > static_cast<std::int32_t>(TailleMemoire)) {
+    message = "Le code du projet " + nom + " (" + std::to_string(ctx.IndCode) +
+              " octets) ne tient pas à son adresse : il dépasserait FFFFH";
+    return IssueChargement::Refuse;
+  }
+  programme = TProgramme{};
+  programme.Blocs.push_back({static_cast<std::uint16_t>(debut),
+                             std::vector<std::uint8_t>(ctx.Code.begin(), ctx.Code.begin() + ctx.IndCode)});
+  programme.Chargement = programme.Entree = static_cast<std::uint16_t>(debut);
+  programme.AvecCarte = true;
+  programme.Carte = std::move(ctx.Carte);
+  PrendSymboles(ctx, programme);
+  return IssueChargement::Charge;
 }
 
 }  // namespace korv

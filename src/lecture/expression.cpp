@@ -513,4 +513,9 @@ char32_t TransposeAccent(char32_t c) {
   return p == std::u32string_view::npos ? c : static_cast<char32_t>(p + 16);
 }
 
+char32_t CaractereKorvel(std::uint8_t code) {
+  if (code >= 16 && code < 16 + CarAccentues.size()) return CarAccentues[code - 16];
+  return code;
+}
+
 }  // namespace korv

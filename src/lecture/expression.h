@@ -40,6 +40,9 @@ void TronqueValeur(EtatLigne& e, std::int32_t& valeur);
 // The Korvel code of a character: the 16 accented letters it has take codes
 // 16 to 31; every other character keeps its own.
 char32_t TransposeAccent(char32_t c);
+// The other way: the character a Korvel code stands for, the accented
+// letter for codes 16 to 31, the code itself for every other.
+char32_t CaractereKorvel(std::uint8_t code);
 void LexemeSuivant(EtatLigne& e);
 // The characters of a number token: digits, the hexadecimal letters and the
 // radix letters.

@@ -11,7 +11,9 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include "execution/programme.h"
 #include "ui/dialogues.h"
+#include "ui/fenetre_simulation.h"
 #include "ui/form_params.h"
 #include "ui/liste_messages.h"
 #include "ui/liste_sources.h"
@@ -61,13 +63,15 @@ TFormAsm::TFormAsm(IDialogues& dialogues, QWidget* parent)
   CreeBarreStatut();
   CreeNavigation();
   CreeRechercheProjet();
+  CreeSimulation();
   FormParams_ = new TFormParams(*ctx_, this);
   setFixedSize(LargeurClient, HauteurClient);
   Centre();
   MetAJourStatut();
 }
 
-TFormAsm::~TFormAsm() = default;
+// The simulation window, a window of its own, goes with the main window.
+TFormAsm::~TFormAsm() { delete simulation_.data(); }
 
 void TFormAsm::CreeBarreOutils() {
   ToolBar1 = addToolBar(QStringLiteral("Outils"));
@@ -99,6 +103,8 @@ void TFormAsm::CreeBarreOutils() {
   ToolBar1->addSeparator();
   TBAsm = bouton("Assembler", "system-run", QStyle::SP_MediaPlay, &TFormAsm::MIAssemblerClick,
                  QKeySequence(Qt::Key_F9));
+  TBSim = bouton("Simuler", "media-playback-start", QStyle::SP_MediaSeekForward,
+                 &TFormAsm::MISimulerClick, QKeySequence(Qt::Key_F5));
   TBProp = bouton("Propriétés", "document-properties", QStyle::SP_FileDialogDetailedView,
                   &TFormAsm::TBPropClick);
   ToolBar1->addSeparator();

@@ -4,6 +4,7 @@
 
 #include <QDateTime>
 #include <QMainWindow>
+#include <QPointer>
 #include <map>
 #include <memory>
 #include <optional>
@@ -19,9 +20,15 @@ class QMenu;
 class QToolBar;
 class QToolButton;
 
+namespace korv {
+struct TProgramme;
+}
+
 namespace korv::ui {
 
+enum class CommandeSimulation;
 class IDialogues;
+class TFenetreSimulation;
 class TFormParams;
 class TListeMessages;
 class TListeSources;
@@ -46,7 +53,7 @@ class TFormAsm : public QMainWindow, public IProprietaire {
   bool ASauver = false;
 
   QToolBar* ToolBar1;
-  QAction *TBNouv, *TBOuvrir, *TBEnreg, *TBEnregSous, *TBAsm, *TBProp, *TBInfo, *TBQuit;
+  QAction *TBNouv, *TBOuvrir, *TBEnreg, *TBEnregSous, *TBAsm, *TBSim, *TBProp, *TBInfo, *TBQuit;
   TListeSources* LBSrc;
   QMenu* PMSource;
   QAction *MIAjoutSrc, *MiSupprSrc, *MiSupprTout;
@@ -91,6 +98,12 @@ class TFormAsm : public QMainWindow, public IProprietaire {
   void MIEnregSousClick();
   void MIQuitterClick();
   void MIAssemblerClick();
+  // F5: assembles with the map when a source or the project changed since
+  // the last run (or that run made no map), then opens the project's
+  // simulation window, or brings it forward, at the program's entry.
+  void MISimulerClick();
+  // The simulation window, nullptr when none is open.
+  TFenetreSimulation* Simulation() const;
   void TBPropClick();
   void TBInfoClick();
   void MiAjoutSrcClick();
@@ -154,6 +167,23 @@ class TFormAsm : public QMainWindow, public IProprietaire {
   // left it, to tell whether it changed since.
   std::map<QString, std::pair<QDateTime, qint64>> fichiersPassage_;
 
+  // The program of the last run made for a simulation, and what it was made
+  // from; empty when the last run made none.
+  std::unique_ptr<TProgramme> programme_;
+  Projet projetPassage_;
+  QPointer<TFenetreSimulation> simulation_;
+
+  // The run of F9, and of F5 with the map and the program; true when it
+  // ended without error.
+  bool Assemble(bool pourSimulation);
+  // A source or the project changed since the last run.
+  bool ModifieDepuisDernierPassage() const;
+  void CreeSimulation();
+  void OuvreSimulation();
+  // A run command of a source window's keys.
+  void CommandeSource(CommandeSimulation commande);
+  // A stop on a program error, in the message list in red, not counted.
+  void AjouteErreurProgramme(const QString& texte, const QString& chemin, int ligne);
   void CreeNavigation();
   void CreeSymboles();
   // Ctrl+T, the outline, Ctrl+Espace and Ctrl+F8 in a new source window.

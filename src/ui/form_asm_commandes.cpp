@@ -6,8 +6,10 @@
 #include <QLineEdit>
 
 #include "assemblage/assemblage.h"
+#include "execution/programme.h"
 #include "socle/fichiers.h"
 #include "ui/dialogues.h"
+#include "ui/fenetre_simulation.h"
 #include "ui/form_asm.h"
 #include "ui/form_params.h"
 #include "ui/liste_messages.h"
@@ -108,6 +110,9 @@ void TFormAsm::ProposeSauvegarde() {
 }
 
 void TFormAsm::VideProjet() {
+  // The simulation belongs to the project that goes.
+  if (simulation_) simulation_->close();
+  programme_.reset();
   ctx_->CptErr = 0;
   NomProjet.clear();
   ASauver = false;
@@ -165,6 +170,7 @@ void TFormAsm::MIQuitterClick() { close(); }
 void TFormAsm::closeEvent(QCloseEvent* evenement) {
   // Edits of source windows may still be kept: Annuler keeps the window open.
   if (!SourcesOuvertes->FermeTout()) return evenement->ignore();
+  if (simulation_) simulation_->close();
   FormCloseQuery();
   evenement->accept();
 }
@@ -176,8 +182,13 @@ void TFormAsm::FormCloseQuery() {
     MIEnregClick();
 }
 
-void TFormAsm::MIAssemblerClick() {
-  if (!SourcesOuvertes->EnregistreAvantAssemblage()) return;
+void TFormAsm::MIAssemblerClick() { Assemble(false); }
+
+bool TFormAsm::Assemble(bool pourSimulation) {
+  if (!SourcesOuvertes->EnregistreAvantAssemblage()) return false;
+  programme_.reset();
+  projetPassage_ = ProjetCourant();
+  ctx_->GenCarte = pourSimulation;
   const std::size_t debut = ctx_->Messages.size();
   debutPassage_ = LBMsg->count();
   listing_.clear();
@@ -203,6 +214,8 @@ void TFormAsm::MIAssemblerClick() {
   MetAJourSymboles();
   SourcesOuvertes->VerifieDisques();
   if (!erreur.empty()) dialogues_.ErreurFichier(QString::fromStdString(erreur));
+  return erreur.empty() && ctx_->CptErr == 0 && !ctx_->Fatal && ctx_->EchecEcriture.empty() &&
+         !ctx_->ArretVerifications;
 }
 
 void TFormAsm::TBPropClick() {

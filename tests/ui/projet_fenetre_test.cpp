@@ -34,12 +34,12 @@ TEST_F(FenetreTest, AuDepartLaFenetreEstVideEtSansNom) {
   EXPECT_EQ(OptionsDe(fenetre.Contexte()), OptionsAsm{});
 }
 
-TEST_F(FenetreTest, LaBarreDOutilsPorteHuitBoutonsEnQuatreGroupes) {
+TEST_F(FenetreTest, LaBarreDOutilsPorteNeufBoutonsEnQuatreGroupes) {
   QStringList legendes;
   for (QAction* a : fenetre.ToolBar1->actions())
     legendes << (a->isSeparator() ? QStringLiteral("|") : a->text());
   EXPECT_EQ(legendes.join(QLatin1Char(',')),
-            "Nouveau,Ouvrir,Enregistrer,Enreg. sous,|,Assembler,Propriétés,|,A propos,Quitter");
+            "Nouveau,Ouvrir,Enregistrer,Enreg. sous,|,Assembler,Simuler,Propriétés,|,A propos,Quitter");
   EXPECT_EQ(fenetre.ToolBar1->toolButtonStyle(), Qt::ToolButtonTextUnderIcon);
   for (QAction* a : fenetre.ToolBar1->actions()) {
     if (a->isSeparator()) continue;
@@ -50,6 +50,7 @@ TEST_F(FenetreTest, LaBarreDOutilsPorteHuitBoutonsEnQuatreGroupes) {
   EXPECT_EQ(fenetre.TBOuvrir->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_O));
   EXPECT_EQ(fenetre.TBEnreg->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_S));
   EXPECT_EQ(fenetre.TBAsm->shortcut(), QKeySequence(Qt::Key_F9));
+  EXPECT_EQ(fenetre.TBSim->shortcut(), QKeySequence(Qt::Key_F5));
 }
 
 TEST_F(FenetreTest, LesRaccourcisLancentLesCommandes) {

@@ -1,0 +1,308 @@
+// The simulation window's run commands, interrupt buttons and edits of the
+// machine's state.
+#include <QApplication>
+#include <QSpinBox>
+#include <QTimer>
+#include <algorithm>
+#include <map>
+#include <set>
+
+#include "ui/dialogues.h"
+#include "ui/editeur_source.h"
+#include "ui/execution_simulation.h"
+#include "ui/fenetre_simulation.h"
+#include "ui/fenetre_source.h"
+#include "ui/form_reglages_sim.h"
+#include "ui/sources_ouvertes.h"
+#include "ui/vue_console.h"
+#include "ui/vue_points_arret.h"
+
+namespace korv::ui {
+
+void TFenetreSimulation::Commande(CommandeSimulation commande) {
+  using C = CommandeSimulation;
+  if (commande == C::Pause) return execution_->Pause();
+  if (commande == C::Redemarrer) {
+    if (EnCours()) {
+      execution_->Pause();
+      execution_->Attends();
+    }
+    debogueur_->Redemarre();
+    console_.Vide();
+    VueConsole->clear();
+    apresHalte_ = false;
+    MontreVues(true);
+    const QString texte = QStringLiteral("Redémarré : arrêté à l'entrée");
+    Signale(texte);
+    MontreExecution(texte);
+    return;
+  }
+  if (EnCours()) return;
+  switch (commande) {
+    case C::Simuler: return Lance(CommandeExecution::Continue);
+    case C::Instruction: return Lance(CommandeExecution::Instruction);
+    case C::Ligne: return Lance(CommandeExecution::Ligne);
+    case C::Sortie: return Lance(CommandeExecution::Sortie);
+    case C::Curseur: {
+      TFenetreSource* f = sourceActive_;
+      if (!f) {
+        const auto fenetres = sources_.Fenetres();
+        auto it = std::find_if(fenetres.begin(), fenetres.end(), [](TFenetreSource* s) { return !s->Listing(); });
+        f = it == fenetres.end() ? nullptr : *it;
+      }
+      if (!f) return Signale(QStringLiteral("Aucune fenêtre source : placez le curseur sur une ligne d'abord"));
+      return JusquALigne(f->Chemin(), f->Editeur->LigneCourante());
+    }
+    case C::Recule:
+      if (!debogueur_->Recule()) return Signale(QStringLiteral("Aucun pas à défaire"));
+      apresHalte_ = false;
+      MontreVues(true);
+      Signale(QStringLiteral("Un pas en arrière"));
+      MontreExecution(QStringLiteral("Un pas en arrière"));
+      return;
+    default:
+      return;
+  }
+}
+
+void TFenetreSimulation::JusquALigne(const QString& chemin, int ligne) {
+  if (EnCours()) return;
+  Lance(CommandeExecution::Curseur, CheminCarte(chemin), ligne);
+}
+
+void TFenetreSimulation::Lance(CommandeExecution commande, const std::string& fichier, int ligne) {
+  if (!debogueur_->Commence(commande, fichier, ligne))
+    return Signale(QStringLiteral("Aucun code à la ligne %1 de %2 ni après").arg(ligne).arg(
+        QString::fromStdString(NomSansRepertoire(fichier))));
+  effaceEnCours_ = false;
+  execution_->Lance(reglages_.TempsReel, reglages_.Horloge);
+  MetAJourCommandes();
+  minuterie_->start();
+}
+
+void TFenetreSimulation::ApresArret() {
+  minuterie_->stop();
+  MetAJourCommandes();
+  // Breakpoints changed during the run: their lines are known now.
+  if (pointsEnAttente_) AppliquePointsArret();
+  MontreVues(true);
+  const TArretDebogage& arret = debogueur_->Arret();
+  apresHalte_ = arret.Raison == RaisonArret::Halte;
+  QString texte = QString::fromStdString(arret.Texte);
+  if (texte.isEmpty()) texte = QString::fromUtf8(TexteRaison(arret.Raison));
+  Signale(texte);
+  MontreExecution(texte);
+  if (arret.ErreurProgramme) {
+    // A refused write stops after its instruction: the message names that one.
+    std::uint16_t pc = debogueur_->Session().Cpu.Reg.PC;
+    const THistorique* h = debogueur_->Session().Historique();
+    if (arret.Raison == RaisonArret::Surveillance && h && h->RegistresAvantDernier())
+      pc = h->RegistresAvantDernier()->PC;
+    const std::optional<TLieuExecution> lieu = debogueur_->Lieu(pc);
+    emit ErreurProgramme(texte, lieu ? QString::fromStdString(lieu->Fichier) : QString(), lieu ? lieu->Ligne : 0);
+  }
+  emit Arretee();
+}
+
+void TFenetreSimulation::Interruption(LigneInterruption ligne, bool niveau) {
+  const std::uint8_t rst = static_cast<std::uint8_t>(0xC7 | SpinRst->value() << 3);
+  execution_->Modifie([ligne, niveau, rst](TDebogueur& d) { d.DefinitLigne(ligne, niveau, rst); });
+  if (EnCours()) return;
+  // A HLT waits for this very line: the run goes on so that it wakes.
+  if (niveau && apresHalte_) return Lance(CommandeExecution::Continue);
+  etat_->Copie(*debogueur_);
+  MontreVues(false);
+}
+
+std::string TFenetreSimulation::CheminCarte(const QString& chemin) const {
+  const QString cle = CleFichier(chemin);
+  for (const std::string& f : debogueur_->Programme().Carte.Fichiers)
+    if (CleFichier(QString::fromStdString(f)) == cle) return f;
+  return chemin.toStdString();
+}
+
+void TFenetreSimulation::AppliquePointsArret() {
+  if (appliquePoints_ || !debogueur_) return;
+  std::vector<TPointArretSource> points = sources_.PointsArret();
+  auto pourMoteur = points;
+  for (TPointArretSource& p : pourMoteur) p.Fichier = CheminCarte(QString::fromStdString(p.Fichier));
+  if (EnCours()) {
+    // Applied between two slices; the lines they stop at are shown at the stop.
+    execution_->Modifie([pourMoteur](TDebogueur& d) { d.DefinitPointsArret(pourMoteur); });
+    VuePoints->Montre(points, {});
+    pointsEnAttente_ = true;
+  } else {
+    pointsEnAttente_ = false;
+    debogueur_->DefinitPointsArret(pourMoteur);
+    const std::vector<int> lignes = debogueur_->LignesEffectives();
+    // A point on a line without code moves to the line it stops at; two
+    // that meet there become one.
+    std::vector<TPointArretSource> deplaces;
+    std::vector<int> lignesDeplaces;
+    std::set<std::pair<QString, int>> vus;
+    for (std::size_t i = 0; i < points.size(); ++i) {
+      TPointArretSource p = points[i];
+      const int l = i < lignes.size() ? lignes[i] : 0;
+      if (l > 0) p.Ligne = l;
+      if (!vus.emplace(CleFichier(QString::fromStdString(p.Fichier)), p.Ligne).second) continue;
+      deplaces.push_back(p);
+      lignesDeplaces.push_back(l);
+    }
+    if (deplaces != points) {
+      appliquePoints_ = true;
+      sources_.DefinitPointsArret(deplaces);
+      appliquePoints_ = false;
+      for (TPointArretSource& p : deplaces) p.Fichier = CheminCarte(QString::fromStdString(p.Fichier));
+      debogueur_->DefinitPointsArret(deplaces);
+      points = sources_.PointsArret();
+      lignesDeplaces = debogueur_->LignesEffectives();
+    }
+    VuePoints->Montre(points, lignesDeplaces);
+  }
+  if (reglages_.PointsArret != points) {
+    reglages_.PointsArret = points;
+    SauveReglages();
+  }
+}
+
+void TFenetreSimulation::AppliqueSurveillances() {
+  const std::vector<TSurveillanceMemoire> surveillances = reglages_.Surveillances;
+  execution_->Modifie([surveillances](TDebogueur& d) { d.DefinitSurveillances(surveillances); });
+  VuePoints->MontreSurveillances(surveillances);
+}
+
+bool TFenetreSimulation::AjouteSurveillance(const QString& debut, const QString& fin, bool lecture) {
+  const std::optional<std::uint16_t> d = ValeurChamp(QStringLiteral("le début de la surveillance"), debut, 16);
+  if (!d) return false;
+  std::optional<std::uint16_t> f = d;
+  if (!fin.trimmed().isEmpty()) f = ValeurChamp(QStringLiteral("la fin de la surveillance"), fin, 16);
+  if (!f) return false;
+  if (*f < *d) {
+    dialogues_.Message(QStringLiteral("La fin de la surveillance (%1) est avant son début (%2)")
+                           .arg(HexaAsm(*f, 4), HexaAsm(*d, 4)));
+    return false;
+  }
+  reglages_.Surveillances.push_back({{*d, *f}, lecture});
+  AppliqueSurveillances();
+  SauveReglages();
+  return true;
+}
+
+void TFenetreSimulation::RetireSurveillance(int rang) {
+  if (rang < 0 || rang >= static_cast<int>(reglages_.Surveillances.size())) return;
+  reglages_.Surveillances.erase(reglages_.Surveillances.begin() + rang);
+  AppliqueSurveillances();
+  SauveReglages();
+}
+
+void TFenetreSimulation::OuvreReglages() {
+  if (EnCours()) return;
+  TReglagesSim reglages = reglages_;
+  TFormReglagesSim form(reglages, [this](const QString& t, QString& e) { return Evalue(t, e); }, this);
+  if (!dialogues_.Modal(form) || reglages == reglages_) return;
+  reglages_ = reglages;
+  SauveReglages();
+  TProgramme programme = debogueur_->Programme();
+  VueConsole->clear();
+  CreeDebogueur(std::move(programme));
+  Signale(QStringLiteral("Réglages appliqués : le programme est rechargé à son entrée"));
+}
+
+std::optional<std::int32_t> LitNombreAsm(const QString& texte) {
+  QString t = texte.trimmed().toUpper();
+  if (t.isEmpty() || !t.front().isDigit()) return std::nullopt;
+  // The assembler's radix letters: H, N (decimal), Q (octal), X (binary).
+  static const std::map<QChar, int> bases = {{'H', 16}, {'N', 10}, {'Q', 8}, {'X', 2}};
+  int base = 10;
+  if (const auto b = bases.find(t.back()); b != bases.end()) {
+    base = b->second;
+    t.chop(1);
+  }
+  bool ok = false;
+  const long long v = t.toLongLong(&ok, base);
+  if (!ok || v > 0xFFFFFF) return std::nullopt;
+  return static_cast<std::int32_t>(v);
+}
+
+std::optional<std::int32_t> TFenetreSimulation::Evalue(const QString& texte, QString& erreur) const {
+  if (texte.trimmed().isEmpty()) {
+    erreur = QStringLiteral("aucune valeur donnée");
+    return std::nullopt;
+  }
+  if (EnCours()) {
+    if (auto v = LitNombreAsm(texte)) return v;
+    erreur = QStringLiteral("pendant l'exécution, seul un nombre se lit (%1) : faites une pause pour une "
+                            "expression")
+                 .arg(texte.trimmed());
+    return std::nullopt;
+  }
+  std::string raison;
+  const std::optional<std::int32_t> v = debogueur_->EvalueCondition(texte.trimmed().toStdString(), raison);
+  if (!v) erreur = QString::fromStdString(raison);
+  return v;
+}
+
+std::optional<std::uint16_t> TFenetreSimulation::ValeurChamp(const QString& champ, const QString& texte, int bits) {
+  QString erreur;
+  const std::optional<std::int32_t> v = Evalue(texte, erreur);
+  const std::int32_t max = (1 << bits) - 1;
+  if (v && *v >= -(max + 1) / 2 && *v <= max) return static_cast<std::uint16_t>(*v & max);
+  if (v) erreur = QStringLiteral("%1 ne tient pas sur %2 bits").arg(texte.trimmed()).arg(bits);
+  dialogues_.Message(QStringLiteral("Valeur refusée pour ") + champ + QStringLiteral(" : ") + erreur);
+  return std::nullopt;
+}
+
+void TFenetreSimulation::ModifieRegistre(const QString& nom, const QString& texte) {
+  if (EnCours()) return;
+  const bool mot = nom == QLatin1String("SP") || nom == QLatin1String("PC");
+  const std::optional<std::uint16_t> v = ValeurChamp(nom, texte, mot ? 16 : 8);
+  TRegistres& r = debogueur_->Session().Cpu.Reg;
+  if (v) {
+    static const std::map<QString, Registre> codes = {{"A", RegA}, {"B", RegB}, {"C", RegC}, {"D", RegD},
+                                                      {"E", RegE}, {"H", RegH}, {"L", RegL}};
+    if (nom == QLatin1String("SP"))
+      r.SP = *v;
+    else if (nom == QLatin1String("PC"))
+      r.PC = *v;
+    else
+      r[codes.at(nom)] = static_cast<std::uint8_t>(*v);
+  }
+  etat_->Copie(*debogueur_);
+  MontreVues(false);
+  if (v && nom == QLatin1String("PC")) MontreExecution(QStringLiteral("PC modifié"));
+}
+
+void TFenetreSimulation::ModifieDrapeau(std::uint8_t bit, bool leve) {
+  if (EnCours()) return;
+  std::uint8_t& f = debogueur_->Session().Cpu.Reg[RegF];
+  f = static_cast<std::uint8_t>(leve ? f | bit : f & ~bit);
+  etat_->Copie(*debogueur_);
+  MontreVues(false);
+}
+
+void TFenetreSimulation::ModifieOctet(std::uint16_t adresse, const QString& texte) {
+  if (EnCours()) return;
+  if (const std::optional<std::uint16_t> v = ValeurChamp(QStringLiteral("l'octet en ") + HexaAsm(adresse, 4), texte, 8))
+    debogueur_->Session().Machine.Memoire[adresse] = static_cast<std::uint8_t>(*v);
+  etat_->Copie(*debogueur_);
+  MontreVues(false);
+}
+
+void TFenetreSimulation::ModifieEntree(std::uint8_t port, const QString& texte) {
+  std::int16_t valeur = -1;
+  if (!texte.isEmpty()) {
+    const std::optional<std::uint16_t> v = ValeurChamp(QStringLiteral("l'entrée du port ") + HexaAsm(port, 2), texte, 8);
+    if (!v) {
+      if (!EnCours()) MontreVues(false);
+      return;
+    }
+    valeur = static_cast<std::int16_t>(*v);
+  }
+  execution_->Modifie([port, valeur](TDebogueur& d) { d.Session().Machine.ValeursEntree[port] = valeur; });
+  if (!EnCours()) {
+    etat_->Copie(*debogueur_);
+    MontreVues(false);
+  }
+}
+
+}  // namespace korv::ui

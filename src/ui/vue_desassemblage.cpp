@@ -1,0 +1,99 @@
+#include "ui/vue_desassemblage.h"
+
+#include <QFontDatabase>
+#include <QRegularExpression>
+
+#include "execution/nommage.h"
+#include "simulation/desassembleur.h"
+
+namespace korv::ui {
+
+namespace {
+
+std::array<std::uint8_t, 3> Octets(const std::array<std::uint8_t, 65536>& m, std::uint16_t a) {
+  return {m[a], m[static_cast<std::uint16_t>(a + 1)], m[static_cast<std::uint16_t>(a + 2)]};
+}
+
+// How many instructions from `depart` up to pc, -1 when decoding from there
+// steps over pc.
+int InstructionsJusqua(const std::array<std::uint8_t, 65536>& m, std::uint16_t depart,
+                       std::uint16_t pc) {
+  int n = 0;
+  for (unsigned a = depart; a != pc; ++n) {
+    const unsigned suivante = a + LongueurInstruction(m[a & 0xFFFF]);
+    if (((pc - a) & 0xFFFF) < ((suivante - a) & 0xFFFF)) return -1;
+    a = suivante & 0xFFFF;
+  }
+  return n;
+}
+
+}  // namespace
+
+std::vector<std::uint16_t> AdressesAutour(const std::array<std::uint8_t, 65536>& memoire,
+                                          std::uint16_t pc, int avant, int apres) {
+  std::vector<std::uint16_t> adresses;
+  // The farthest start, within three bytes an instruction, that lands on pc.
+  for (int recul = 3 * avant; recul > 0; --recul) {
+    const auto depart = static_cast<std::uint16_t>(pc - recul);
+    const int n = InstructionsJusqua(memoire, depart, pc);
+    if (n <= 0) continue;
+    std::uint16_t a = depart;
+    for (int i = 0; i < n; ++i) {
+      if (n - i <= avant) adresses.push_back(a);
+      a = static_cast<std::uint16_t>(a + LongueurInstruction(memoire[a]));
+    }
+    break;
+  }
+  std::uint16_t a = pc;
+  for (int i = 0; i <= apres; ++i) {
+    adresses.push_back(a);
+    a = static_cast<std::uint16_t>(a + LongueurInstruction(memoire[a]));
+  }
+  return adresses;
+}
+
+TVueDesassemblage::TVueDesassemblage(QWidget* parent) : QListWidget(parent) {
+  setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+  setSelectionMode(QAbstractItemView::NoSelection);
+}
+
+void TVueDesassemblage::Montre(const TEtatVues& etat, const TNommeur* nommeur) {
+  rangPC_ = -1;
+  int rang = 0;
+  const NommeAdresse nomme = nommeur ? nommeur->Fonction() : NommeAdresse{};
+  const int largeurNom = nommeur ? static_cast<int>(nommeur->LargeurEtiquette()) : 0;
+  const std::vector<std::uint16_t> adresses = AdressesAutour(etat.Memoire, etat.Reg.PC, LignesAvant, LignesApres);
+  // The entries are kept and their texts changed (see TVuePile::Montre).
+  while (count() > static_cast<int>(adresses.size())) delete takeItem(count() - 1);
+  while (count() < static_cast<int>(adresses.size())) addItem(QString());
+  for (std::uint16_t a : adresses) {
+    const TInstructionDesassemblee i = Desassemble(Octets(etat.Memoire, a), a, nomme);
+    QString octets;
+    for (int k = 0; k < i.Longueur; ++k)
+      octets += HexaAsm(etat.Memoire[static_cast<std::uint16_t>(a + k)], 2).right(3).left(2) +
+                QLatin1Char(' ');
+    // A label at the very address only: label+offset belongs to the operands.
+    std::string etiquette = nommeur ? nommeur->Etiquette(a) : std::string();
+    if (etiquette.find('+') != std::string::npos) etiquette.clear();
+    // File names without their folders: the whole path is in the tooltip.
+    const QString lieuComplet = nommeur ? QString::fromStdString(nommeur->Lieu(a)) : QString();
+    QString lieu = lieuComplet;
+    lieu.replace(QRegularExpression(QStringLiteral("[^ ()]*[/\\\\]")), QString());
+    const bool pc = a == etat.Reg.PC;
+    const QString texte = (pc ? QStringLiteral("► ") : QStringLiteral("  ")) +
+                          QString::number(a, 16).toUpper().rightJustified(4, QLatin1Char('0')) +
+                          QStringLiteral("  ") + octets.leftJustified(9) + QLatin1Char(' ') +
+                          QString::fromStdString(etiquette).leftJustified(largeurNom) +
+                          QStringLiteral("  ") + QString::fromStdString(i.Texte).leftJustified(20) +
+                          QStringLiteral("  ") + lieu;
+    QListWidgetItem* entree = item(rang);
+    entree->setText(texte);
+    entree->setToolTip(lieuComplet);
+    entree->setBackground(pc ? QBrush(QColor(255, 255, 160)) : QBrush());
+    if (pc) rangPC_ = rang;
+    ++rang;
+  }
+  if (rangPC_ >= 0) scrollToItem(item(rangPC_), QAbstractItemView::PositionAtCenter);
+}
+
+}  // namespace korv::ui

@@ -1,0 +1,108 @@
+// The simulation's console between two threads, the Korvel's letters both
+// ways, the numbers typed while a run goes on, and the disassembly's start
+// before PC.
+#include <gmock/gmock.h>
+
+#include <QTextBlock>
+#include <thread>
+
+#include "lecture/expression.h"
+#include "ui/console_simulation.h"
+#include "ui/etat_simulation.h"
+#include "ui/fenetre_simulation.h"
+#include "ui/vue_console.h"
+#include "ui/vue_desassemblage.h"
+
+namespace korv::ui::test {
+namespace {
+
+using ::testing::ElementsAre;
+
+TEST(ConsoleSimulation, LesLettresAccentueesVontEtViennentCommeLAssembleurLesCode) {
+  const QString lettres = QStringLiteral("àèùûâêôîéœçäïöüë");
+  const std::string codes = CodesKorvel(lettres);
+  ASSERT_EQ(codes.size(), 16u);
+  for (int i = 0; i < 16; ++i) {
+    // The assembler's own code of each letter in a string.
+    EXPECT_EQ(static_cast<char32_t>(static_cast<std::uint8_t>(codes[i])),
+              TransposeAccent(lettres.toUcs4()[i]));
+  }
+  EXPECT_EQ(TexteKorvel(codes), lettres);
+  EXPECT_EQ(TexteKorvel("A\nb\x07" "c"), QStringLiteral("A\nbc"));  // a bell shows nothing
+  EXPECT_EQ(CodesKorvel(QStringLiteral("a\n")), std::string("a\r"));
+}
+
+TEST(ConsoleSimulation, UneLectureAttendLaToucheDUnAutreFil) {
+  TConsoleSimulation console;
+  EXPECT_FALSE(console.Pret());
+  int lu = -2;
+  std::thread lecteur([&] { lu = console.Lit(); });
+  while (!console.AttendTouche()) std::this_thread::yield();
+  console.Tape("x");
+  lecteur.join();
+  EXPECT_EQ(lu, 'x');
+  console.Tape("yz");
+  EXPECT_TRUE(console.Pret());
+  EXPECT_EQ(console.Lit(), 'y');
+  console.Vide();
+  EXPECT_FALSE(console.Pret());
+}
+
+TEST(ConsoleSimulation, LibererRendUneLectureEnAttente) {
+  TConsoleSimulation console;
+  int lu = -2;
+  std::thread lecteur([&] { lu = console.Lit(); });
+  while (!console.AttendTouche()) std::this_thread::yield();
+  console.Libere();
+  lecteur.join();
+  EXPECT_EQ(lu, -1);
+  console.Rearme();
+  console.Tape("k");
+  EXPECT_EQ(console.Lit(), 'k');
+}
+
+TEST(ConsoleSimulation, CeQueLeProgrammeEcritSePrendUneFois) {
+  TConsoleSimulation console;
+  for (char c : std::string("Salut")) console.Ecrit(static_cast<std::uint8_t>(c));
+  EXPECT_EQ(console.PrendSortie(), "Salut");
+  EXPECT_EQ(console.PrendSortie(), "");
+}
+
+TEST(ConsoleSimulation, LeVoletGardeUnTexteBorne) {
+  TVueConsole vue(nullptr);
+  vue.Ajoute("ab\bc\r\nd");
+  EXPECT_EQ(vue.toPlainText().toStdString(), "ac\nd");
+  // A program that never ends its line, or writes lines without end.
+  vue.Ajoute(std::string(5 * TVueConsole::LongueurLigneMax, 'x'));
+  EXPECT_LE(vue.document()->lastBlock().length(), TVueConsole::LongueurLigneMax + 1);
+  for (int i = 0; i < TVueConsole::LignesGardees + 10; ++i) vue.Ajoute("ligne\n");
+  EXPECT_LE(vue.document()->blockCount(), TVueConsole::LignesGardees);
+}
+
+TEST(NombresTapes, CommeLAssembleurLesLit) {
+  struct Cas {
+    const char* texte;
+    std::optional<std::int32_t> valeur;
+  };
+  for (const Cas& c : {Cas{"12", 12}, Cas{"0C000H", 0xC000}, Cas{"0ffh", 0xFF}, Cas{"17Q", 15},
+                       Cas{"101X", 5}, Cas{"99N", 99}, Cas{" 7 ", 7}, Cas{"C000H", std::nullopt},
+                       Cas{"12G", std::nullopt}, Cas{"", std::nullopt}, Cas{"1FFFFFFH", std::nullopt}}) {
+    EXPECT_EQ(LitNombreAsm(QString::fromUtf8(c.texte)), c.valeur) << c.texte;
+  }
+  EXPECT_EQ(HexaAsm(0x3A, 2).toStdString(), "3AH");
+  EXPECT_EQ(HexaAsm(0xC000, 4).toStdString(), "0C000H");
+  EXPECT_EQ(HexaAsm(5, 4).toStdString(), "0005H");
+}
+
+TEST(Desassemblage, LesInstructionsAvantPCTombentJusteSurPC) {
+  std::array<std::uint8_t, 65536> m{};
+  // 0100H: LXI H,1234H / MVI A,5 / NOP / JMP 0100H
+  const std::uint8_t code[] = {0x21, 0x34, 0x12, 0x3E, 0x05, 0x00, 0xC3, 0x00, 0x01};
+  std::copy(std::begin(code), std::end(code), m.begin() + 0x100);
+  EXPECT_THAT(AdressesAutour(m, 0x106, 3, 1), ElementsAre(0x100, 0x103, 0x105, 0x106, 0x109));
+  // Bytes before that make no instruction ending on PC are left out.
+  EXPECT_THAT(AdressesAutour(m, 0x103, 1, 0), ElementsAre(0x100, 0x103));
+}
+
+}  // namespace
+}  // namespace korv::ui::test
