@@ -42,25 +42,6 @@ const char* const TexteAideSim =
 
 namespace {
 
-int ValeurChiffre(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  return 99;
-}
-
-bool Convertit(std::string_view chiffres, unsigned base, std::uint64_t& valeur) {
-  if (chiffres.empty()) return false;
-  std::uint64_t v = 0;
-  for (char c : chiffres) {
-    const auto d = static_cast<unsigned>(ValeurChiffre(c));
-    if (d >= base || v > (~std::uint64_t{0} - d) / base) return false;
-    v = v * base + d;
-  }
-  valeur = v;
-  return true;
-}
-
 bool EstNom(std::string_view t) {
   if (t.empty() || std::isdigit(static_cast<unsigned char>(t[0]))) return false;
   for (char c : t)
@@ -75,20 +56,6 @@ bool LitNombreMax(std::string_view texte, std::uint64_t max, std::uint64_t& vale
 }
 
 }  // namespace
-
-bool LitNombre(std::string_view t, std::uint64_t& valeur) {
-  if (t.empty() || !std::isdigit(static_cast<unsigned char>(t[0]))) return false;
-  if (t.size() > 2 && t[0] == '0' && (t[1] == 'x' || t[1] == 'X')) return Convertit(t.substr(2), 16, valeur);
-  const char fin = static_cast<char>(std::toupper(static_cast<unsigned char>(t.back())));
-  const std::string_view corps = t.substr(0, t.size() - 1);
-  switch (fin) {
-    case 'H': return Convertit(corps, 16, valeur);
-    case 'Q': return Convertit(corps, 8, valeur);
-    case 'X': return Convertit(corps, 2, valeur);
-    case 'N': return Convertit(corps, 10, valeur);
-    default: return Convertit(t, 10, valeur);
-  }
-}
 
 bool LitAdresse(std::string_view texte, std::optional<std::uint16_t>& adresse, std::string& raison) {
   adresse.reset();

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "execution/nombre.h"
 #include "simulation/session.h"
 
 namespace korv {
@@ -40,10 +41,6 @@ struct OptionsSim {
 
 OptionsSim LitOptions(const std::vector<std::string>& arguments);
 
-// A number as the assembler reads it: decimal, or with a suffix H
-// (hexadecimal), Q (octal), X (binary), N (decimal), or 0x in front; it
-// begins with a digit. False when it is none or passes 2^64 - 1.
-bool LitNombre(std::string_view texte, std::uint64_t& valeur);
 // An address: a number up to FFFFH, or a name (returned in nom). False with
 // the reason when it is a wrong number.
 bool LitAdresse(std::string_view texte, std::optional<std::uint16_t>& adresse, std::string& raison);

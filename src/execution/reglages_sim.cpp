@@ -3,6 +3,7 @@
 #include <climits>
 #include <filesystem>
 
+#include "execution/nombre.h"
 #include "socle/fichiers.h"
 #include "socle/hexa.h"
 
@@ -21,31 +22,18 @@ std::string Sans(const std::string& t) {
   return t.substr(d, f - d);
 }
 
-// A number as the file writes it: decimal digits, or hexadecimal digits
-// ended by H (either case); false when it is not one or passes max.
-bool LitNombre(const std::string& texte, std::uint64_t max, std::uint64_t& v) {
-  std::string t = Sans(texte);
-  int base = 10;
-  if (!t.empty() && (t.back() == 'H' || t.back() == 'h')) base = 16, t.pop_back();
-  if (t.empty() || t.size() > 12) return false;
-  v = 0;
-  for (char c : t) {
-    int chiffre = c >= '0' && c <= '9' ? c - '0'
-                  : base == 16 && c >= 'A' && c <= 'F' ? c - 'A' + 10
-                  : base == 16 && c >= 'a' && c <= 'f' ? c - 'a' + 10
-                                                       : -1;
-    if (chiffre < 0) return false;
-    v = v * static_cast<unsigned>(base) + static_cast<unsigned>(chiffre);
-  }
-  return v <= max;
+// A number as the assembler writes it (the file writes 0C000H and decimal
+// digits); false when it is not one or passes max.
+bool LitBorne(const std::string& texte, std::uint64_t max, std::uint64_t& v) {
+  return LitNombre(Sans(texte), v) && v <= max;
 }
 
 // debut-fin, both addresses.
 bool LitPlage(const std::string& texte, TPlageMemoire& plage) {
   const auto tiret = texte.find('-');
   std::uint64_t d, f;
-  if (tiret == std::string::npos || !LitNombre(texte.substr(0, tiret), 0xFFFF, d) ||
-      !LitNombre(texte.substr(tiret + 1), 0xFFFF, f) || d > f)
+  if (tiret == std::string::npos || !LitBorne(texte.substr(0, tiret), 0xFFFF, d) ||
+      !LitBorne(texte.substr(tiret + 1), 0xFFFF, f) || d > f)
     return false;
   plage = {static_cast<std::uint16_t>(d), static_cast<std::uint16_t>(f)};
   return true;
@@ -117,7 +105,7 @@ struct TLecture {
 bool LitCleSimulation(TLecture& l, const std::string& cle, const std::string& valeur) {
   std::uint64_t v = 0;
   auto nombre = [&](std::uint64_t max, const char* quoi) {
-    if (LitNombre(valeur, max, v)) return true;
+    if (LitBorne(valeur, max, v)) return true;
     l.Raison = std::string(quoi) + " incorrecte : « " + Sans(valeur) + " »";
     return false;
   };
@@ -179,11 +167,11 @@ bool LitPointArret(TLecture& l, const std::string& ligne) {
     l.Raison = "point d'arrêt incomplet : « " + ligne + " »";
     return false;
   }
-  if (!LitNombre(champs[1], INT_MAX, numero) || numero == 0) {
+  if (!LitBorne(champs[1], INT_MAX, numero) || numero == 0) {
     l.Raison = "numéro de ligne incorrect : « " + champs[1] + " »";
     return false;
   }
-  if (!LitNombre(champs[2], UINT32_MAX, seuil)) {
+  if (!LitBorne(champs[2], UINT32_MAX, seuil)) {
     l.Raison = "nombre de passages incorrect : « " + champs[2] + " »";
     return false;
   }

@@ -7,6 +7,7 @@
 #include <map>
 #include <set>
 
+#include "execution/nombre.h"
 #include "ui/dialogues.h"
 #include "ui/editeur_source.h"
 #include "ui/execution_simulation.h"
@@ -209,18 +210,8 @@ void TFenetreSimulation::OuvreReglages() {
 }
 
 std::optional<std::int32_t> LitNombreAsm(const QString& texte) {
-  QString t = texte.trimmed().toUpper();
-  if (t.isEmpty() || !t.front().isDigit()) return std::nullopt;
-  // The assembler's radix letters: H, N (decimal), Q (octal), X (binary).
-  static const std::map<QChar, int> bases = {{'H', 16}, {'N', 10}, {'Q', 8}, {'X', 2}};
-  int base = 10;
-  if (const auto b = bases.find(t.back()); b != bases.end()) {
-    base = b->second;
-    t.chop(1);
-  }
-  bool ok = false;
-  const long long v = t.toLongLong(&ok, base);
-  if (!ok || v > 0xFFFFFF) return std::nullopt;
+  std::uint64_t v = 0;
+  if (!LitNombre(texte.trimmed().toStdString(), v) || v > 0xFFFFFF) return std::nullopt;
   return static_cast<std::int32_t>(v);
 }
 
