@@ -3,6 +3,7 @@
 #include <QFileInfo>
 
 #include "assemblage/navigation.h"
+#include "socle/hexa.h"
 #include "ui/sources_ouvertes.h"
 
 namespace korv::ui {
@@ -65,11 +66,7 @@ QString NomGenre(TGenreDefinition genre) {
 }
 
 QString HexaAssembleur(std::int32_t valeur) {
-  QString chiffres = QString::number(static_cast<std::uint32_t>(valeur) & 0xFFFFu, 16)
-                         .toUpper()
-                         .rightJustified(4, QLatin1Char('0'));
-  if (chiffres.front().isLetter()) chiffres.prepend(QLatin1Char('0'));
-  return chiffres + QLatin1Char('H');
+  return QString::fromStdString(HexaAsm(static_cast<std::uint32_t>(valeur) & 0xFFFFu, 4));
 }
 
 QString TexteInfoBulle(const TReferences& refs, std::int32_t indDef) {
@@ -77,10 +74,7 @@ QString TexteInfoBulle(const TReferences& refs, std::int32_t indDef) {
   QString texte = QString::fromStdString(refs.Noms[d.IndNom]) + QStringLiteral(" : ") +
                   NomGenre(d.Genre);
   if (d.Genre != TGenreDefinition::Macro && d.Genre != TGenreDefinition::Structure) {
-    const auto mot = static_cast<std::uint32_t>(d.Valeur) & 0xFFFFu;
-    texte += QStringLiteral("\nValeur : %1H (%2)")
-                 .arg(QString::number(mot, 16).toUpper().rightJustified(4, QLatin1Char('0')))
-                 .arg(d.Valeur);
+    texte += QStringLiteral("\nValeur : %1 (%2)").arg(HexaAssembleur(d.Valeur)).arg(d.Valeur);
   }
   if (d.Taille > 0) texte += QStringLiteral("\nTaille : %1").arg(d.Taille);
   texte += QStringLiteral("\nModule : ") + QString::fromStdString(refs.Noms[d.IndModule]);

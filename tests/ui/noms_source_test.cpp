@@ -17,6 +17,7 @@
 #include "dialogues_test.h"
 #include "ui/editeur_source.h"
 #include "ui/fenetre_source.h"
+#include "ui/noms_source.h"
 #include "ui/recherche_projet.h"
 #include "ui/sources_ouvertes.h"
 
@@ -204,6 +205,12 @@ TEST_F(NomsSource, InfoBulleValeurGenreTailleModuleEtLieu) {
   // No name, or one without a definition: no tooltip.
   EXPECT_EQ(f->InfoBulleNom(3, 6), QString());
   EXPECT_EQ(f->InfoBulleNom(11, 9), QString());
+}
+
+TEST(HexaAssembleur, LesValeursSEcriventCommeLAssembleurLesRelit) {
+  EXPECT_EQ(HexaAssembleur(10).toStdString(), "000AH");
+  EXPECT_EQ(HexaAssembleur(0xC103).toStdString(), "0C103H");
+  EXPECT_EQ(HexaAssembleur(-1).toStdString(), "0FFFFH");
 }
 
 TEST_F(NomsSource, LaSourisSurUnNomMontreSaBulle) {
