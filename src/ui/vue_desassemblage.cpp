@@ -2,6 +2,7 @@
 
 #include <QFontDatabase>
 #include <QRegularExpression>
+#include <functional>
 
 #include "execution/nommage.h"
 #include "simulation/desassembleur.h"
@@ -15,11 +16,12 @@ std::array<std::uint8_t, 3> Octets(const std::array<std::uint8_t, 65536>& m, std
 }
 
 // How many instructions from `depart` up to pc, -1 when decoding from there
-// steps over pc.
+// steps over pc, or passes an address that debut refuses.
 int InstructionsJusqua(const std::array<std::uint8_t, 65536>& m, std::uint16_t depart,
-                       std::uint16_t pc) {
+                       std::uint16_t pc, const std::function<bool(std::uint16_t)>& debut) {
   int n = 0;
   for (unsigned a = depart; a != pc; ++n) {
+    if (debut && !debut(static_cast<std::uint16_t>(a))) return -1;
     const unsigned suivante = a + LongueurInstruction(m[a & 0xFFFF]);
     if (((pc - a) & 0xFFFF) < ((suivante - a) & 0xFFFF)) return -1;
     a = suivante & 0xFFFF;
@@ -30,19 +32,26 @@ int InstructionsJusqua(const std::array<std::uint8_t, 65536>& m, std::uint16_t d
 }  // namespace
 
 std::vector<std::uint16_t> AdressesAutour(const std::array<std::uint8_t, 65536>& memoire,
-                                          std::uint16_t pc, int avant, int apres) {
+                                          std::uint16_t pc, int avant, int apres,
+                                          const std::function<bool(std::uint16_t)>& debutEnonce) {
   std::vector<std::uint16_t> adresses;
-  // The farthest start, within three bytes an instruction, that lands on pc.
-  for (int recul = 3 * avant; recul > 0; --recul) {
-    const auto depart = static_cast<std::uint16_t>(pc - recul);
-    const int n = InstructionsJusqua(memoire, depart, pc);
-    if (n <= 0) continue;
-    std::uint16_t a = depart;
-    for (int i = 0; i < n; ++i) {
-      if (n - i <= avant) adresses.push_back(a);
-      a = static_cast<std::uint16_t>(a + LongueurInstruction(memoire[a]));
+  // The farthest start, within three bytes an instruction, that lands on pc:
+  // first one whose instructions all begin statements, then any.
+  for (const bool selonCarte : {true, false}) {
+    if (selonCarte && !debutEnonce) continue;
+    const std::function<bool(std::uint16_t)> aucun;
+    for (int recul = 3 * avant; recul > 0; --recul) {
+      const auto depart = static_cast<std::uint16_t>(pc - recul);
+      const int n = InstructionsJusqua(memoire, depart, pc, selonCarte ? debutEnonce : aucun);
+      if (n <= 0) continue;
+      std::uint16_t a = depart;
+      for (int i = 0; i < n; ++i) {
+        if (n - i <= avant) adresses.push_back(a);
+        a = static_cast<std::uint16_t>(a + LongueurInstruction(memoire[a]));
+      }
+      break;
     }
-    break;
+    if (!adresses.empty()) break;
   }
   std::uint16_t a = pc;
   for (int i = 0; i <= apres; ++i) {
@@ -62,7 +71,15 @@ void TVueDesassemblage::Montre(const TEtatVues& etat, const TNommeur* nommeur) {
   int rang = 0;
   const NommeAdresse nomme = nommeur ? nommeur->Fonction() : NommeAdresse{};
   const int largeurNom = nommeur ? static_cast<int>(nommeur->LargeurEtiquette()) : 0;
-  const std::vector<std::uint16_t> adresses = AdressesAutour(etat.Memoire, etat.Reg.PC, LignesAvant, LignesApres);
+  // With a map, instructions are decoded from the statements' first bytes.
+  std::function<bool(std::uint16_t)> debutEnonce;
+  if (nommeur)
+    debutEnonce = [nommeur](std::uint16_t a) {
+      const TEnonceCarte* e = nommeur->Enonce(a);
+      return e && static_cast<std::uint16_t>(e->Adresse) == a;
+    };
+  const std::vector<std::uint16_t> adresses =
+      AdressesAutour(etat.Memoire, etat.Reg.PC, LignesAvant, LignesApres, debutEnonce);
   // The entries are kept and their texts changed (see TVuePile::Montre).
   while (count() > static_cast<int>(adresses.size())) delete takeItem(count() - 1);
   while (count() < static_cast<int>(adresses.size())) addItem(QString());

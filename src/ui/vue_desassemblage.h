@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QListWidget>
+#include <functional>
 
 #include "ui/etat_simulation.h"
 
@@ -30,7 +31,11 @@ class TVueDesassemblage : public QListWidget {
 
 // The addresses of the instructions shown around pc: up to `avant` before
 // it, decoded from a point that falls exactly on pc, pc, and `apres` after.
+// Given debutEnonce (the first bytes of the map's statements), a start whose
+// instructions all begin statements is preferred, so data before the code
+// does not shift it.
 std::vector<std::uint16_t> AdressesAutour(const std::array<std::uint8_t, 65536>& memoire,
-                                          std::uint16_t pc, int avant, int apres);
+                                          std::uint16_t pc, int avant, int apres,
+                                          const std::function<bool(std::uint16_t)>& debutEnonce = {});
 
 }  // namespace korv::ui

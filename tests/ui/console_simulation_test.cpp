@@ -104,5 +104,19 @@ TEST(Desassemblage, LesInstructionsAvantPCTombentJusteSurPC) {
   EXPECT_THAT(AdressesAutour(m, 0x103, 1, 0), ElementsAre(0x100, 0x103));
 }
 
+TEST(Desassemblage, AvecUneCarteLesDonneesAvantLeCodeNeLeDecalentPas) {
+  std::array<std::uint8_t, 65536> m{};
+  // 0100H: DB 1,21H (data) / 0102H: MVI A,5 / 0104H: NOP / 0105H: JMP 0100H
+  const std::uint8_t code[] = {0x01, 0x21, 0x3E, 0x05, 0x00, 0xC3, 0x00, 0x01};
+  std::copy(std::begin(code), std::end(code), m.begin() + 0x100);
+  // Decoded from 0100H the data reads LXI B,3E21H and lands on 0105H all the same.
+  EXPECT_THAT(AdressesAutour(m, 0x105, 2, 0), ElementsAre(0x103, 0x104, 0x105));
+  const auto debut = [](std::uint16_t a) { return a == 0x100 || a == 0x102 || a == 0x104 || a == 0x105; };
+  EXPECT_THAT(AdressesAutour(m, 0x105, 2, 0, debut), ElementsAre(0x102, 0x104, 0x105));
+  // Where no start agrees with the map, any start that lands on pc does.
+  const auto aucun = [](std::uint16_t a) { return a == 0x105; };
+  EXPECT_THAT(AdressesAutour(m, 0x105, 2, 0, aucun), ElementsAre(0x103, 0x104, 0x105));
+}
+
 }  // namespace
 }  // namespace korv::ui::test
