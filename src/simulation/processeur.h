@@ -62,6 +62,9 @@ enum class FinExecution : std::uint8_t {
   Arret,         // PC is on an address marked AttrArret or AttrSysteme
   Surveillance,  // the last instruction touched a watched address
   Halte,         // halted, and no interrupt can be accepted now
+  // An IN whose device gave up the read (TMachine::EntreeAbandonnee): PC is
+  // on that IN, which did not run.
+  Abandon,
 };
 
 class THistorique;
@@ -131,8 +134,10 @@ class TProcesseur {
   void Alu(int operation, std::uint8_t valeur);
 
   // What the loop looks at besides the instructions: an interrupt that may
-  // be accepted, a stop asked by an access, the history being kept.
-  enum Attention : std::uint8_t { AttInterruption = 1, AttSurveillance = 2 };
+  // be accepted, a stop asked by an access or by an IN given up (which
+  // also sets AttAbandon).
+  enum Attention : std::uint8_t { AttInterruption = 1, AttSurveillance = 2, AttAbandon = 4 };
+  FinExecution Abandonne();
   std::uint8_t attention_ = 0;
 };
 
