@@ -837,6 +837,48 @@ TEST_F(Simulation, UnFichierDeReglagesRefuseDonneLesReglagesParDefaut) {
   EXPECT_EQ(Sim().Reglages(), TReglagesSim{});
 }
 
+// Saved under another name while the simulation is open: its title and its
+// settings file follow the project, the old file left as it was.
+TEST_F(Simulation, EnregistrerSousRenommeLaSimulationEtSesReglages) {
+  ASSERT_TRUE(Simule());
+  ASSERT_TRUE(Sim().AjouteSurveillance(QStringLiteral("DONNEE"), {}, false));
+  TReglagesSim avant;
+  std::string message;
+  ASSERT_TRUE(LitReglages(dossier / "essai.sim", avant, message)) << message;
+  dialogues.fichiers = {Chemin("autre.prj")};
+  fenetre.MIEnregSousClick();
+  EXPECT_EQ(Sim().windowTitle().toStdString(), "Simulation - autre.prj");
+  EXPECT_EQ(Sim().Projet(), Chemin("autre.prj"));
+  TReglagesSim lus;
+  ASSERT_TRUE(LitReglages(dossier / "autre.sim", lus, message)) << message;
+  EXPECT_EQ(lus.Surveillances, Sim().Reglages().Surveillances);
+  // What is set from now on goes to the new file only.
+  ASSERT_TRUE(Sim().AjouteSurveillance(QStringLiteral("DONNEE+1"), {}, true));
+  Ferme();
+  ASSERT_TRUE(LitReglages(dossier / "autre.sim", lus, message)) << message;
+  EXPECT_EQ(lus.Surveillances.size(), 2u);
+  TReglagesSim ancien;
+  ASSERT_TRUE(LitReglages(dossier / "essai.sim", ancien, message)) << message;
+  EXPECT_EQ(ancien, avant);
+}
+
+// A project never saved gets its name from its first save: the simulation's
+// settings kept in memory go to its file.
+TEST_F(Simulation, UnProjetSansNomEnregistreDonneSonNomALaSimulation) {
+  fenetre.NomProjet.clear();
+  ASSERT_TRUE(Simule());
+  ASSERT_TRUE(Sim().AjouteSurveillance(QStringLiteral("DONNEE"), {}, false));
+  fenetre.ASauver = true;
+  dialogues.reponses = {true};
+  dialogues.fichiers = {Chemin("nomme.prj")};
+  fenetre.MIEnregSousClick();
+  EXPECT_EQ(Sim().windowTitle().toStdString(), "Simulation - nomme.prj");
+  TReglagesSim lus;
+  std::string message;
+  ASSERT_TRUE(LitReglages(dossier / "nomme.sim", lus, message)) << message;
+  EXPECT_EQ(lus.Surveillances.size(), 1u);
+}
+
 TEST_F(Simulation, UnProjetSansNomGardeSesReglagesEnMemoire) {
   fenetre.NomProjet.clear();
   ASSERT_TRUE(Simule());
