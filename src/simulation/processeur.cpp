@@ -471,18 +471,9 @@ inline void FixePaire(TRegistres& r, int haut, std::uint16_t v) {
       M.Sortie(port, r[RegA], Etats);
       break;
     }
-    case 0xDB: {                                                            // IN
-      const std::uint8_t valeur = M.Entree(Immediat());
-      if (M.EntreeAbandonnee) [[unlikely]] {
-        // Undone: PC back on the IN, A kept, no T-state; the loop does the rest.
-        Reg.PC = static_cast<std::uint16_t>(Reg.PC - 2);
-        attention_ |= AttSurveillance | AttAbandon;
-        etats = 0;
-        break;
-      }
-      r[RegA] = valeur;
+    case 0xDB:                                                              // IN
+      if (!Entree()) [[unlikely]] etats = 0;
       break;
-    }
     case 0xE3: {                                                            // XTHL
       const std::uint16_t pile = LitMot(Reg.SP);
       EcritMot(Reg.SP, Reg.HL());
@@ -515,6 +506,19 @@ inline void FixePaire(TRegistres& r, int haut, std::uint16_t v) {
     }
   }
   return etats;
+}
+
+// IN, apart from the loop: false when its device gave up the read, the IN
+// then undone (PC back on it, A kept, no T-state) for the loop to stop.
+[[gnu::noinline]] bool TProcesseur::Entree() {
+  const std::uint8_t valeur = M.Entree(Immediat());
+  if (M.EntreeAbandonnee) [[unlikely]] {
+    Reg.PC = static_cast<std::uint16_t>(Reg.PC - 2);
+    attention_ |= AttSurveillance | AttAbandon;
+    return false;
+  }
+  Reg[RegA] = valeur;
+  return true;
 }
 
 // The IN just undone (PC back on it, A kept, no T-state added): not

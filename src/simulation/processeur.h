@@ -132,13 +132,16 @@ class TProcesseur {
   void Dad(std::uint16_t valeur);
   void Dsub();
   void Alu(int operation, std::uint8_t valeur);
+  // IN at PC; false when the read was given up and the IN undone.
+  bool Entree();
 
   // What the loop looks at besides the instructions: an interrupt that may
   // be accepted, a stop asked by an access or by an IN given up (which
   // also sets AttAbandon).
   enum Attention : std::uint8_t { AttInterruption = 1, AttSurveillance = 2, AttAbandon = 4 };
-  FinExecution Abandonne();
   std::uint8_t attention_ = 0;
+  // Ends the run after an IN given up, as if it had not begun.
+  FinExecution Abandonne();
 };
 
 }  // namespace korv

@@ -119,6 +119,7 @@ class TSession {
 
  private:
   class ConsolePort;
+  // The stop of a read given up by the console.
   RaisonArret Abandonne();
   bool ServeSysteme(RaisonArret& raison);
   bool ServeCpm(RaisonArret& raison);
