@@ -213,7 +213,8 @@ TDebogueur::Etat::Suite TDebogueur::Etat::Termine(RaisonArret raison) {
                                                   : Majuscule(Session.Explication());
       break;
     case RaisonArret::Interrompue:
-      Arret.Texte = "Arrêt demandé";
+      Arret.Texte = Session.LectureAbandonnee() ? "Arrêt demandé : le programme attend une touche"
+                                                : "Arrêt demandé";
       break;
     case RaisonArret::PointArret:
     case RaisonArret::Aucune:

@@ -32,6 +32,13 @@ class THistorique {
     return nombre_ ? &instantanes_[(suivant_ + instantanes_.size() - 1) % instantanes_.size()].Reg : nullptr;
   }
   void Vide() { nombre_ = 0; }
+  // Drops the last step kept, which wrote nothing: the processor stands as
+  // it was before it.
+  void Oublie() {
+    if (nombre_ == 0) return;
+    suivant_ = (suivant_ + instantanes_.size() - 1) % instantanes_.size();
+    --nombre_;
+  }
 
  private:
   struct Instantane {

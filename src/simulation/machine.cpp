@@ -73,6 +73,7 @@ void TMachine::Reinitialise() {
   EcrituresRefusees.clear();
   AccesSurveilles.clear();
   RefusArret.clear();
+  EntreeAbandonnee = false;
   refusees_.assign(65536, false);
 }
 

@@ -71,6 +71,9 @@ class TMachine {
   // it at each run).
   bool ArretSurRefus = false;
   std::vector<std::uint16_t> RefusArret;
+  // Set by a device whose IN gave up its read: the processor undoes that IN
+  // (PC, A and the counters as before it) and stops the run.
+  bool EntreeAbandonnee = false;
   // Watched addresses touched by the instruction that just ran.
   std::vector<TAccesSurveille> AccesSurveilles;
 

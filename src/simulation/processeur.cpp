@@ -471,7 +471,9 @@ inline void FixePaire(TRegistres& r, int haut, std::uint16_t v) {
       M.Sortie(port, r[RegA], Etats);
       break;
     }
-    case 0xDB: r[RegA] = M.Entree(Immediat()); break;                       // IN
+    case 0xDB:                                                              // IN
+      if (!Entree()) [[unlikely]] etats = 0;
+      break;
     case 0xE3: {                                                            // XTHL
       const std::uint16_t pile = LitMot(Reg.SP);
       EcritMot(Reg.SP, Reg.HL());
@@ -506,6 +508,29 @@ inline void FixePaire(TRegistres& r, int haut, std::uint16_t v) {
   return etats;
 }
 
+// IN, apart from the loop: false when its device gave up the read, the IN
+// then undone (PC back on it, A kept, no T-state) for the loop to stop.
+[[gnu::noinline]] bool TProcesseur::Entree() {
+  const std::uint8_t valeur = M.Entree(Immediat());
+  if (M.EntreeAbandonnee) [[unlikely]] {
+    Reg.PC = static_cast<std::uint16_t>(Reg.PC - 2);
+    attention_ |= AttSurveillance | AttAbandon;
+    return false;
+  }
+  Reg[RegA] = valeur;
+  return true;
+}
+
+// The IN just undone (PC back on it, A kept, no T-state added): not
+// counted, its step dropped from the history, as if it had not begun.
+[[gnu::cold, gnu::noinline]] FinExecution TProcesseur::Abandonne() {
+  attention_ = static_cast<std::uint8_t>(attention_ & ~(AttAbandon | AttSurveillance));
+  M.EntreeAbandonnee = false;
+  --Instructions;
+  if (Historique) Historique->Oublie();
+  return FinExecution::Abandon;
+}
+
 FinExecution TProcesseur::Execute(std::uint64_t limiteEtats, std::uint64_t limiteInstructions) {
   std::int32_t ignore = ArretIgnoreEn;
   ArretIgnoreEn = -1;
@@ -524,6 +549,7 @@ FinExecution TProcesseur::Execute(std::uint64_t limiteEtats, std::uint64_t limit
     Etats += static_cast<std::uint64_t>(ExecuteInstruction());
     ++Instructions;
     if (attention_ & AttSurveillance) [[unlikely]] {
+      if (attention_ & AttAbandon) return Abandonne();
       attention_ = static_cast<std::uint8_t>(attention_ & ~AttSurveillance);
       return FinExecution::Surveillance;
     }

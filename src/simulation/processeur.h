@@ -62,6 +62,9 @@ enum class FinExecution : std::uint8_t {
   Arret,         // PC is on an address marked AttrArret or AttrSysteme
   Surveillance,  // the last instruction touched a watched address
   Halte,         // halted, and no interrupt can be accepted now
+  // An IN whose device gave up the read (TMachine::EntreeAbandonnee): PC is
+  // on that IN, which did not run.
+  Abandon,
 };
 
 class THistorique;
@@ -129,11 +132,16 @@ class TProcesseur {
   void Dad(std::uint16_t valeur);
   void Dsub();
   void Alu(int operation, std::uint8_t valeur);
+  // IN at PC; false when the read was given up and the IN undone.
+  bool Entree();
 
   // What the loop looks at besides the instructions: an interrupt that may
-  // be accepted, a stop asked by an access, the history being kept.
-  enum Attention : std::uint8_t { AttInterruption = 1, AttSurveillance = 2 };
+  // be accepted, a stop asked by an access or by an IN given up (which
+  // also sets AttAbandon).
+  enum Attention : std::uint8_t { AttInterruption = 1, AttSurveillance = 2, AttAbandon = 4 };
   std::uint8_t attention_ = 0;
+  // Ends the run after an IN given up, as if it had not begun.
+  FinExecution Abandonne();
 };
 
 }  // namespace korv

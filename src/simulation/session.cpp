@@ -23,18 +23,20 @@ std::string Hexa4(unsigned v) {
 }  // namespace
 
 // The console port: OUT writes a character, IN reads one, 00H once the
-// input has ended.
+// input has ended; a read given up tells the machine that the IN is undone.
 class TSession::ConsolePort : public IPeripherique {
  public:
-  explicit ConsolePort(IConsole& console) : console_(console) {}
+  ConsolePort(IConsole& console, TMachine& machine) : console_(console), machine_(machine) {}
   std::uint8_t Entree(std::uint8_t) override {
     const int c = console_.Lit();
+    if (c == IConsole::Abandon) machine_.EntreeAbandonnee = true;
     return c < 0 ? 0 : static_cast<std::uint8_t>(c);
   }
   void Sortie(std::uint8_t, std::uint8_t valeur) override { console_.Ecrit(valeur); }
 
  private:
   IConsole& console_;
+  TMachine& machine_;
 };
 
 TSession::TSession() { Cpu.Reinitialise(); }
@@ -70,7 +72,7 @@ void TSession::PrepareCpm(IConsole* console) {
 }
 
 void TSession::BrancheConsole(std::uint8_t port, IConsole* console) {
-  consolePort_ = std::make_unique<ConsolePort>(*console);
+  consolePort_ = std::make_unique<ConsolePort>(*console, Machine);
   Machine.Attache(consolePort_.get(), port);
 }
 
@@ -153,6 +155,7 @@ bool TSession::AttendReveil(std::uint64_t fin) {
 
 RaisonArret TSession::Execute(std::uint64_t budgetEtats, std::uint64_t budgetInstructions) {
   explication_.clear();
+  lectureAbandonnee_ = false;
   Machine.AccesSurveilles.clear();
   Machine.RefusArret.clear();
   const std::uint64_t finEtats = Ajoute(Cpu.Etats, budgetEtats);
@@ -172,6 +175,8 @@ RaisonArret TSession::Execute(std::uint64_t budgetEtats, std::uint64_t budgetIns
         break;
       case FinExecution::Surveillance:
         return RaisonArret::Surveillance;
+      case FinExecution::Abandon:
+        return Abandonne();
       case FinExecution::Halte:
         if (!AttendReveil(finEtats)) return RaisonArret::Halte;
         if (Cpu.Etats >= finEtats) return RaisonArret::Aucune;
@@ -189,6 +194,13 @@ RaisonArret TSession::Execute(std::uint64_t budgetEtats, std::uint64_t budgetIns
   }
 }
 
+// The console gave up a read: the stop asked with it is this one.
+RaisonArret TSession::Abandonne() {
+  lectureAbandonnee_ = true;
+  arretDemande_.store(false, std::memory_order_relaxed);
+  return RaisonArret::Interrompue;
+}
+
 bool TSession::ServeSysteme(RaisonArret& raison) {
   if (cpm_) return ServeCpm(raison);
   raison = RaisonArret::PointArret;
@@ -197,7 +209,8 @@ bool TSession::ServeSysteme(RaisonArret& raison) {
 
 // The CP/M system calls that the classic diagnostics make, function in C:
 // 0 end, 1 read a character, 2 write E, 6 direct console, 9 write the text
-// at DE up to "$", 11 console status. A call returns as RET would.
+// at DE up to "$", 11 console status. A call returns as RET would; a read
+// that the console gives up is not served, PC stays at the system entry.
 bool TSession::ServeCpm(RaisonArret& raison) {
   auto& r = Cpu.Reg;
   if (r.PC == 0x0000) {
@@ -213,6 +226,10 @@ bool TSession::ServeCpm(RaisonArret& raison) {
       return false;
     case 1: {
       const int c = lit();
+      if (c == IConsole::Abandon) {
+        raison = Abandonne();
+        return false;
+      }
       resultat = c < 0 ? 0x1A : static_cast<std::uint8_t>(c);
       ecrit(resultat);
       break;
@@ -221,6 +238,10 @@ bool TSession::ServeCpm(RaisonArret& raison) {
     case 6:
       if (r[RegE] == 0xFF) {
         const int c = consoleCpm_ && consoleCpm_->Pret() ? lit() : -1;
+        if (c == IConsole::Abandon) {
+          raison = Abandonne();
+          return false;
+        }
         resultat = c < 0 ? 0 : static_cast<std::uint8_t>(c);
       } else {
         ecrit(r[RegE]);

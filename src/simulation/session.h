@@ -26,7 +26,9 @@ enum class RaisonArret : std::uint8_t {
   // when Machine.ArretSurRefus is set (Machine.RefusArret then says where).
   Surveillance,
   AppelInconnu,  // under CP/M: a system call that is not served
-  Interrompue,   // stopped on request (DemandeArret)
+  // Stopped on request (DemandeArret), or because the console gave up a
+  // read (TSession::LectureAbandonnee then says so).
+  Interrompue,
 };
 
 // The console of a run: what the program writes and reads through the
@@ -35,8 +37,12 @@ class IConsole {
  public:
   virtual ~IConsole() = default;
   virtual void Ecrit(std::uint8_t caractere) = 0;
-  // The next character typed, or -1 when the input has ended.
+  // The next character typed; -1 when the input has ended (the program
+  // reads 00H at the console port, 1AH through CP/M); Abandon when the read
+  // is given up: no character, the run stops as Interrompue before the
+  // instruction or system call that reads, and resuming reads again.
   virtual int Lit() = 0;
+  static constexpr int Abandon = -2;
   // True when a character waits (CP/M console status).
   virtual bool Pret() = 0;
 };
@@ -71,7 +77,7 @@ class TSession {
   // and a return address to 0000H on the stack; call after Demarre.
   void PrepareCpm(IConsole* console);
   // OUT port writes a character on the console, IN port reads one (00H once
-  // the input has ended).
+  // the input has ended; a read given up stops the run before the IN).
   void BrancheConsole(std::uint8_t port, IConsole* console);
 
   void AjouteArret(std::uint16_t adresse) { Machine.Marque(adresse, adresse, AttrArret); }
@@ -107,9 +113,14 @@ class TSession {
 
   // Why the last run stopped, in French, for AppelInconnu.
   const std::string& Explication() const { return explication_; }
+  // The last run stopped as Interrompue because the console gave up a read:
+  // PC is on the IN, or on the CP/M system entry, not yet run.
+  bool LectureAbandonnee() const { return lectureAbandonnee_; }
 
  private:
   class ConsolePort;
+  // The stop of a read given up by the console.
+  RaisonArret Abandonne();
   bool ServeSysteme(RaisonArret& raison);
   bool ServeCpm(RaisonArret& raison);
   std::uint64_t ProchainEvenement() const;
@@ -126,6 +137,7 @@ class TSession {
   std::unique_ptr<THistorique> historique_;
   std::atomic<bool> arretDemande_{false};
   std::string explication_;
+  bool lectureAbandonnee_ = false;
 };
 
 // The names of the stops, in French, as the command line and the window show them.

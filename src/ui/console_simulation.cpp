@@ -19,7 +19,7 @@ int TConsoleSimulation::Lit() {
   attente_ = true;
   touche_.wait(verrou, [this] { return libere_ || !entree_.empty(); });
   attente_ = false;
-  if (entree_.empty()) return -1;
+  if (entree_.empty()) return Abandon;
   const int c = entree_.front();
   entree_.pop_front();
   return c;

@@ -18,7 +18,8 @@ namespace korv::ui {
 class TConsoleSimulation : public korv::IConsole {
  public:
   // From the run: a character written; the next one typed, waiting for it
-  // until one comes or Libere is called (-1 then); whether one waits.
+  // until one comes or Libere is called (Abandon then: the run stops before
+  // the read, and reads again when it resumes); whether one waits.
   void Ecrit(std::uint8_t caractere) override;
   int Lit() override;
   bool Pret() override;
@@ -27,8 +28,8 @@ class TConsoleSimulation : public korv::IConsole {
   std::string PrendSortie();
   // The Korvel codes of keys typed.
   void Tape(const std::string& codes);
-  // A read waiting for a key gives up (a pause, the window closing); the
-  // next reads wait again once Rearme is called.
+  // A read waiting for a key gives up (a pause, a restart, the window
+  // closing), and so does every read until Rearme is called.
   void Libere();
   void Rearme();
   // Drops what was typed and not read, and what was written and not shown.

@@ -46,6 +46,9 @@ class TFenetreSimulation : public QMainWindow {
                      IDialogues& dialogues, QWidget* parent = nullptr);
   ~TFenetreSimulation() override;
 
+  // The project saved as projet: the title and the settings file follow,
+  // the settings written there at once.
+  void RenommeProjet(const QString& projet);
   // A program assembled anew replaces the one loaded, stopped at its entry.
   void Charge(TProgramme programme);
   // A run command, from the tool bar, the keys or a source window.

@@ -190,6 +190,12 @@ void TFenetreSimulation::ConnecteVues() {
   });
 }
 
+void TFenetreSimulation::RenommeProjet(const QString& projet) {
+  projet_ = projet;
+  setWindowTitle(TitreSimulation(projet_));
+  SauveReglages();
+}
+
 void TFenetreSimulation::LitReglagesProjet() {
   reglages_ = TReglagesSim{};
   if (!projet_.isEmpty()) {

@@ -180,6 +180,8 @@ class TFormAsm : public QMainWindow, public IProprietaire {
   bool ModifieDepuisDernierPassage() const;
   void CreeSimulation();
   void OuvreSimulation();
+  // The project saved under another name: the simulation window open takes it.
+  void SimulationSuitProjet();
   // A run command of a source window's keys.
   void CommandeSource(CommandeSimulation commande);
   // A stop on a program error, in the message list in red, not counted.

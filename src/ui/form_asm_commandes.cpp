@@ -107,6 +107,7 @@ void TFormAsm::ProposeSauvegarde() {
   NomProjet = nom;
   SauveProjet();
   MetAJourStatut();
+  SimulationSuitProjet();
 }
 
 void TFormAsm::VideProjet() {
@@ -163,6 +164,7 @@ void TFormAsm::MIEnregSousClick() {
   NomProjet = nom;
   if (EcritProjet(NomProjet)) ASauver = false;
   MetAJourStatut();
+  SimulationSuitProjet();
 }
 
 void TFormAsm::MIQuitterClick() { close(); }

@@ -64,6 +64,10 @@ void TFormAsm::OuvreSimulation() {
   AmeneDevant(*simulation_);
 }
 
+void TFormAsm::SimulationSuitProjet() {
+  if (simulation_ && simulation_->Projet() != NomProjet) simulation_->RenommeProjet(NomProjet);
+}
+
 void TFormAsm::AjouteErreurProgramme(const QString& texte, const QString& chemin, int ligne) {
   const QString entree = QStringLiteral("Simulation : ") + texte;
   // The list and the context's messages go row for row; this one is not an

@@ -777,6 +777,89 @@ TEST(Debogueur, ASystemCallServedIsOneStep) {
   EXPECT_FALSE(a.ErreurProgramme);
 }
 
+// Gives the keys queued; with none, asks the command to stop and gives up
+// the read, as the window's pause does.
+class ConsoleAbandon : public IConsole {
+ public:
+  TDebogueur* Debogueur = nullptr;
+  std::string Touches;
+  std::string Texte;
+  void Ecrit(std::uint8_t c) override { Texte += static_cast<char>(c); }
+  int Lit() override {
+    if (Touches.empty()) {
+      Debogueur->DemandeArret();
+      return Abandon;
+    }
+    const int c = static_cast<unsigned char>(Touches.front());
+    Touches.erase(0, 1);
+    return c;
+  }
+  bool Pret() override { return !Touches.empty(); }
+};
+
+// A read given up ends the command as a pause before the IN, whatever the
+// command; the next one reads again, a breakpoint on the IN included.
+TEST(Debogueur, AReadGivenUpIsAPauseBeforeTheIn) {
+  // C000 MVI A,1 (7 T-states); C002 IN 10H (line 3); C004 MOV B,A; C005 HLT.
+  Projet8085 p("\tORG\t0C000H\n\tMVI\tA,1\n\tIN\t10H\n\tMOV\tB,A\n\tHLT\n", "");
+  ConsoleAbandon console;
+  TReglagesSim r;
+  r.PortConsole = 0x10;
+  r.PointsArret = {{p.F("main.asm"), 3}};
+  TDebogueur& d = p.Lance(r, &console);
+  console.Debogueur = &d;
+  ASSERT_EQ(p.Fait(CommandeExecution::Continue).Raison, RaisonArret::PointArret);
+  ASSERT_EQ(p.Reg().PC, 0xC002);
+  for (CommandeExecution c : {CommandeExecution::Continue, CommandeExecution::Instruction,
+                              CommandeExecution::Ligne}) {
+    const TArretDebogage& a = p.Fait(c);
+    EXPECT_EQ(a.Raison, RaisonArret::Interrompue);
+    EXPECT_FALSE(a.Fait);
+    EXPECT_FALSE(a.ErreurProgramme);
+    EXPECT_EQ(a.Texte, "Arrêt demandé : le programme attend une touche");
+    EXPECT_EQ(p.Reg().PC, 0xC002);
+    EXPECT_EQ(p.Reg()[RegA], 1);
+    EXPECT_EQ(d.Session().Cpu.Etats, 7u);
+    EXPECT_EQ(d.EtatsDepuisArret(), 0u);
+    EXPECT_EQ(d.InstructionsDepuisArret(), 0u);
+  }
+  // Stepping back from there undoes the MVI, not an IN.
+  EXPECT_TRUE(d.Recule());
+  EXPECT_EQ(p.Reg().PC, 0xC000);
+  EXPECT_TRUE(p.Fait(CommandeExecution::Instruction).Fait);
+  console.Touches = "k";
+  EXPECT_EQ(p.Fait(CommandeExecution::Continue).Raison, RaisonArret::Halte);
+  EXPECT_EQ(p.Reg()[RegB], 'k');
+  EXPECT_EQ(d.InstructionsDepuisArret(), 3u);  // IN, MOV, HLT
+}
+
+// Under CP/M, a step into the system entry whose read is given up leaves PC
+// there; the next step serves the call.
+TEST(Debogueur, ACpmReadGivenUpStaysAtTheSystemEntry) {
+  Projet8085 p("\tORG\t100H\n\tMVI\tC,1\n\tCALL\t5\n\tMOV\tB,A\n\tRET\n", "");
+  ConsoleAbandon console;
+  TReglagesSim r;
+  r.Cpm = true;
+  TDebogueur& d = p.Lance(r, &console);
+  console.Debogueur = &d;
+  for (int i = 0; i < 2; ++i) EXPECT_TRUE(p.Fait(CommandeExecution::Instruction).Fait);
+  ASSERT_EQ(p.Reg().PC, 0x0005);
+  for (CommandeExecution c : {CommandeExecution::Instruction, CommandeExecution::Continue}) {
+    const TArretDebogage& a = p.Fait(c);
+    EXPECT_EQ(a.Raison, RaisonArret::Interrompue);
+    EXPECT_FALSE(a.ErreurProgramme);
+    EXPECT_EQ(p.Reg().PC, 0x0005);
+    EXPECT_EQ(d.InstructionsDepuisArret(), 0u);
+  }
+  console.Touches = "x";
+  EXPECT_TRUE(p.Fait(CommandeExecution::Instruction).Fait);
+  EXPECT_EQ(p.Reg().PC, 0x0105);
+  EXPECT_EQ(p.Reg()[RegA], 'x');
+  EXPECT_EQ(console.Texte, "x");
+  EXPECT_EQ(p.Fait(CommandeExecution::Continue).Raison, RaisonArret::FinCpm);
+  EXPECT_EQ(p.Reg()[RegB], 'x');
+}
+
 TEST(Debogueur, TheStateLimitAndAnUnknownSystemCallAreTheProgramsErrors) {
   Projet8085 p;
   TDebogueur& d = p.Lance();

@@ -48,14 +48,17 @@ TEST(ConsoleSimulation, UneLectureAttendLaToucheDUnAutreFil) {
   EXPECT_FALSE(console.Pret());
 }
 
+// Released, a read waiting gives up: no character, and no end of the input.
 TEST(ConsoleSimulation, LibererRendUneLectureEnAttente) {
   TConsoleSimulation console;
-  int lu = -2;
+  int lu = 'x';
   std::thread lecteur([&] { lu = console.Lit(); });
   while (!console.AttendTouche()) std::this_thread::yield();
   console.Libere();
   lecteur.join();
-  EXPECT_EQ(lu, -1);
+  EXPECT_EQ(lu, korv::IConsole::Abandon);
+  // Until rearmed, a read gives up at once.
+  EXPECT_EQ(console.Lit(), korv::IConsole::Abandon);
   console.Rearme();
   console.Tape("k");
   EXPECT_EQ(console.Lit(), 'k');

@@ -646,6 +646,57 @@ TEST_F(Simulation, LaConsoleMontreLesLettresAccentueesEtEnvoieLesTouches) {
   EXPECT_GE(Reg()[RegB], 16);  // a Korvel code, not the text's bytes
 }
 
+// A pause while the program waits for a key stops it before its IN, as if
+// the read had not begun: F11 and F5 then wait for a key again, and read
+// the one typed.
+TEST_F(Simulation, LaPausePendantUneLectureArreteAvantLIN) {
+  dossier.Ecrit("main.asm",
+                "\tORG\t0\n"
+                "DEBUT\tMVI\tA,55H\n"   // 2
+                "LIS\tIN\t10H\n"        // 3
+                "\tMOV\tB,A\n"          // 4
+                "\tHLT\n");
+  ASSERT_TRUE(Simule());
+  const auto attendTouche = [this] {
+    return Sim().Statut() == QStringLiteral("Le programme attend une touche dans la console");
+  };
+  for (C commande : {C::Simuler, C::Instruction}) {
+    Sim().Commande(commande);
+    QTRY_VERIFY_WITH_TIMEOUT(attendTouche(), 20000);
+    ASSERT_TRUE(Sim().EnCours());
+    Sim().Commande(C::Pause);
+    ASSERT_TRUE(Attend());
+    EXPECT_EQ(Deb().Arret().Raison, RaisonArret::Interrompue);
+    EXPECT_FALSE(Deb().Arret().ErreurProgramme);
+    EXPECT_EQ(Reg().PC, Symbole("LIS"));
+    EXPECT_EQ(PlacePC(), (Place{"main.asm", 3}));
+    EXPECT_EQ(Reg()[RegA], 0x55);
+    EXPECT_EQ(Deb().Session().Cpu.Instructions, 1u);
+    EXPECT_EQ(Sim().Statut().toStdString(), Deb().Arret().Texte);
+    EXPECT_TRUE(Sim().ActInstruction->isEnabled());
+  }
+  // F5: the IN waits for a key again, and reads the one typed.
+  Sim().Commande(C::Simuler);
+  QTRY_VERIFY_WITH_TIMEOUT(attendTouche(), 20000);
+  ASSERT_TRUE(Sim().EnCours());
+  QTest::keyClicks(Sim().VueConsole, QStringLiteral("k"));
+  ASSERT_TRUE(Attend());
+  EXPECT_EQ(Deb().Arret().Raison, RaisonArret::Halte);
+  EXPECT_EQ(Reg()[RegB], 'k');
+  EXPECT_EQ(Deb().Session().Cpu.Instructions, 4u);
+}
+
+// Closing the window while the program waits for a key ends the run.
+TEST_F(Simulation, FermerPendantUneLectureNeBloquePas) {
+  dossier.Ecrit("main.asm", "\tORG\t0\nDEBUT\tIN\t10H\n\tHLT\n");
+  ASSERT_TRUE(Simule());
+  Sim().Commande(C::Simuler);
+  QTRY_VERIFY_WITH_TIMEOUT(Sim().Statut() == QStringLiteral("Le programme attend une touche dans la console"),
+                           20000);
+  Ferme();
+  EXPECT_EQ(fenetre.Simulation(), nullptr);
+}
+
 TEST_F(Simulation, LesPortsMontrentLesSortiesEtDonnentLesEntrees) {
   dossier.Ecrit("main.asm", "\tORG\t0\nDEBUT\tMVI\tA,5\n\tOUT\t20H\n\tIN\t30H\n\tHLT\n");
   ASSERT_TRUE(Simule());
@@ -784,6 +835,48 @@ TEST_F(Simulation, UnFichierDeReglagesRefuseDonneLesReglagesParDefaut) {
   EXPECT_THAT(dialogues.appels[0], StartsWith("message : "));
   EXPECT_THAT(dialogues.appels[0], HasSubstr("Les réglages par défaut de la machine sont pris."));
   EXPECT_EQ(Sim().Reglages(), TReglagesSim{});
+}
+
+// Saved under another name while the simulation is open: its title and its
+// settings file follow the project, the old file left as it was.
+TEST_F(Simulation, EnregistrerSousRenommeLaSimulationEtSesReglages) {
+  ASSERT_TRUE(Simule());
+  ASSERT_TRUE(Sim().AjouteSurveillance(QStringLiteral("DONNEE"), {}, false));
+  TReglagesSim avant;
+  std::string message;
+  ASSERT_TRUE(LitReglages(dossier / "essai.sim", avant, message)) << message;
+  dialogues.fichiers = {Chemin("autre.prj")};
+  fenetre.MIEnregSousClick();
+  EXPECT_EQ(Sim().windowTitle().toStdString(), "Simulation - autre.prj");
+  EXPECT_EQ(Sim().Projet(), Chemin("autre.prj"));
+  TReglagesSim lus;
+  ASSERT_TRUE(LitReglages(dossier / "autre.sim", lus, message)) << message;
+  EXPECT_EQ(lus.Surveillances, Sim().Reglages().Surveillances);
+  // What is set from now on goes to the new file only.
+  ASSERT_TRUE(Sim().AjouteSurveillance(QStringLiteral("DONNEE+1"), {}, true));
+  Ferme();
+  ASSERT_TRUE(LitReglages(dossier / "autre.sim", lus, message)) << message;
+  EXPECT_EQ(lus.Surveillances.size(), 2u);
+  TReglagesSim ancien;
+  ASSERT_TRUE(LitReglages(dossier / "essai.sim", ancien, message)) << message;
+  EXPECT_EQ(ancien, avant);
+}
+
+// A project never saved gets its name from its first save: the simulation's
+// settings kept in memory go to its file.
+TEST_F(Simulation, UnProjetSansNomEnregistreDonneSonNomALaSimulation) {
+  fenetre.NomProjet.clear();
+  ASSERT_TRUE(Simule());
+  ASSERT_TRUE(Sim().AjouteSurveillance(QStringLiteral("DONNEE"), {}, false));
+  fenetre.ASauver = true;
+  dialogues.reponses = {true};
+  dialogues.fichiers = {Chemin("nomme.prj")};
+  fenetre.MIEnregSousClick();
+  EXPECT_EQ(Sim().windowTitle().toStdString(), "Simulation - nomme.prj");
+  TReglagesSim lus;
+  std::string message;
+  ASSERT_TRUE(LitReglages(dossier / "nomme.sim", lus, message)) << message;
+  EXPECT_EQ(lus.Surveillances.size(), 1u);
 }
 
 TEST_F(Simulation, UnProjetSansNomGardeSesReglagesEnMemoire) {
