@@ -1,11 +1,14 @@
 #include "dialogues_test.h"
 
 #include <QLabel>
+#include <QLineEdit>
 #include <QSettings>
 #include <fstream>
 #include <sstream>
 
+#include "ui/fenetre_source.h"
 #include "ui/liste_sources.h"
+#include "ui/sources_ouvertes.h"
 
 namespace korv::ui::test {
 
@@ -117,6 +120,17 @@ void FenetreTest::ProjetNomme(const std::string& nom) {
   fenetre.SauveProjet();
   ASSERT_FALSE(fenetre.ASauver);
   ASSERT_FALSE(Octets(dossier / nom).empty());
+}
+
+void ProjetChemins::TearDown() {
+  FenetreTest::TearDown();
+  for (TFenetreSource* f : fenetre.SourcesOuvertes->Fenetres()) f->Abandonne();
+}
+
+void ProjetChemins::DefinitProjet(const std::string& modules, const std::string& inclus) {
+  fenetre.AjouteSource(Chemin("main.asm"));
+  fenetre.EditSrcPath->setText(Chemin(modules));
+  fenetre.EditIncPath->setText(Chemin(inclus));
 }
 
 std::string Octets(const std::string& chemin) {

@@ -62,6 +62,16 @@ class FenetreTest : public ::testing::Test {
   void ProjetNomme(const std::string& nom);
 };
 
+// A project whose main.asm finds its modules and included files through the
+// two search paths; the source windows opened are dropped at the end.
+class ProjetChemins : public FenetreTest {
+ protected:
+  void TearDown() override;
+  // main.asm as the project's source, modules and inclus as the folders
+  // (relative to the test's folder) of the two search paths.
+  void DefinitProjet(const std::string& modules, const std::string& inclus);
+};
+
 // The file's bytes, empty when it is absent.
 std::string Octets(const std::string& chemin);
 

@@ -35,7 +35,7 @@ struct Vue {
   }
 };
 
-class Navigation : public FenetreTest {
+class Navigation : public ProjetChemins {
  protected:
   // main.asm includes defs.inc (include path) and uses util.asm (source
   // path); each of the three has one error.
@@ -43,13 +43,7 @@ class Navigation : public FenetreTest {
     dossier.Ecrit("main.asm", "\tINCLUDE\tdefs\n\tUSE\tutil\n\tMOV\tQ,A\n\tCALL\tSP1\n\tHLT\n");
     dossier.Ecrit("inclus/defs.inc", "VAL\tEQU\t5\n\tMOV\tB,Q\n");
     dossier.Ecrit("modules/util.asm", "\tPUBLIC\tSP1\nSP1\tNOP\n\tNOP\n\tMOV\tA,Z\n\tRET\n");
-    fenetre.AjouteSource(Chemin("main.asm"));
-    fenetre.EditSrcPath->setText(Chemin("modules"));
-    fenetre.EditIncPath->setText(Chemin("inclus"));
-  }
-  void TearDown() override {
-    FenetreTest::TearDown();
-    for (TFenetreSource* f : fenetre.SourcesOuvertes->Fenetres()) f->Abandonne();
+    DefinitProjet("modules", "inclus");
   }
   // Rows of the entries that name a line, in list order.
   std::vector<int> RangsLocalises() const {

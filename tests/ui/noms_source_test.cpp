@@ -27,7 +27,7 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 
-class NomsSource : public FenetreTest {
+class NomsSource : public ProjetChemins {
  protected:
   // main.asm includes inc/defs.inc (include path) and uses lib/second.asm
   // (source path).
@@ -65,14 +65,8 @@ class NomsSource : public FenetreTest {
                   "DOUBLE\tEQU 1\n"
                   "DOUBLE\tEQU 2\n"
                   "\tMVI A,DOUBLE\n");
-    fenetre.AjouteSource(Chemin("main.asm"));
-    fenetre.EditSrcPath->setText(Chemin("lib"));
-    fenetre.EditIncPath->setText(Chemin("inc"));
+    DefinitProjet("lib", "inc");
     fenetre.MIAssemblerClick();
-  }
-  void TearDown() override {
-    FenetreTest::TearDown();
-    for (TFenetreSource* f : fenetre.SourcesOuvertes->Fenetres()) f->Abandonne();
   }
   // The file's window, the cursor at the 1-based line and column.
   TFenetreSource* Vise(const std::string& fichier, int ligne, int colonne) {

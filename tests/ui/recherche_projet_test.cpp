@@ -20,19 +20,13 @@
 namespace korv::ui::test {
 namespace {
 
-class RechercheProjetTest : public FenetreTest {
+class RechercheProjetTest : public ProjetChemins {
  protected:
   void SetUp() override {
     dossier.Ecrit("main.asm", "\tINCLUDE\tdefs\n\tUSE\tutil\n\tCALL\tSP1\n\tHLT\n");
     dossier.Ecrit("inclus/defs.inc", "VAL\tEQU\t5\n; compteur de tours\n");
     dossier.Ecrit("modules/util.asm", "\tPUBLIC\tSP1\nSP1\tMVI\tA,VAL ; Compteur\n\tRET\n");
-    fenetre.AjouteSource(Chemin("main.asm"));
-    fenetre.EditSrcPath->setText(Chemin("modules"));
-    fenetre.EditIncPath->setText(Chemin("inclus"));
-  }
-  void TearDown() override {
-    FenetreTest::TearDown();
-    for (TFenetreSource* f : fenetre.SourcesOuvertes->Fenetres()) f->Abandonne();
+    DefinitProjet("modules", "inclus");
   }
   // "file:line:text" of each hit listed.
   QStringList Trouvees(const QString& texte) {

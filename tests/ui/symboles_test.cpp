@@ -30,7 +30,7 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 
-class Symboles : public FenetreTest {
+class Symboles : public ProjetChemins {
  protected:
   // main.asm includes inc/defs.inc (include path), whose macro has an error
   // on its body's line 4, and uses lib/second.asm (source path).
@@ -64,14 +64,8 @@ class Symboles : public FenetreTest {
                   "\tUSE second\n"
                   "P\tPOINT\n"
                   "FIN\tJMP DEBUT\n");
-    fenetre.AjouteSource(Chemin("main.asm"));
-    fenetre.EditSrcPath->setText(Chemin("lib"));
-    fenetre.EditIncPath->setText(Chemin("inc"));
+    DefinitProjet("lib", "inc");
     fenetre.MIAssemblerClick();
-  }
-  void TearDown() override {
-    FenetreTest::TearDown();
-    for (TFenetreSource* f : fenetre.SourcesOuvertes->Fenetres()) f->Abandonne();
   }
   TFenetreSource* Ouvre(const std::string& fichier) {
     return fenetre.SourcesOuvertes->Ouvre(Chemin(fichier));
