@@ -68,7 +68,7 @@ TEST(CorpsMessages, UneErreurDUnDeveloppementDitSaLigneDansLeCorps) {
                       }));
   // An error of the file itself never has one.
   for (const EntreeMessage& m : a.proprietaire.messages)
-    if (m.Lieu.Chemin.empty()) EXPECT_EQ(m.Corps.Genre, TGenreCorps::Aucun) << m.Texte;
+    if (m.Lieu.Chemin.empty()) { EXPECT_EQ(m.Corps.Genre, TGenreCorps::Aucun) << m.Texte; }
 }
 
 }  // namespace

@@ -147,8 +147,8 @@ void TProgrammeSimule::Compare(const std::string& apres) const {
       ADD_FAILURE() << "mémoire en " << std::hex << a << "H : " << int{S.Machine.Memoire[a]}
                     << "H, attendu " << int{memoire[a]} << "H";
     }
-  if (e.Etats) EXPECT_EQ(S.Cpu.Etats, *e.Etats) << "états T";
-  if (e.Instructions) EXPECT_EQ(S.Cpu.Instructions, *e.Instructions) << "instructions";
+  if (e.Etats) { EXPECT_EQ(S.Cpu.Etats, *e.Etats) << "états T"; }
+  if (e.Instructions) { EXPECT_EQ(S.Cpu.Instructions, *e.Instructions) << "instructions"; }
 }
 
 void VerifieTable(const std::vector<CasProgramme>& cas) {

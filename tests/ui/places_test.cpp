@@ -47,8 +47,8 @@ TEST(PlaceSource, JamaisSurLaListeDesMessagesDansLEcranEnCascade) {
       EXPECT_LE(place.width(), taille.width());
       EXPECT_LE(place.height(), taille.height());
       EXPECT_GT(place.height(), 100);
-      if (b.aCote) EXPECT_FALSE(place.intersects(principale));
-      if (rang > 0 && rang < 8) EXPECT_NE(place.topLeft(), precedente.topLeft()) << "en cascade";
+      if (b.aCote) { EXPECT_FALSE(place.intersects(principale)); }
+      if (rang > 0 && rang < 8) { EXPECT_NE(place.topLeft(), precedente.topLeft()) << "en cascade"; }
       precedente = place;
     }
   }
