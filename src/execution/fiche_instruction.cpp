@@ -1,6 +1,7 @@
 #include "execution/fiche_instruction.h"
 
 #include "enonces/encodeur.h"
+#include "execution/nombre.h"
 #include "lecture/scanner.h"
 #include "simulation/etats.h"
 #include "socle/symboles.h"
@@ -180,29 +181,11 @@ std::string_view Rogne(std::string_view s) {
   return s;
 }
 
-// A number as the assembler reads it under its first radix: digits, the
-// last letter giving the base (H, N, Q, X), decimal without one.
+// A number as the assembler reads it under its first radix, within the
+// 24 bits a constant of its expressions holds.
 std::optional<std::int32_t> Nombre(std::string_view texte) {
-  const std::string s = Majuscules(texte);
-  if (s.empty() || s.size() > 20 || !EstChiffre(static_cast<unsigned char>(s[0]))) return {};
-  int base = 10;
-  std::string_view chiffres = s;
-  switch (s.back()) {
-    case 'H': base = 16; break;
-    case 'N': base = 10; break;
-    case 'Q': base = 8; break;
-    case 'X': base = 2; break;
-    default: base = 0; break;
-  }
-  if (base) chiffres.remove_suffix(1);
-  else base = 10;
-  std::int64_t v = 0;
-  for (char c : chiffres) {
-    const int d = c <= '9' ? c - '0' : c - 'A' + 10;
-    if (c < '0' || (c > '9' && (c < 'A' || c > 'F')) || d >= base) return {};
-    v = v * base + d;
-    if (v > 0xFFFFFFFFll) return {};
-  }
+  std::uint64_t v = 0;
+  if (!LitNombre(texte, v) || v > 0xFFFFFF) return {};
   return static_cast<std::int32_t>(v);
 }
 

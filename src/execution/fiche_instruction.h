@@ -40,9 +40,9 @@ using TValeurNom = std::function<std::optional<std::int32_t>(std::string_view no
 
 // The bytes of an instruction for its operands as written (the text after
 // the mnemonic, comment included or not), when they can be read: register
-// names, RST's number, and for a data operand a number (decimal, or with a
-// suffix H, N, Q or X, as the assembler reads them before any RADIX line) or
-// a name given by valeur. Empty when they cannot
+// names, RST's number, and for a data operand a number (decimal, 0x in
+// front, or a suffix H, N, Q or X, up to 0FFFFFFH, as the assembler reads
+// them before any RADIX line) or a name given by valeur. Empty when they cannot
 // (an expression, an unknown name, a bad register) or for no mnemonic.
 std::vector<std::uint8_t> OctetsInstruction(std::string_view mnemonique,
                                             std::string_view operandes,

@@ -94,6 +94,7 @@ const char* LignesLisibles[] = {
     "RZ",       "RET",         "RNC",          "RC",       "RPO",       "XTHL",
     "RPE",      "PCHL",        "XCHG",         "RP",       "DI",        "RM",
     "SPHL",     "EI",          "RNZ ; retour", "MVI B,20", "LXI H,0ABCDH",
+    "MVI C,0x1F", "LXI D,0XFFFF",
 };
 
 TEST(FicheInstruction, LesOctetsLusSontCeuxDeLEncodeur) {
@@ -137,6 +138,8 @@ TEST(FicheInstruction, DesOperandesIlliblesNeDonnentRien) {
       {"MOV", "A"},     {"INR", "Q"},    {"DB", "1"},      {"NOP", "A"},    {"MVI", "A,'x'"},
       {"ADI", "1FG"},   {"JMP", "$"},    {"ADI", "1,2"},   {"LXI", "B"},    {"CALL", ""},
       {"NOP", "'x'"},   {"RST", "1G"},   {"MVI", "A,99999999999999999999H"},
+      // past the 24 bits the assembler's constants hold
+      {"LXI", "H,1000000H"}, {"JMP", "16777216"},
   };
   for (const auto& c : cas)
     EXPECT_EQ(OctetsInstruction(c[0], c[1]), std::vector<std::uint8_t>{}) << c[0] << " " << c[1];
