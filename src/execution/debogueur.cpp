@@ -1,7 +1,6 @@
 #include "execution/debogueur.h"
 
 #include <algorithm>
-#include <filesystem>
 #include <map>
 #include <tuple>
 #include <unordered_map>
@@ -27,17 +26,6 @@ bool EstAppel(std::uint8_t op) {
 
 // RET and Rcc.
 bool EstRetour(std::uint8_t op) { return op == 0xC9 || (op & 0xC7) == 0xC0; }
-
-// A path made comparable with another spelling of it: absolute, its links
-// followed as far as it exists.
-std::string CheminNormal(const std::string& chemin) {
-  namespace fsys = std::filesystem;
-  std::error_code err;
-  const fsys::path absolu = fsys::absolute(chemin, err);
-  if (err) return chemin;
-  const fsys::path normal = fsys::weakly_canonical(absolu, err);
-  return err ? absolu.lexically_normal().string() : normal.string();
-}
 
 std::string Majuscule(std::string texte) {
   if (!texte.empty() && texte[0] >= 'a' && texte[0] <= 'z') texte[0] = static_cast<char>(texte[0] - 32);
@@ -99,7 +87,7 @@ struct TDebogueur::Etat {
   }
   std::int32_t NumeroFichier(const std::string& chemin) const {
     if (auto it = Fichiers.find(chemin); it != Fichiers.end()) return it->second;
-    if (auto it = FichiersNormaux.find(CheminNormal(chemin)); it != FichiersNormaux.end()) return it->second;
+    if (auto it = FichiersNormaux.find(CheminEntier(chemin)); it != FichiersNormaux.end()) return it->second;
     return -1;
   }
   std::uint16_t AdresseEnonce(const TEnonceCarte& e) const {
@@ -128,7 +116,7 @@ void TDebogueur::Etat::Indexe() {
   Lignes.assign(carte.Fichiers.size(), {});
   for (std::size_t i = 0; i < carte.Fichiers.size(); ++i) {
     Fichiers.try_emplace(carte.Fichiers[i], static_cast<int>(i));
-    FichiersNormaux.try_emplace(CheminNormal(carte.Fichiers[i]), static_cast<int>(i));
+    FichiersNormaux.try_emplace(CheminEntier(carte.Fichiers[i]), static_cast<int>(i));
   }
   if (!Programme.AvecCarte) return;
   for (const auto& e : carte.Enonces)

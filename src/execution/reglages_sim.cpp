@@ -75,14 +75,8 @@ std::string CheminEcrit(const std::string& chemin, const std::string& dossier) {
   if (dossier.empty()) return chemin;
   if (dedans(chemin, dossier)) return chemin.substr(dossier.size());
   if (fsys::path(chemin).is_absolute()) return chemin;
-  std::error_code err;
-  auto entier = [&err](const std::string& c) {
-    const fsys::path p = fsys::absolute(c, err);
-    const fsys::path canonique = fsys::weakly_canonical(p, err);
-    return (err ? p.lexically_normal() : canonique).generic_string();
-  };
-  const std::string absolu = entier(chemin);
-  std::string base = entier(dossier);
+  const std::string absolu = CheminEntier(chemin);
+  std::string base = CheminEntier(dossier);
   if (base.empty() || base.back() != '/') base += '/';
   return dedans(absolu, base) ? absolu.substr(base.size()) : absolu;
 }

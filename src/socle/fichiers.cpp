@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <filesystem>
 
 namespace korv {
 
@@ -394,6 +395,15 @@ std::string NomDeBase(const std::string& chemin) {
   std::string nom = NomSansRepertoire(chemin);
   auto point = nom.rfind('.');
   return point == std::string::npos ? nom : nom.substr(0, point);
+}
+
+std::string CheminEntier(const std::string& chemin) {
+  namespace fsys = std::filesystem;
+  std::error_code err;
+  const fsys::path absolu = fsys::absolute(chemin, err);
+  if (err) return chemin;
+  const fsys::path normal = fsys::weakly_canonical(absolu, err);
+  return (err ? absolu.lexically_normal() : normal).generic_string();
 }
 
 std::string ChercheFichier(const std::string& nom, const std::string& chemins,

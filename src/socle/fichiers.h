@@ -84,6 +84,11 @@ std::string NomSansRepertoire(const std::string& chemin);
 // The last path component without its extension.
 std::string NomDeBase(const std::string& chemin);
 
+// A path made comparable with another spelling of it: absolute, its links
+// followed on the disk as far as it exists; the path itself when the working
+// folder cannot be known.
+std::string CheminEntier(const std::string& chemin);
+
 // The first existing file among the name itself and the name in each
 // directory of a ";"-separated list; empty when none exists.
 std::string ChercheFichier(const std::string& nom, const std::string& chemins,
