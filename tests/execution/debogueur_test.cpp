@@ -805,7 +805,7 @@ TEST(Debogueur, AReadGivenUpIsAPauseBeforeTheIn) {
   ConsoleAbandon console;
   TReglagesSim r;
   r.PortConsole = 0x10;
-  r.PointsArret = {{p.F("main.asm"), 3}};
+  r.PointsArret = {{p.F("main.asm"), 3, ""}};
   TDebogueur& d = p.Lance(r, &console);
   console.Debogueur = &d;
   ASSERT_EQ(p.Fait(CommandeExecution::Continue).Raison, RaisonArret::PointArret);
