@@ -218,26 +218,28 @@ TDebogueur::Etat::Suite TDebogueur::Etat::Termine(RaisonArret raison) {
 bool TDebogueur::Etat::EvalueArrets(std::uint16_t pc) {
   bool arret = false;
   std::string texte;
+  // The first breakpoint that stops names the stop.
+  auto arrete = [&](std::size_t i, const std::string& suite) {
+    if (!arret)
+      texte = "Point d'arrêt : " + NomSansRepertoire(Points[i].Source.Fichier) + ":" +
+              std::to_string(LignesEffectives[i]) + suite;
+    arret = true;
+  };
   for (std::size_t i = 0; i < Points.size(); ++i) {
     const TPoint& p = Points[i];
     if (!p.Source.Actif || p.Adresse != pc) continue;
-    const std::string lieu = NomSansRepertoire(p.Source.Fichier) + ":" + std::to_string(LignesEffectives[i]);
     const bool sansCondition = p.Source.Condition.find_first_not_of(" \t") == std::string::npos;
     if (!sansCondition) {
       std::string erreur;
       const auto v = Evaluateur->Evalue(p.Source.Condition, Session, erreur);
       if (!v) {
-        if (!arret) texte = "Point d'arrêt : " + lieu + " : condition impossible à évaluer (" + erreur + ")";
-        arret = true;
+        arrete(i, " : condition impossible à évaluer (" + erreur + ")");
         continue;
       }
       if (*v == 0) continue;
     }
     if (Passages[i] < UINT32_MAX) ++Passages[i];
-    if (Passages[i] >= std::max<std::uint32_t>(p.Source.Seuil, 1)) {
-      if (!arret) texte = "Point d'arrêt : " + lieu;
-      arret = true;
-    }
+    if (Passages[i] >= std::max<std::uint32_t>(p.Source.Seuil, 1)) arrete(i, "");
   }
   if (!arret) return false;
   FinCommande();
