@@ -3,6 +3,7 @@
 #include <QStringList>
 
 #include "simulation/etats.h"
+#include "socle/hexa.h"
 #include "socle/symboles.h"
 
 namespace korv::ui {
@@ -12,8 +13,7 @@ namespace {
 QString Octets(const std::vector<std::uint8_t>& octets) {
   QStringList textes;
   for (std::uint8_t o : octets)
-    textes << QString::number(o, 16).toUpper().rightJustified(2, QLatin1Char('0')) +
-                  QLatin1Char('H');
+    textes << QString::fromStdString(Hexa(o, 2)) + QLatin1Char('H');
   return textes.join(QLatin1Char(' '));
 }
 

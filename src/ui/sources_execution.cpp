@@ -31,8 +31,10 @@ void TSourcesOuvertes::ConnecteSimulation(TFenetreSource& fenetre) {
           });
   if (fenetre.Listing()) return;
   const QString cle = CleFichier(fenetre.Chemin());
-  if (const auto p = points_.find(cle); p != points_.end())
+  if (const auto p = points_.find(cle); p != points_.end()) {
     fenetre.Editeur->DefinitPointsArret(p->second.Points);
+    RelevePoints(fenetre, cle);  // without the lines past its text
+  }
   connect(fenetre.Editeur, &TEditeurSource::PointsArretModifies, this, [this, f = &fenetre, cle] {
     RelevePoints(*f, cle);
     emit PointsArretModifies();
@@ -51,21 +53,9 @@ void TSourcesOuvertes::RelevePoints(TFenetreSource& fenetre, const QString& cle)
 }
 
 std::vector<TPointArretSource> TSourcesOuvertes::PointsArret() const {
-  std::map<QString, TPointsFichier> fichiers = points_;
-  for (TFenetreSource* f : Fenetres()) {
-    if (f->Listing()) continue;
-    const QString cle = CleFichier(f->Chemin());
-    std::vector<TPointArret> lignes = f->Editeur->PointsArret();
-    if (lignes.empty()) {
-      fichiers.erase(cle);
-      continue;
-    }
-    TPointsFichier& fichier = fichiers[cle];
-    if (fichier.Chemin.isEmpty()) fichier.Chemin = f->Chemin();
-    fichier.Points = std::move(lignes);
-  }
+  // The model follows every window's editor through its signal.
   std::vector<TPointArretSource> points;
-  for (const auto& [cle, fichier] : fichiers) {
+  for (const auto& [cle, fichier] : points_) {
     const std::vector<TPointArretSource> sources = VersSources(fichier);
     points.insert(points.end(), sources.begin(), sources.end());
   }

@@ -281,6 +281,16 @@ TEST_F(PointsArretTest, LesPointsDefinisSontMontresALOuvertureEtDeuxGraphiesFont
   EXPECT_TRUE(sources.PointsArret().empty());
 }
 
+TEST_F(PointsArretTest, UnPointAuDelaDuTexteEstOublieALOuvertureDuFichier) {
+  dossier.Ecrit("prog.asm", DixLignes());
+  sources.DefinitPointsArret({{dossier / "prog.asm", 3, "", 0, true},
+                              {dossier / "prog.asm", 40, "", 0, true}});
+  EXPECT_EQ(Lignes(), (std::vector<int>{3, 40}));
+  ASSERT_NE(sources.Ouvre(Chemin()), nullptr);
+  EXPECT_EQ(Lignes(), std::vector<int>{3});
+  EXPECT_EQ(modifies.count(), 0);
+}
+
 TEST_F(PointsArretTest, LeMenuDeLaMargeModifieLePointParLesDialogues) {
   TFenetreSource& f = Ouvre();
   EXPECT_TRUE(MenuMarge(f, 3).isEmpty()) << "pas de menu sans point";
