@@ -82,6 +82,50 @@ TEST(ConsoleSimulation, LeVoletGardeUnTexteBorne) {
   EXPECT_LE(vue.document()->blockCount(), TVueConsole::LignesGardees);
 }
 
+// What the pane shows after each text written, in turn, to an empty pane.
+TEST(ConsoleSimulation, LeVoletEffaceEtCoupeCommeUnTerminal) {
+  const std::string pleine(TVueConsole::LongueurLigneMax, 'x');
+  struct Cas {
+    std::vector<std::string> ecrits;
+    std::string montre;
+  };
+  for (const Cas& c : {
+           // A backspace takes back what an earlier text wrote, not the line before.
+           Cas{{"abc", "\b\bd"}, "ad"},
+           Cas{{"ab\n", "\bc"}, "ab\nc"},
+           Cas{{"a", "\b\b\bz"}, "z"},
+           // Controls other than line feed and tab show nothing.
+           Cas{{"a\x07\tb\x7F\r"}, "a\tb"},
+           // A line as long as the longest kept ends without an empty line.
+           Cas{{pleine + "\nfin"}, pleine + "\nfin"},
+           Cas{{pleine, "y"}, pleine + "\ny"},
+       }) {
+    TVueConsole vue(nullptr);
+    for (const std::string& e : c.ecrits) vue.Ajoute(e);
+    EXPECT_EQ(vue.toPlainText().toStdString(), c.montre) << ::testing::PrintToString(c.ecrits);
+  }
+}
+
+// A program that writes faster than the pane refreshes: of one text of many
+// lines the pane keeps exactly the last ones.
+TEST(ConsoleSimulation, UnFlotDeLignesGardeLesDernieres) {
+  TVueConsole vue(nullptr);
+  vue.Ajoute("avant\npartielle");
+  std::string texte;
+  const int lignes = 3 * TVueConsole::LignesGardees;
+  for (int i = 0; i < lignes; ++i) texte += "L" + std::to_string(i) + "\n";
+  texte += "derniere ligne commencee";
+  vue.Ajoute(texte);
+  const QTextDocument* d = vue.document();
+  ASSERT_EQ(d->blockCount(), TVueConsole::LignesGardees);
+  EXPECT_EQ(d->lastBlock().text(), QStringLiteral("derniere ligne commencee"));
+  EXPECT_EQ(d->lastBlock().previous().text().toStdString(), "L" + std::to_string(lignes - 1));
+  EXPECT_EQ(d->firstBlock().text().toStdString(), "L" + std::to_string(lignes - TVueConsole::LignesGardees + 1));
+  // What follows goes on the last line.
+  vue.Ajoute("!");
+  EXPECT_EQ(d->lastBlock().text(), QStringLiteral("derniere ligne commencee!"));
+}
+
 TEST(NombresTapes, CommeLAssembleurLesLit) {
   struct Cas {
     const char* texte;
