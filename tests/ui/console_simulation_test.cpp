@@ -3,6 +3,7 @@
 // before PC.
 #include <gmock/gmock.h>
 
+#include <QPlainTextEdit>
 #include <QTextBlock>
 #include <thread>
 
@@ -12,6 +13,7 @@
 #include "ui/fenetre_simulation.h"
 #include "ui/vue_console.h"
 #include "ui/vue_desassemblage.h"
+#include "ui/vue_ports.h"
 
 namespace korv::ui::test {
 namespace {
@@ -124,6 +126,43 @@ TEST(ConsoleSimulation, UnFlotDeLignesGardeLesDernieres) {
   // What follows goes on the last line.
   vue.Ajoute("!");
   EXPECT_EQ(d->lastBlock().text(), QStringLiteral("derniere ligne commencee!"));
+}
+
+// The ports' log over refreshes: OUTs added, taken back by a step back, and
+// more than the pane shows; its lines always the latest OUTs, oldest first.
+TEST(JournalPorts, LesLignesSuiventLesDernieresSorties) {
+  TVuePorts vue;
+  auto etat = std::make_unique<TEtatVues>();
+  // The machine's log holds OUT n at T-state 10 * n, to port n, of value n + 1.
+  auto jusqua = [&](std::uint64_t n) {
+    etat->CptSorties = n;
+    etat->Sorties.clear();
+    for (std::uint64_t i = n > TEtatVues::SortiesMontrees ? n - TEtatVues::SortiesMontrees : 0; i < n; ++i)
+      etat->Sorties.push_back({10 * i, static_cast<std::uint8_t>(i), static_cast<std::uint8_t>(i + 1)});
+    vue.Montre(*etat);
+  };
+  auto lignes = [&] { return vue.Journal->toPlainText().split(QLatin1Char('\n')); };
+  jusqua(0);
+  EXPECT_EQ(vue.Journal->toPlainText(), QString());
+  jusqua(2);
+  EXPECT_EQ(lignes(), QStringList({QStringLiteral("           0  OUT 00H, 01H"),
+                                   QStringLiteral("          10  OUT 01H, 02H")}));
+  jusqua(5);
+  ASSERT_EQ(lignes().size(), 5);
+  EXPECT_EQ(lignes()[4], QStringLiteral("          40  OUT 04H, 05H"));
+  jusqua(4);  // a step back
+  ASSERT_EQ(lignes().size(), 4);
+  EXPECT_EQ(lignes()[3], QStringLiteral("          30  OUT 03H, 04H"));
+  jusqua(995);
+  jusqua(1003);
+  ASSERT_EQ(lignes().size(), static_cast<qsizetype>(TEtatVues::SortiesMontrees));
+  EXPECT_EQ(lignes().front(), QStringLiteral("          30  OUT 03H, 04H"));
+  EXPECT_EQ(lignes().back(), QStringLiteral("       10020  OUT 0EAH, 0EBH"));
+  jusqua(5000);
+  ASSERT_EQ(lignes().size(), static_cast<qsizetype>(TEtatVues::SortiesMontrees));
+  EXPECT_EQ(lignes().front(), QStringLiteral("       40000  OUT 0A0H, 0A1H"));
+  jusqua(0);  // a restart
+  EXPECT_EQ(vue.Journal->toPlainText(), QString());
 }
 
 TEST(NombresTapes, CommeLAssembleurLesLit) {
