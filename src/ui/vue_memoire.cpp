@@ -14,10 +14,6 @@ namespace korv::ui {
 
 namespace {
 
-QString Hexa2(std::uint8_t o) {
-  return QString::number(o, 16).toUpper().rightJustified(2, QLatin1Char('0'));
-}
-
 // A byte as the characters column shows it.
 QChar Caractere(std::uint8_t o) {
   const char32_t c = CaractereKorvel(o);
@@ -40,7 +36,7 @@ QVariant TModeleMemoire::data(const QModelIndex& index, int role) const {
   switch (role) {
     case Qt::DisplayRole:
     case Qt::EditRole:
-      return Hexa2(memoire_[adresse]);
+      return Hexa(memoire_[adresse], 2);
     case Qt::BackgroundRole:
       return changes_[adresse] ? QVariant(QColor(255, 200, 120)) : QVariant();
     case Qt::TextAlignmentRole:
@@ -53,8 +49,8 @@ QVariant TModeleMemoire::data(const QModelIndex& index, int role) const {
 QVariant TModeleMemoire::headerData(int section, Qt::Orientation orientation, int role) const {
   if (role != Qt::DisplayRole) return {};
   if (orientation == Qt::Vertical)
-    return QString::number(section * OctetsParLigne, 16).toUpper().rightJustified(4, QLatin1Char('0'));
-  return section == OctetsParLigne ? QStringLiteral("Caractères") : QString::number(section, 16).toUpper();
+    return Hexa(static_cast<std::uint32_t>(section * OctetsParLigne), 4);
+  return section == OctetsParLigne ? QStringLiteral("Caractères") : Hexa(static_cast<std::uint32_t>(section), 1);
 }
 
 Qt::ItemFlags TModeleMemoire::flags(const QModelIndex& index) const {
