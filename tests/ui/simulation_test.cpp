@@ -176,7 +176,7 @@ TEST_F(Simulation, SimulerOuvreLaFenetreALEntreeEtMontreSaLigne) {
   EXPECT_EQ(PlaceMontree(), (Place{"main.asm", 7}));
   // The disassembly marks PC with its label, instruction and source line.
   const QString ligne = Sim().VueDesassemblage->item(Sim().VueDesassemblage->RangPC())->text();
-  EXPECT_THAT(ligne.toStdString(), StartsWith("► 0100"));
+  EXPECT_THAT(ligne.toStdString(), StartsWith("► 0100  31 00 F0 "));
   EXPECT_THAT(ligne.toStdString(), HasSubstr("DEBUT"));
   EXPECT_THAT(ligne.toStdString(), HasSubstr("LXI SP,0F000H"));
   EXPECT_THAT(ligne.toStdString(), HasSubstr("main.asm:7"));
@@ -463,6 +463,12 @@ TEST_F(Simulation, LaVueMemoireVaAUneAdresseOuUnSymboleEtSuitUnRegistre) {
   v.CBSuivre->setCurrentIndex(4);  // SP
   Fait(C::Instruction);            // LXI SP,0F000H
   EXPECT_EQ(v.Table->currentIndex().row(), 0xF00);
+  // The bytes of LXI SP,0F000H at 0100H, the row's address in its header.
+  const QAbstractItemModel& m = *v.Table->model();
+  EXPECT_EQ(m.data(m.index(0x10, 0)).toString().toStdString(), "31");
+  EXPECT_EQ(m.data(m.index(0x10, 2)).toString().toStdString(), "F0");
+  EXPECT_EQ(m.headerData(0x10, Qt::Vertical).toString().toStdString(), "0100");
+  EXPECT_EQ(m.headerData(0xA, Qt::Horizontal).toString().toStdString(), "A");
   v.EditAdresse->setText(QStringLiteral("NULPART"));
   emit v.EditAdresse->returnPressed();
   ASSERT_EQ(dialogues.appels.size(), 1u);
