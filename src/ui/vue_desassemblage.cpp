@@ -94,7 +94,8 @@ void TVueDesassemblage::Montre(const TEtatVues& etat, const TNommeur* nommeur) {
     // File names without their folders: the whole path is in the tooltip.
     const QString lieuComplet = nommeur ? QString::fromStdString(nommeur->Lieu(a)) : QString();
     QString lieu = lieuComplet;
-    lieu.replace(QRegularExpression(QStringLiteral("[^ ()]*[/\\\\]")), QString());
+    static const QRegularExpression repertoires(QStringLiteral("[^ ()]*[/\\\\]"));
+    lieu.replace(repertoires, QString());
     const bool pc = a == etat.Reg.PC;
     const QString texte = (pc ? QStringLiteral("► ") : QStringLiteral("  ")) +
                           Hexa(a, 4) +
