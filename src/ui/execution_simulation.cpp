@@ -120,6 +120,12 @@ void TExecutionSimulation::AttendHorloge(Horloge::time_point echeance) {
 
 void TExecutionSimulation::Fin() {
   if (!enCours_) return;
+  {
+    // The Fin a run posts comes after Attends has ended that run, maybe
+    // during the next one: that one's thread is not waited for here.
+    std::lock_guard verrou(verrou_);
+    if (!fini_) return;
+  }
   if (fil_.joinable()) fil_.join();
   enCours_ = false;
   // What was asked after the last slice.

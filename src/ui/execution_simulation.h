@@ -71,7 +71,7 @@ class TExecutionSimulation : public QObject {
   std::vector<std::function<void(TDebogueur&)>> taches_;
   bool enFile_ = false;   // an EtatDisponible not yet delivered
   std::atomic<bool> pause_{false};
-  bool fini_ = false;
+  bool fini_ = false;     // the run's thread is done with the debugger
 
   void Boucle(bool tempsReel, std::uint32_t horloge);
   void FaitTaches();

@@ -19,6 +19,9 @@
 #include <QTableWidget>
 #include <QTest>
 #include <QThread>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 
 #include "dialogues_test.h"
 #include "execution/debogueur.h"
@@ -560,6 +563,42 @@ TEST_F(Simulation, LaPauseArreteUneBoucleSansFin) {
   // The panes show the stop exactly.
   EXPECT_EQ(Sim().Compteurs->LabelInstructions->text().toStdString(),
             std::to_string(Deb().Session().Cpu.Instructions));
+}
+
+// Restarted during a run and run again at once, before the events of the
+// first run's end are delivered: those end the first run only, the second
+// goes on until paused.
+TEST_F(Simulation, RelanceeAussitotRedemarreeLaSimulationContinue) {
+  dossier.Ecrit("main.asm", "\tORG\t0\nDEBUT\tNOP\nBOUCLE\tJMP\tBOUCLE\n");
+  ASSERT_TRUE(Simule());
+  Sim().Commande(C::Simuler);
+  ASSERT_TRUE(Sim().EnCours());
+  Sim().Commande(C::Redemarrer);
+  ASSERT_FALSE(Sim().EnCours());
+  Sim().Commande(C::Simuler);
+  ASSERT_TRUE(Sim().EnCours());
+  // Should the window wait for this endless run, it is stopped from here
+  // after a while so that the test ends.
+  std::mutex verrou;
+  std::condition_variable fin;
+  bool fini = false;
+  TDebogueur& d = Deb();
+  std::thread garde([&] {
+    std::unique_lock v(verrou);
+    if (!fin.wait_for(v, std::chrono::seconds(20), [&] { return fini; })) d.DemandeArret();
+  });
+  QCoreApplication::processEvents();
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(Sim().EnCours()) << "la fenêtre a attendu la fin de la seconde exécution";
+  {
+    std::lock_guard v(verrou);
+    fini = true;
+  }
+  fin.notify_all();
+  garde.join();
+  Sim().Commande(C::Pause);
+  ASSERT_TRUE(Attend());
+  EXPECT_EQ(Deb().Arret().Raison, RaisonArret::Interrompue);
 }
 
 // TRAP at 24H, RST 7.5 at 3CH (ORG moves $, not the bytes: DS fills up to
