@@ -10,6 +10,7 @@
 #include "lecture/expression.h"
 #include "ui/console_simulation.h"
 #include "ui/etat_simulation.h"
+#include "ui/execution_simulation.h"
 #include "ui/fenetre_simulation.h"
 #include "ui/vue_console.h"
 #include "ui/vue_desassemblage.h"
@@ -163,6 +164,22 @@ TEST(JournalPorts, LesLignesSuiventLesDernieresSorties) {
   EXPECT_EQ(lignes().front(), QStringLiteral("       40000  OUT 0A0H, 0A1H"));
   jusqua(0);  // a restart
   EXPECT_EQ(vue.Journal->toPlainText(), QString());
+}
+
+// At 1 MHz a T-state lasts a microsecond; a run that waited for a key
+// takes up its pace from then.
+TEST(CadenceTempsReel, LesEtatsSontDusALaFrequenceSansRattraperUneAttente) {
+  using std::chrono::milliseconds;
+  const std::chrono::steady_clock::time_point t0{};
+  TCadence c{t0, 1000, 1000000};
+  EXPECT_EQ(c.Echeance(501000, t0 + milliseconds(100)), t0 + milliseconds(500));
+  // Behind by less than RetardMax: caught up.
+  EXPECT_EQ(c.Echeance(1001000, t0 + milliseconds(1050)), t0 + milliseconds(1000));
+  EXPECT_EQ(c.Echeance(1101000, t0 + milliseconds(1060)), t0 + milliseconds(1100));
+  // Ten seconds waiting for a key: the next T-states are due from now.
+  const auto apres = t0 + milliseconds(11000);
+  EXPECT_EQ(c.Echeance(1101100, apres), apres);
+  EXPECT_EQ(c.Echeance(1201100, apres + milliseconds(1)), apres + milliseconds(100));
 }
 
 TEST(NombresTapes, CommeLAssembleurLesLit) {
