@@ -20,6 +20,7 @@
 #include <QTest>
 #include <QThread>
 #include <condition_variable>
+#include <functional>
 #include <mutex>
 #include <thread>
 
@@ -124,6 +125,14 @@ class Simulation : public FenetreTest {
     }
     QCoreApplication::processEvents();
     return !Sim().EnCours();
+  }
+  // Waits, within a bound, until the condition holds; the toolkit's QTRY
+  // macros fail unseen by GoogleTest.
+  bool AttendQue(const std::function<bool()>& condition, int ms = 20000) {
+    QElapsedTimer t;
+    t.start();
+    while (!condition() && t.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    return condition();
   }
   // A command, then its end.
   void Fait(C commande) {
@@ -707,7 +716,7 @@ TEST_F(Simulation, LaPausePendantUneLectureArreteAvantLIN) {
   };
   for (C commande : {C::Simuler, C::Instruction}) {
     Sim().Commande(commande);
-    QTRY_VERIFY_WITH_TIMEOUT(attendTouche(), 20000);
+    ASSERT_TRUE(AttendQue(attendTouche));
     ASSERT_TRUE(Sim().EnCours());
     Sim().Commande(C::Pause);
     ASSERT_TRUE(Attend());
@@ -722,7 +731,7 @@ TEST_F(Simulation, LaPausePendantUneLectureArreteAvantLIN) {
   }
   // F5: the IN waits for a key again, and reads the one typed.
   Sim().Commande(C::Simuler);
-  QTRY_VERIFY_WITH_TIMEOUT(attendTouche(), 20000);
+  ASSERT_TRUE(AttendQue(attendTouche));
   ASSERT_TRUE(Sim().EnCours());
   QTest::keyClicks(Sim().VueConsole, QStringLiteral("k"));
   ASSERT_TRUE(Attend());
@@ -736,8 +745,8 @@ TEST_F(Simulation, FermerPendantUneLectureNeBloquePas) {
   dossier.Ecrit("main.asm", "\tORG\t0\nDEBUT\tIN\t10H\n\tHLT\n");
   ASSERT_TRUE(Simule());
   Sim().Commande(C::Simuler);
-  QTRY_VERIFY_WITH_TIMEOUT(Sim().Statut() == QStringLiteral("Le programme attend une touche dans la console"),
-                           20000);
+  ASSERT_TRUE(AttendQue(
+      [this] { return Sim().Statut() == QStringLiteral("Le programme attend une touche dans la console"); }));
   Ferme();
   EXPECT_EQ(fenetre.Simulation(), nullptr);
 }
