@@ -740,6 +740,35 @@ TEST_F(Simulation, LaPausePendantUneLectureArreteAvantLIN) {
   EXPECT_EQ(Deb().Session().Cpu.Instructions, 4u);
 }
 
+// Once the key typed, the status bar no longer says the program waits for
+// one. The read comes from RST 7.5's routine, once the run is shown going.
+TEST_F(Simulation, LaToucheVenueLeStatutMontreLExecution) {
+  dossier.Ecrit("main.asm",
+                "\tORG\t0\n"
+                "DEBUT\tLXI\tSP,0F000H\n"
+                "\tMVI\tA,08H\n"
+                "\tSIM\n"
+                "\tEI\n"
+                "BOUCLE\tJMP\tBOUCLE\n"
+                "\tDS\t3CH-$\n"
+                "\tIN\t10H\n"
+                "\tEI\n"
+                "\tRET\n");
+  ASSERT_TRUE(Simule());
+  Sim().Commande(C::Simuler);
+  const QString enCours = QStringLiteral("En cours d'exécution…");
+  ASSERT_TRUE(AttendQue([&] { return Sim().Statut() == enCours; })) << Sim().Statut().toStdString();
+  Sim().Act75->trigger();
+  ASSERT_TRUE(AttendQue(
+      [this] { return Sim().Statut() == QStringLiteral("Le programme attend une touche dans la console"); }));
+  QTest::keyClicks(Sim().VueConsole, QStringLiteral("k"));
+  ASSERT_TRUE(AttendQue([&] { return Sim().Statut() == enCours; })) << Sim().Statut().toStdString();
+  EXPECT_TRUE(Sim().EnCours());
+  Sim().Commande(C::Pause);
+  ASSERT_TRUE(Attend());
+  EXPECT_EQ(Reg()[RegA], 'k');
+}
+
 // Closing the window while the program waits for a key ends the run.
 TEST_F(Simulation, FermerPendantUneLectureNeBloquePas) {
   dossier.Ecrit("main.asm", "\tORG\t0\nDEBUT\tIN\t10H\n\tHLT\n");
