@@ -461,6 +461,23 @@ TEST_F(Simulation, ModifierUnRegistreOuUnIndicateur) {
   EXPECT_EQ(PlaceMontree(), (Place{"main.asm", 13}));
 }
 
+TEST_F(Simulation, ChaqueChampDOctetModifieSonRegistre) {
+  ASSERT_TRUE(Simule());
+  const std::pair<const char*, Registre> champs[] = {{"A", RegA}, {"B", RegB}, {"C", RegC}, {"D", RegD},
+                                                     {"E", RegE}, {"H", RegH}, {"L", RegL}};
+  std::uint8_t valeur = 0x11;
+  for (const auto& [nom, registre] : champs) {
+    QLineEdit* champ = Sim().VueRegistres->Champs.at(nom);
+    champ->setText(QString::number(valeur));
+    champ->setModified(true);
+    emit champ->editingFinished();
+    EXPECT_EQ(Reg()[registre], valeur) << nom;
+    valeur = static_cast<std::uint8_t>(valeur + 0x11);
+  }
+  EXPECT_EQ(Reg().HL(), 0x6677);
+  EXPECT_EQ(Sim().VueRegistres->Champs.at("L")->text().toStdString(), "77H");
+}
+
 TEST_F(Simulation, LaVueMemoireVaAUneAdresseOuUnSymboleEtSuitUnRegistre) {
   ASSERT_TRUE(Simule());
   TVueMemoire& v = *Sim().VueMemoire;
