@@ -6,7 +6,9 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QStyle>
 #include <QTableView>
+#include <algorithm>
 
 #include "lecture/expression.h"
 
@@ -86,7 +88,17 @@ TVueMemoire::TVueMemoire(QWidget* parent) : QWidget(parent) {
   Table = new QTableView(this);
   Table->setModel(Modele);
   Table->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
-  Table->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+  // The columns sized once for the widest text they may hold: sized to their
+  // contents, they would measure a thousand rows at each refresh of a run.
+  const QFontMetrics mesure(Table->font());
+  const int marges = 2 * (Table->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, Table) + 1) + 1;
+  for (int c = 0; c <= TModeleMemoire::OctetsParLigne; ++c) {
+    const QString plusLarge = c < TModeleMemoire::OctetsParLigne
+                                  ? QStringLiteral("DD")
+                                  : QString(TModeleMemoire::OctetsParLigne, QLatin1Char('W'));
+    Table->setColumnWidth(c, std::max(mesure.horizontalAdvance(plusLarge) + marges,
+                                      Table->horizontalHeader()->sectionSizeHint(c)));
+  }
   Table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
   Table->verticalHeader()->setDefaultSectionSize(Table->fontMetrics().height() + 4);
   EditAdresse = new QLineEdit(this);

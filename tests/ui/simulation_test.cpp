@@ -10,6 +10,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -498,6 +499,12 @@ TEST_F(Simulation, LaVueMemoireVaAUneAdresseOuUnSymboleEtSuitUnRegistre) {
   EXPECT_EQ(m.data(m.index(0x10, 2)).toString().toStdString(), "F0");
   EXPECT_EQ(m.headerData(0x10, Qt::Vertical).toString().toStdString(), "0100");
   EXPECT_EQ(m.headerData(0xA, Qt::Horizontal).toString().toStdString(), "A");
+  // No column cuts its text: the bytes, the characters, the headers.
+  const QAbstractItemView& vue = *v.Table;
+  for (int c = 0; c <= TModeleMemoire::OctetsParLigne; ++c) {
+    EXPECT_GE(v.Table->columnWidth(c), vue.sizeHintForColumn(c)) << c;
+    EXPECT_GE(v.Table->columnWidth(c), v.Table->horizontalHeader()->sectionSizeHint(c)) << c;
+  }
   v.EditAdresse->setText(QStringLiteral("NULPART"));
   emit v.EditAdresse->returnPressed();
   ASSERT_EQ(dialogues.appels.size(), 1u);
