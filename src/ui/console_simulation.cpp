@@ -71,17 +71,19 @@ bool TConsoleSimulation::AttendTouche() const {
   return attente_;
 }
 
+char32_t CaractereConsole(std::uint8_t code) {
+  const char32_t c = CaractereKorvel(code);
+  return c == U'\n' || c == U'\t' || (c >= 0x20 && c != 0x7F) ? c : 0;
+}
+
 QString TexteKorvel(const std::string& codes) {
   QString texte;
   for (char octet : codes) {
     const auto code = static_cast<std::uint8_t>(octet);
-    const char32_t c = CaractereKorvel(code);
-    if (c == U'\n' || c == U'\t' || c >= 0x20) {
-      if (c == 0x7F) continue;
+    if (const char32_t c = CaractereConsole(code))
       texte += QString::fromUcs4(&c, 1);
-    } else if (c == U'\b' && !texte.isEmpty() && texte.back() != QLatin1Char('\n')) {
+    else if (code == '\b' && !texte.isEmpty() && texte.back() != QLatin1Char('\n'))
       texte.chop(1);
-    }
   }
   return texte;
 }

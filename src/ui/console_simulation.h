@@ -46,8 +46,12 @@ class TConsoleSimulation : public korv::IConsole {
   bool attente_ = false;
 };
 
-// The text a Korvel code stands for: the accented letters for 16..31, the
-// character itself for printable ones, nothing for the other controls.
+// The character a Korvel code shows in the console: the accented letters
+// for 16..31, the character itself for line feed, tab and the printable
+// ones; 0 for the other controls (backspace included).
+char32_t CaractereConsole(std::uint8_t code);
+// The text Korvel codes stand for, each shown as CaractereConsole says, a
+// backspace taking back the character before it on its line.
 QString TexteKorvel(const std::string& codes);
 // The Korvel codes of typed text: accented letters as the assembler maps
 // them in strings, other characters beyond one byte left out.

@@ -35,4 +35,6 @@ QString HexaAsm(std::uint32_t valeur, int chiffres) {
   return QString::fromStdString(korv::HexaAsm(valeur, chiffres));
 }
 
+QString Hexa(std::uint32_t valeur, int chiffres) { return QString::fromStdString(korv::Hexa(valeur, chiffres)); }
+
 }  // namespace korv::ui

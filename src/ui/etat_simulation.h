@@ -48,5 +48,7 @@ namespace korv::ui {
 
 // The engine's HexaAsm for the panes: "3AH", "0C000H".
 QString HexaAsm(std::uint32_t valeur, int chiffres);
+// The engine's Hexa for the panes, the digits alone: "3A", "C000".
+QString Hexa(std::uint32_t valeur, int chiffres);
 
 }  // namespace korv::ui

@@ -73,7 +73,7 @@ void TExecutionSimulation::FaitTaches() {
 void TExecutionSimulation::Boucle(bool tempsReel, std::uint32_t horloge) {
   TDebogueur& d = *debogueur_;
   const auto debut = Horloge::now();
-  const std::uint64_t etatsDebut = d.Session().Cpu.Etats;
+  TCadence cadence{debut, d.Session().Cpu.Etats, std::max<std::uint32_t>(horloge, 1)};
   auto derniereCopie = debut;
   // In real time, slices of 10 ms of the machine's time.
   const std::uint64_t tranche = tempsReel ? std::max<std::uint64_t>(horloge / 100, 1) : TrancheEtats;
@@ -99,17 +99,25 @@ void TExecutionSimulation::Boucle(bool tempsReel, std::uint32_t horloge) {
             Qt::QueuedConnection);
       }
     }
-    if (tempsReel && horloge > 0) {
-      const double secondes = static_cast<double>(d.Session().Cpu.Etats - etatsDebut) / horloge;
-      AttendHorloge(debut + std::chrono::duration_cast<Horloge::duration>(
-                                std::chrono::duration<double>(secondes)));
-    }
+    if (tempsReel && horloge > 0) AttendHorloge(cadence.Echeance(d.Session().Cpu.Etats, Horloge::now()));
   }
   {
     std::lock_guard verrou(verrou_);
     fini_ = true;
   }
   QMetaObject::invokeMethod(this, &TExecutionSimulation::Fin, Qt::QueuedConnection);
+}
+
+Horloge::time_point TCadence::Echeance(std::uint64_t etats, Horloge::time_point maintenant) {
+  const auto due = [&] {
+    const double secondes = static_cast<double>(etats - EtatsDebut) / Frequence;
+    return Debut + std::chrono::duration_cast<Horloge::duration>(std::chrono::duration<double>(secondes));
+  };
+  if (maintenant - due() > RetardMax) {
+    Debut = maintenant;
+    EtatsDebut = etats;
+  }
+  return due();
 }
 
 void TExecutionSimulation::AttendHorloge(Horloge::time_point echeance) {
@@ -120,6 +128,12 @@ void TExecutionSimulation::AttendHorloge(Horloge::time_point echeance) {
 
 void TExecutionSimulation::Fin() {
   if (!enCours_) return;
+  {
+    // The Fin a run posts comes after Attends has ended that run, maybe
+    // during the next one: that one's thread is not waited for here.
+    std::lock_guard verrou(verrou_);
+    if (!fini_) return;
+  }
   if (fil_.joinable()) fil_.join();
   enCours_ = false;
   // What was asked after the last slice.

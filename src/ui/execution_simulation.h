@@ -24,6 +24,22 @@ namespace korv::ui {
 
 class TConsoleSimulation;
 
+// The pace of a run in real time: when the machine's T-states are due at
+// the clock's frequency, from a start. A run fallen behind by more than
+// RetardMax (a read that waited for a key) takes up from where it stands,
+// rather than going at full speed until it has caught up.
+struct TCadence {
+  std::chrono::steady_clock::time_point Debut;
+  std::uint64_t EtatsDebut = 0;
+  std::uint32_t Frequence = 1;  // Hz, not 0
+
+  static constexpr std::chrono::milliseconds RetardMax{100};
+
+  // When the machine, at etats, is due; maintenant: the time now.
+  std::chrono::steady_clock::time_point Echeance(std::uint64_t etats,
+                                                 std::chrono::steady_clock::time_point maintenant);
+};
+
 class TExecutionSimulation : public QObject {
   Q_OBJECT
 
@@ -71,7 +87,7 @@ class TExecutionSimulation : public QObject {
   std::vector<std::function<void(TDebogueur&)>> taches_;
   bool enFile_ = false;   // an EtatDisponible not yet delivered
   std::atomic<bool> pause_{false};
-  bool fini_ = false;
+  bool fini_ = false;     // the run's thread is done with the debugger
 
   void Boucle(bool tempsReel, std::uint32_t horloge);
   void FaitTaches();

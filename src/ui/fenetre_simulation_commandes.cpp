@@ -4,7 +4,6 @@
 #include <QSpinBox>
 #include <QTimer>
 #include <algorithm>
-#include <map>
 #include <set>
 
 #include "execution/nombre.h"
@@ -17,6 +16,7 @@
 #include "ui/sources_ouvertes.h"
 #include "ui/vue_console.h"
 #include "ui/vue_points_arret.h"
+#include "ui/vue_registres.h"
 
 namespace korv::ui {
 
@@ -249,14 +249,12 @@ void TFenetreSimulation::ModifieRegistre(const QString& nom, const QString& text
   const std::optional<std::uint16_t> v = ValeurChamp(nom, texte, mot ? 16 : 8);
   TRegistres& r = debogueur_->Session().Cpu.Reg;
   if (v) {
-    static const std::map<QString, Registre> codes = {{"A", RegA}, {"B", RegB}, {"C", RegC}, {"D", RegD},
-                                                      {"E", RegE}, {"H", RegH}, {"L", RegL}};
     if (nom == QLatin1String("SP"))
       r.SP = *v;
     else if (nom == QLatin1String("PC"))
       r.PC = *v;
-    else
-      r[codes.at(nom)] = static_cast<std::uint8_t>(*v);
+    else if (const std::optional<Registre> code = RegistreNomme(nom))
+      r[*code] = static_cast<std::uint8_t>(*v);
   }
   etat_->Copie(*debogueur_);
   MontreVues(false);

@@ -181,7 +181,12 @@ void TFenetreSimulation::ConnecteVues() {
   connect(execution_, &TExecutionSimulation::Arrete, this, &TFenetreSimulation::ApresArret);
   connect(minuterie_, &QTimer::timeout, this, [this] {
     VueConsole->Ajoute(console_.PrendSortie());
-    if (console_.AttendTouche()) Signale(QStringLiteral("Le programme attend une touche dans la console"));
+    // The wait for a key shown while it lasts, the run once a key came.
+    const QString attente = QStringLiteral("Le programme attend une touche dans la console");
+    if (console_.AttendTouche())
+      Signale(attente);
+    else if (Statut() == attente)
+      Signale(QStringLiteral("En cours d'exécution…"));
   });
   // F4 aims at the line of the source window used last.
   connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* vers) {

@@ -22,17 +22,45 @@ void TVueConsole::Ajoute(const std::string& codes) {
   if (codes.empty()) return;
   QTextCursor fin(document());
   fin.movePosition(QTextCursor::End);
+  // The text goes in as one edit: an edit a character costs the document
+  // more than a run at full speed leaves it between two refreshes.
+  QString texte;
+  int colonne = fin.positionInBlock();  // of the last line, with texte
   for (char octet : codes) {
+    const auto code = static_cast<std::uint8_t>(octet);
     // A backspace takes back the last character of the line.
-    if (octet == '\b') {
-      if (fin.positionInBlock() > 0) fin.deletePreviousChar();
+    if (code == '\b') {
+      if (colonne == 0) continue;
+      --colonne;
+      if (texte.isEmpty())
+        fin.deletePreviousChar();
+      else
+        texte.chop(1);
       continue;
     }
-    if (octet == '\r') continue;
-    // A line without end is cut, so that the kept lines bound the text.
-    if (fin.positionInBlock() >= LongueurLigneMax) fin.insertText(QStringLiteral("\n"));
-    fin.insertText(TexteKorvel(std::string(1, octet)));
+    const char32_t c = CaractereConsole(code);
+    if (c == 0) continue;
+    if (c == U'\n') {
+      colonne = 0;
+    } else {
+      // A line without end is cut, so that the kept lines bound the text.
+      if (colonne >= LongueurLigneMax) {
+        texte += QLatin1Char('\n');
+        colonne = 0;
+      }
+      ++colonne;
+    }
+    texte += QChar(static_cast<char16_t>(c));
   }
+  // Of more lines than are kept, only the last ones: they replace the text.
+  qsizetype debut = texte.size();
+  for (int n = 0; n < LignesGardees && debut > 0; ++n) debut = texte.lastIndexOf(QLatin1Char('\n'), debut - 1);
+  if (debut > 0) {
+    clear();
+    fin = QTextCursor(document());
+    texte.remove(0, debut + 1);
+  }
+  fin.insertText(texte);
   moveCursor(QTextCursor::End);
 }
 

@@ -87,18 +87,18 @@ void TVueDesassemblage::Montre(const TEtatVues& etat, const TNommeur* nommeur) {
     const TInstructionDesassemblee i = Desassemble(Octets(etat.Memoire, a), a, nomme);
     QString octets;
     for (int k = 0; k < i.Longueur; ++k)
-      octets += HexaAsm(etat.Memoire[static_cast<std::uint16_t>(a + k)], 2).right(3).left(2) +
-                QLatin1Char(' ');
+      octets += Hexa(etat.Memoire[static_cast<std::uint16_t>(a + k)], 2) + QLatin1Char(' ');
     // A label at the very address only: label+offset belongs to the operands.
     std::string etiquette = nommeur ? nommeur->Etiquette(a) : std::string();
     if (etiquette.find('+') != std::string::npos) etiquette.clear();
     // File names without their folders: the whole path is in the tooltip.
     const QString lieuComplet = nommeur ? QString::fromStdString(nommeur->Lieu(a)) : QString();
     QString lieu = lieuComplet;
-    lieu.replace(QRegularExpression(QStringLiteral("[^ ()]*[/\\\\]")), QString());
+    static const QRegularExpression repertoires(QStringLiteral("[^ ()]*[/\\\\]"));
+    lieu.replace(repertoires, QString());
     const bool pc = a == etat.Reg.PC;
     const QString texte = (pc ? QStringLiteral("► ") : QStringLiteral("  ")) +
-                          QString::number(a, 16).toUpper().rightJustified(4, QLatin1Char('0')) +
+                          Hexa(a, 4) +
                           QStringLiteral("  ") + octets.leftJustified(9) + QLatin1Char(' ') +
                           QString::fromStdString(etiquette).leftJustified(largeurNom) +
                           QStringLiteral("  ") + QString::fromStdString(i.Texte).leftJustified(20) +

@@ -6,17 +6,15 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QStyle>
 #include <QTableView>
+#include <algorithm>
 
 #include "lecture/expression.h"
 
 namespace korv::ui {
 
 namespace {
-
-QString Hexa2(std::uint8_t o) {
-  return QString::number(o, 16).toUpper().rightJustified(2, QLatin1Char('0'));
-}
 
 // A byte as the characters column shows it.
 QChar Caractere(std::uint8_t o) {
@@ -40,7 +38,7 @@ QVariant TModeleMemoire::data(const QModelIndex& index, int role) const {
   switch (role) {
     case Qt::DisplayRole:
     case Qt::EditRole:
-      return Hexa2(memoire_[adresse]);
+      return Hexa(memoire_[adresse], 2);
     case Qt::BackgroundRole:
       return changes_[adresse] ? QVariant(QColor(255, 200, 120)) : QVariant();
     case Qt::TextAlignmentRole:
@@ -53,8 +51,8 @@ QVariant TModeleMemoire::data(const QModelIndex& index, int role) const {
 QVariant TModeleMemoire::headerData(int section, Qt::Orientation orientation, int role) const {
   if (role != Qt::DisplayRole) return {};
   if (orientation == Qt::Vertical)
-    return QString::number(section * OctetsParLigne, 16).toUpper().rightJustified(4, QLatin1Char('0'));
-  return section == OctetsParLigne ? QStringLiteral("Caractères") : QString::number(section, 16).toUpper();
+    return Hexa(static_cast<std::uint32_t>(section * OctetsParLigne), 4);
+  return section == OctetsParLigne ? QStringLiteral("Caractères") : Hexa(static_cast<std::uint32_t>(section), 1);
 }
 
 Qt::ItemFlags TModeleMemoire::flags(const QModelIndex& index) const {
@@ -90,7 +88,17 @@ TVueMemoire::TVueMemoire(QWidget* parent) : QWidget(parent) {
   Table = new QTableView(this);
   Table->setModel(Modele);
   Table->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
-  Table->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+  // The columns sized once for the widest text they may hold: sized to their
+  // contents, they would measure a thousand rows at each refresh of a run.
+  const QFontMetrics mesure(Table->font());
+  const int marges = 2 * (Table->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, Table) + 1) + 1;
+  for (int c = 0; c <= TModeleMemoire::OctetsParLigne; ++c) {
+    const QString plusLarge = c < TModeleMemoire::OctetsParLigne
+                                  ? QStringLiteral("DD")
+                                  : QString(TModeleMemoire::OctetsParLigne, QLatin1Char('W'));
+    Table->setColumnWidth(c, std::max(mesure.horizontalAdvance(plusLarge) + marges,
+                                      Table->horizontalHeader()->sectionSizeHint(c)));
+  }
   Table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
   Table->verticalHeader()->setDefaultSectionSize(Table->fontMetrics().height() + 4);
   EditAdresse = new QLineEdit(this);

@@ -8,8 +8,6 @@ namespace korv::ui {
 
 namespace {
 
-QString Hexa4(unsigned v) { return QString::number(v & 0xFFFF, 16).toUpper().rightJustified(4, QLatin1Char('0')); }
-
 // The word is the address after a CALL (or conditional call) or an RST: a
 // return address, not a number that happens to lie near a label.
 bool EstRetour(const std::array<std::uint8_t, 65536>& m, unsigned mot) {
@@ -36,7 +34,7 @@ void TVuePile::Montre(const TEtatVues& etat, const TNommeur* nommeur) {
                                 : std::string();
     item(i)->setText(QStringLiteral("SP+%1  %2 : %3  %4")
                 .arg(2 * i, 2, 10, QLatin1Char('0'))
-                .arg(Hexa4(adresse), Hexa4(mot), QString::fromStdString(nom)));
+                .arg(Hexa(adresse, 4), Hexa(mot, 4), QString::fromStdString(nom)));
   }
 }
 

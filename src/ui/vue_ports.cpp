@@ -51,13 +51,22 @@ void TVuePorts::Montre(const TEtatVues& etat) {
   }
   montre_ = false;
   if (etat.CptSorties == cptJournal_) return;
+  // The log goes on from the lines shown, when they are the latest before
+  // the new OUTs (none taken back by a step back or a restart): a refresh of
+  // a run writes only the OUTs made since the last one.
+  const std::size_t nouvelles = static_cast<std::size_t>(etat.CptSorties - cptJournal_);
+  const bool suite = etat.CptSorties > cptJournal_ && nouvelles < etat.Sorties.size();
   cptJournal_ = etat.CptSorties;
   QStringList lignes;
-  for (const TSortiePort& s : etat.Sorties)
+  for (auto s = suite ? etat.Sorties.end() - static_cast<std::ptrdiff_t>(nouvelles) : etat.Sorties.begin();
+       s != etat.Sorties.end(); ++s)
     lignes << QStringLiteral("%1  OUT %2, %3")
-                  .arg(s.Etats, 12)
-                  .arg(HexaAsm(s.Port, 2), HexaAsm(s.Valeur, 2));
-  Journal->setPlainText(lignes.join(QLatin1Char('\n')));
+                  .arg(s->Etats, 12)
+                  .arg(HexaAsm(s->Port, 2), HexaAsm(s->Valeur, 2));
+  if (suite)
+    Journal->appendPlainText(lignes.join(QLatin1Char('\n')));
+  else
+    Journal->setPlainText(lignes.join(QLatin1Char('\n')));
   Journal->moveCursor(QTextCursor::End);
 }
 

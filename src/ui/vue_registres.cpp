@@ -30,9 +30,7 @@ constexpr TChampDrapeau ListeDrapeaux[] = {{"S", DrapS},   {"Z", DrapZ}, {"K", D
 std::uint32_t Valeur(const TRegistres& r, const QString& nom) {
   if (nom == QLatin1String("SP")) return r.SP;
   if (nom == QLatin1String("PC")) return r.PC;
-  static const std::map<QString, Registre> codes = {
-      {"A", RegA}, {"B", RegB}, {"C", RegC}, {"D", RegD}, {"E", RegE}, {"H", RegH}, {"L", RegL}};
-  return r[codes.at(nom)];
+  return r[RegistreNomme(nom).value()];
 }
 
 }  // namespace
@@ -116,6 +114,14 @@ QString TexteInterruptions(const TInterruptions& i) {
          bit(i.Masques & 1) + QStringLiteral("\nEn attente : ") +
          (attente.isEmpty() ? QStringLiteral("aucune") : attente.join(QStringLiteral(", "))) +
          QStringLiteral("\nSID ") + bit(i.SID) + QStringLiteral("   SOD ") + bit(i.SOD);
+}
+
+std::optional<Registre> RegistreNomme(const QString& nom) {
+  static const std::map<QString, Registre> codes = {
+      {"A", RegA}, {"B", RegB}, {"C", RegC}, {"D", RegD}, {"E", RegE}, {"H", RegH}, {"L", RegL}};
+  const auto i = codes.find(nom);
+  if (i == codes.end()) return std::nullopt;
+  return i->second;
 }
 
 }  // namespace korv::ui

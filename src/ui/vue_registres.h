@@ -5,6 +5,7 @@
 
 #include <QWidget>
 #include <map>
+#include <optional>
 
 #include "ui/etat_simulation.h"
 
@@ -47,5 +48,7 @@ class TVueRegistres : public QWidget {
 // The interrupt state as the pane shows it, e.g. "IE 1  Masques 7.5 6.5 5.5 :
 // 0 1 1  En attente : RST 7.5  SID 0  SOD 1".
 QString TexteInterruptions(const TInterruptions& i);
+// The byte register a field is named after, "A" ... "L"; none for SP and PC.
+std::optional<Registre> RegistreNomme(const QString& nom);
 
 }  // namespace korv::ui

@@ -3,15 +3,18 @@
 // before PC.
 #include <gmock/gmock.h>
 
+#include <QPlainTextEdit>
 #include <QTextBlock>
 #include <thread>
 
 #include "lecture/expression.h"
 #include "ui/console_simulation.h"
 #include "ui/etat_simulation.h"
+#include "ui/execution_simulation.h"
 #include "ui/fenetre_simulation.h"
 #include "ui/vue_console.h"
 #include "ui/vue_desassemblage.h"
+#include "ui/vue_ports.h"
 
 namespace korv::ui::test {
 namespace {
@@ -80,6 +83,103 @@ TEST(ConsoleSimulation, LeVoletGardeUnTexteBorne) {
   EXPECT_LE(vue.document()->lastBlock().length(), TVueConsole::LongueurLigneMax + 1);
   for (int i = 0; i < TVueConsole::LignesGardees + 10; ++i) vue.Ajoute("ligne\n");
   EXPECT_LE(vue.document()->blockCount(), TVueConsole::LignesGardees);
+}
+
+// What the pane shows after each text written, in turn, to an empty pane.
+TEST(ConsoleSimulation, LeVoletEffaceEtCoupeCommeUnTerminal) {
+  const std::string pleine(TVueConsole::LongueurLigneMax, 'x');
+  struct Cas {
+    std::vector<std::string> ecrits;
+    std::string montre;
+  };
+  for (const Cas& c : {
+           // A backspace takes back what an earlier text wrote, not the line before.
+           Cas{{"abc", "\b\bd"}, "ad"},
+           Cas{{"ab\n", "\bc"}, "ab\nc"},
+           Cas{{"a", "\b\b\bz"}, "z"},
+           // Controls other than line feed and tab show nothing.
+           Cas{{"a\x07\tb\x7F\r"}, "a\tb"},
+           // A line as long as the longest kept ends without an empty line.
+           Cas{{pleine + "\nfin"}, pleine + "\nfin"},
+           Cas{{pleine, "y"}, pleine + "\ny"},
+       }) {
+    TVueConsole vue(nullptr);
+    for (const std::string& e : c.ecrits) vue.Ajoute(e);
+    EXPECT_EQ(vue.toPlainText().toStdString(), c.montre) << ::testing::PrintToString(c.ecrits);
+  }
+}
+
+// A program that writes faster than the pane refreshes: of one text of many
+// lines the pane keeps exactly the last ones.
+TEST(ConsoleSimulation, UnFlotDeLignesGardeLesDernieres) {
+  TVueConsole vue(nullptr);
+  vue.Ajoute("avant\npartielle");
+  std::string texte;
+  const int lignes = 3 * TVueConsole::LignesGardees;
+  for (int i = 0; i < lignes; ++i) texte += "L" + std::to_string(i) + "\n";
+  texte += "derniere ligne commencee";
+  vue.Ajoute(texte);
+  const QTextDocument* d = vue.document();
+  ASSERT_EQ(d->blockCount(), TVueConsole::LignesGardees);
+  EXPECT_EQ(d->lastBlock().text(), QStringLiteral("derniere ligne commencee"));
+  EXPECT_EQ(d->lastBlock().previous().text().toStdString(), "L" + std::to_string(lignes - 1));
+  EXPECT_EQ(d->firstBlock().text().toStdString(), "L" + std::to_string(lignes - TVueConsole::LignesGardees + 1));
+  // What follows goes on the last line.
+  vue.Ajoute("!");
+  EXPECT_EQ(d->lastBlock().text(), QStringLiteral("derniere ligne commencee!"));
+}
+
+// The ports' log over refreshes: OUTs added, taken back by a step back, and
+// more than the pane shows; its lines always the latest OUTs, oldest first.
+TEST(JournalPorts, LesLignesSuiventLesDernieresSorties) {
+  TVuePorts vue;
+  auto etat = std::make_unique<TEtatVues>();
+  // The machine's log holds OUT n at T-state 10 * n, to port n, of value n + 1.
+  auto jusqua = [&](std::uint64_t n) {
+    etat->CptSorties = n;
+    etat->Sorties.clear();
+    for (std::uint64_t i = n > TEtatVues::SortiesMontrees ? n - TEtatVues::SortiesMontrees : 0; i < n; ++i)
+      etat->Sorties.push_back({10 * i, static_cast<std::uint8_t>(i), static_cast<std::uint8_t>(i + 1)});
+    vue.Montre(*etat);
+  };
+  auto lignes = [&] { return vue.Journal->toPlainText().split(QLatin1Char('\n')); };
+  jusqua(0);
+  EXPECT_EQ(vue.Journal->toPlainText(), QString());
+  jusqua(2);
+  EXPECT_EQ(lignes(), QStringList({QStringLiteral("           0  OUT 00H, 01H"),
+                                   QStringLiteral("          10  OUT 01H, 02H")}));
+  jusqua(5);
+  ASSERT_EQ(lignes().size(), 5);
+  EXPECT_EQ(lignes()[4], QStringLiteral("          40  OUT 04H, 05H"));
+  jusqua(4);  // a step back
+  ASSERT_EQ(lignes().size(), 4);
+  EXPECT_EQ(lignes()[3], QStringLiteral("          30  OUT 03H, 04H"));
+  jusqua(995);
+  jusqua(1003);
+  ASSERT_EQ(lignes().size(), static_cast<qsizetype>(TEtatVues::SortiesMontrees));
+  EXPECT_EQ(lignes().front(), QStringLiteral("          30  OUT 03H, 04H"));
+  EXPECT_EQ(lignes().back(), QStringLiteral("       10020  OUT 0EAH, 0EBH"));
+  jusqua(5000);
+  ASSERT_EQ(lignes().size(), static_cast<qsizetype>(TEtatVues::SortiesMontrees));
+  EXPECT_EQ(lignes().front(), QStringLiteral("       40000  OUT 0A0H, 0A1H"));
+  jusqua(0);  // a restart
+  EXPECT_EQ(vue.Journal->toPlainText(), QString());
+}
+
+// At 1 MHz a T-state lasts a microsecond; a run that waited for a key
+// takes up its pace from then.
+TEST(CadenceTempsReel, LesEtatsSontDusALaFrequenceSansRattraperUneAttente) {
+  using std::chrono::milliseconds;
+  const std::chrono::steady_clock::time_point t0{};
+  TCadence c{t0, 1000, 1000000};
+  EXPECT_EQ(c.Echeance(501000, t0 + milliseconds(100)), t0 + milliseconds(500));
+  // Behind by less than RetardMax: caught up.
+  EXPECT_EQ(c.Echeance(1001000, t0 + milliseconds(1050)), t0 + milliseconds(1000));
+  EXPECT_EQ(c.Echeance(1101000, t0 + milliseconds(1060)), t0 + milliseconds(1100));
+  // Ten seconds waiting for a key: the next T-states are due from now.
+  const auto apres = t0 + milliseconds(11000);
+  EXPECT_EQ(c.Echeance(1101100, apres), apres);
+  EXPECT_EQ(c.Echeance(1201100, apres + milliseconds(1)), apres + milliseconds(100));
 }
 
 TEST(NombresTapes, CommeLAssembleurLesLit) {

@@ -10,6 +10,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -19,6 +20,10 @@
 #include <QTableWidget>
 #include <QTest>
 #include <QThread>
+#include <condition_variable>
+#include <functional>
+#include <mutex>
+#include <thread>
 
 #include "dialogues_test.h"
 #include "execution/debogueur.h"
@@ -122,6 +127,14 @@ class Simulation : public FenetreTest {
     QCoreApplication::processEvents();
     return !Sim().EnCours();
   }
+  // Waits, within a bound, until the condition holds; the toolkit's QTRY
+  // macros fail unseen by GoogleTest.
+  bool AttendQue(const std::function<bool()>& condition, int ms = 20000) {
+    QElapsedTimer t;
+    t.start();
+    while (!condition() && t.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    return condition();
+  }
   // A command, then its end.
   void Fait(C commande) {
     Sim().Commande(commande);
@@ -176,7 +189,7 @@ TEST_F(Simulation, SimulerOuvreLaFenetreALEntreeEtMontreSaLigne) {
   EXPECT_EQ(PlaceMontree(), (Place{"main.asm", 7}));
   // The disassembly marks PC with its label, instruction and source line.
   const QString ligne = Sim().VueDesassemblage->item(Sim().VueDesassemblage->RangPC())->text();
-  EXPECT_THAT(ligne.toStdString(), StartsWith("► 0100"));
+  EXPECT_THAT(ligne.toStdString(), StartsWith("► 0100  31 00 F0 "));
   EXPECT_THAT(ligne.toStdString(), HasSubstr("DEBUT"));
   EXPECT_THAT(ligne.toStdString(), HasSubstr("LXI SP,0F000H"));
   EXPECT_THAT(ligne.toStdString(), HasSubstr("main.asm:7"));
@@ -449,6 +462,23 @@ TEST_F(Simulation, ModifierUnRegistreOuUnIndicateur) {
   EXPECT_EQ(PlaceMontree(), (Place{"main.asm", 13}));
 }
 
+TEST_F(Simulation, ChaqueChampDOctetModifieSonRegistre) {
+  ASSERT_TRUE(Simule());
+  const std::pair<const char*, Registre> champs[] = {{"A", RegA}, {"B", RegB}, {"C", RegC}, {"D", RegD},
+                                                     {"E", RegE}, {"H", RegH}, {"L", RegL}};
+  std::uint8_t valeur = 0x11;
+  for (const auto& [nom, registre] : champs) {
+    QLineEdit* champ = Sim().VueRegistres->Champs.at(nom);
+    champ->setText(QString::number(valeur));
+    champ->setModified(true);
+    emit champ->editingFinished();
+    EXPECT_EQ(Reg()[registre], valeur) << nom;
+    valeur = static_cast<std::uint8_t>(valeur + 0x11);
+  }
+  EXPECT_EQ(Reg().HL(), 0x6677);
+  EXPECT_EQ(Sim().VueRegistres->Champs.at("L")->text().toStdString(), "77H");
+}
+
 TEST_F(Simulation, LaVueMemoireVaAUneAdresseOuUnSymboleEtSuitUnRegistre) {
   ASSERT_TRUE(Simule());
   TVueMemoire& v = *Sim().VueMemoire;
@@ -463,6 +493,18 @@ TEST_F(Simulation, LaVueMemoireVaAUneAdresseOuUnSymboleEtSuitUnRegistre) {
   v.CBSuivre->setCurrentIndex(4);  // SP
   Fait(C::Instruction);            // LXI SP,0F000H
   EXPECT_EQ(v.Table->currentIndex().row(), 0xF00);
+  // The bytes of LXI SP,0F000H at 0100H, the row's address in its header.
+  const QAbstractItemModel& m = *v.Table->model();
+  EXPECT_EQ(m.data(m.index(0x10, 0)).toString().toStdString(), "31");
+  EXPECT_EQ(m.data(m.index(0x10, 2)).toString().toStdString(), "F0");
+  EXPECT_EQ(m.headerData(0x10, Qt::Vertical).toString().toStdString(), "0100");
+  EXPECT_EQ(m.headerData(0xA, Qt::Horizontal).toString().toStdString(), "A");
+  // No column cuts its text: the bytes, the characters, the headers.
+  const QAbstractItemView& vue = *v.Table;
+  for (int c = 0; c <= TModeleMemoire::OctetsParLigne; ++c) {
+    EXPECT_GE(v.Table->columnWidth(c), vue.sizeHintForColumn(c)) << c;
+    EXPECT_GE(v.Table->columnWidth(c), v.Table->horizontalHeader()->sectionSizeHint(c)) << c;
+  }
   v.EditAdresse->setText(QStringLiteral("NULPART"));
   emit v.EditAdresse->returnPressed();
   ASSERT_EQ(dialogues.appels.size(), 1u);
@@ -554,6 +596,42 @@ TEST_F(Simulation, LaPauseArreteUneBoucleSansFin) {
   // The panes show the stop exactly.
   EXPECT_EQ(Sim().Compteurs->LabelInstructions->text().toStdString(),
             std::to_string(Deb().Session().Cpu.Instructions));
+}
+
+// Restarted during a run and run again at once, before the events of the
+// first run's end are delivered: those end the first run only, the second
+// goes on until paused.
+TEST_F(Simulation, RelanceeAussitotRedemarreeLaSimulationContinue) {
+  dossier.Ecrit("main.asm", "\tORG\t0\nDEBUT\tNOP\nBOUCLE\tJMP\tBOUCLE\n");
+  ASSERT_TRUE(Simule());
+  Sim().Commande(C::Simuler);
+  ASSERT_TRUE(Sim().EnCours());
+  Sim().Commande(C::Redemarrer);
+  ASSERT_FALSE(Sim().EnCours());
+  Sim().Commande(C::Simuler);
+  ASSERT_TRUE(Sim().EnCours());
+  // Should the window wait for this endless run, it is stopped from here
+  // after a while so that the test ends.
+  std::mutex verrou;
+  std::condition_variable fin;
+  bool fini = false;
+  TDebogueur& d = Deb();
+  std::thread garde([&] {
+    std::unique_lock v(verrou);
+    if (!fin.wait_for(v, std::chrono::seconds(20), [&] { return fini; })) d.DemandeArret();
+  });
+  QCoreApplication::processEvents();
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(Sim().EnCours()) << "la fenêtre a attendu la fin de la seconde exécution";
+  {
+    std::lock_guard v(verrou);
+    fini = true;
+  }
+  fin.notify_all();
+  garde.join();
+  Sim().Commande(C::Pause);
+  ASSERT_TRUE(Attend());
+  EXPECT_EQ(Deb().Arret().Raison, RaisonArret::Interrompue);
 }
 
 // TRAP at 24H, RST 7.5 at 3CH (ORG moves $, not the bytes: DS fills up to
@@ -662,7 +740,7 @@ TEST_F(Simulation, LaPausePendantUneLectureArreteAvantLIN) {
   };
   for (C commande : {C::Simuler, C::Instruction}) {
     Sim().Commande(commande);
-    QTRY_VERIFY_WITH_TIMEOUT(attendTouche(), 20000);
+    ASSERT_TRUE(AttendQue(attendTouche));
     ASSERT_TRUE(Sim().EnCours());
     Sim().Commande(C::Pause);
     ASSERT_TRUE(Attend());
@@ -677,7 +755,7 @@ TEST_F(Simulation, LaPausePendantUneLectureArreteAvantLIN) {
   }
   // F5: the IN waits for a key again, and reads the one typed.
   Sim().Commande(C::Simuler);
-  QTRY_VERIFY_WITH_TIMEOUT(attendTouche(), 20000);
+  ASSERT_TRUE(AttendQue(attendTouche));
   ASSERT_TRUE(Sim().EnCours());
   QTest::keyClicks(Sim().VueConsole, QStringLiteral("k"));
   ASSERT_TRUE(Attend());
@@ -686,13 +764,42 @@ TEST_F(Simulation, LaPausePendantUneLectureArreteAvantLIN) {
   EXPECT_EQ(Deb().Session().Cpu.Instructions, 4u);
 }
 
+// Once the key typed, the status bar no longer says the program waits for
+// one. The read comes from RST 7.5's routine, once the run is shown going.
+TEST_F(Simulation, LaToucheVenueLeStatutMontreLExecution) {
+  dossier.Ecrit("main.asm",
+                "\tORG\t0\n"
+                "DEBUT\tLXI\tSP,0F000H\n"
+                "\tMVI\tA,08H\n"
+                "\tSIM\n"
+                "\tEI\n"
+                "BOUCLE\tJMP\tBOUCLE\n"
+                "\tDS\t3CH-$\n"
+                "\tIN\t10H\n"
+                "\tEI\n"
+                "\tRET\n");
+  ASSERT_TRUE(Simule());
+  Sim().Commande(C::Simuler);
+  const QString enCours = QStringLiteral("En cours d'exécution…");
+  ASSERT_TRUE(AttendQue([&] { return Sim().Statut() == enCours; })) << Sim().Statut().toStdString();
+  Sim().Act75->trigger();
+  ASSERT_TRUE(AttendQue(
+      [this] { return Sim().Statut() == QStringLiteral("Le programme attend une touche dans la console"); }));
+  QTest::keyClicks(Sim().VueConsole, QStringLiteral("k"));
+  ASSERT_TRUE(AttendQue([&] { return Sim().Statut() == enCours; })) << Sim().Statut().toStdString();
+  EXPECT_TRUE(Sim().EnCours());
+  Sim().Commande(C::Pause);
+  ASSERT_TRUE(Attend());
+  EXPECT_EQ(Reg()[RegA], 'k');
+}
+
 // Closing the window while the program waits for a key ends the run.
 TEST_F(Simulation, FermerPendantUneLectureNeBloquePas) {
   dossier.Ecrit("main.asm", "\tORG\t0\nDEBUT\tIN\t10H\n\tHLT\n");
   ASSERT_TRUE(Simule());
   Sim().Commande(C::Simuler);
-  QTRY_VERIFY_WITH_TIMEOUT(Sim().Statut() == QStringLiteral("Le programme attend une touche dans la console"),
-                           20000);
+  ASSERT_TRUE(AttendQue(
+      [this] { return Sim().Statut() == QStringLiteral("Le programme attend une touche dans la console"); }));
   Ferme();
   EXPECT_EQ(fenetre.Simulation(), nullptr);
 }
