@@ -18,12 +18,6 @@ constexpr std::uint64_t Jamais = ~std::uint64_t{0};
 
 std::uint64_t Ajoute(std::uint64_t a, std::uint64_t b) { return b > Jamais - a ? Jamais : a + b; }
 
-// CALL, Ccc, RST n and RSTV: the instructions that may push their return
-// address and jump.
-bool EstAppel(std::uint8_t op) {
-  return op == 0xCD || (op & 0xC7) == 0xC4 || (op & 0xC7) == 0xC7 || op == 0xCB;
-}
-
 // RET and Rcc.
 bool EstRetour(std::uint8_t op) { return op == 0xC9 || (op & 0xC7) == 0xC0; }
 

@@ -181,19 +181,11 @@ std::string_view Rogne(std::string_view s) {
   return s;
 }
 
-// A number as the assembler reads it under its first radix, within the
-// 24 bits a constant of its expressions holds.
-std::optional<std::int32_t> Nombre(std::string_view texte) {
-  std::uint64_t v = 0;
-  if (!LitNombre(texte, v) || v > 0xFFFFFF) return {};
-  return static_cast<std::int32_t>(v);
-}
-
 // A data operand: a number, or a name the caller knows.
 std::optional<std::int32_t> Valeur(std::string_view texte, const TValeurNom& valeur) {
   texte = Rogne(texte);
   if (texte.empty()) return {};
-  if (EstChiffre(static_cast<unsigned char>(texte[0]))) return Nombre(texte);
+  if (EstChiffre(static_cast<unsigned char>(texte[0]))) return LitConstante(texte);
   if (!EstDebutIdent(static_cast<unsigned char>(texte[0]))) return {};
   for (char c : texte)
     if (!EstCarNom(static_cast<unsigned char>(c))) return {};

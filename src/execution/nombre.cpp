@@ -41,4 +41,10 @@ bool LitNombre(std::string_view t, std::uint64_t& valeur) {
   }
 }
 
+std::optional<std::int32_t> LitConstante(std::string_view texte) {
+  std::uint64_t v = 0;
+  if (!LitNombre(texte, v) || v > 0xFFFFFF) return {};
+  return static_cast<std::int32_t>(v);
+}
+
 }  // namespace korv

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 namespace korv {
@@ -11,5 +12,8 @@ namespace korv {
 // (hexadecimal), Q (octal), X (binary), N (decimal), or 0x in front; it
 // begins with a digit. False when it is none or passes 2^64 - 1.
 bool LitNombre(std::string_view texte, std::uint64_t& valeur);
+// A number within the 24 bits a constant of the assembler's expressions
+// holds; none when it is not one or passes 0FFFFFFH.
+std::optional<std::int32_t> LitConstante(std::string_view texte);
 
 }  // namespace korv

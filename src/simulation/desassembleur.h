@@ -26,5 +26,9 @@ TInstructionDesassemblee Desassemble(const std::array<std::uint8_t, 3>& octets, 
 
 // The instruction's length from its first byte.
 int LongueurInstruction(std::uint8_t opcode);
+// CALL, Ccc, RST n and the undocumented RSTV: they push a return address.
+constexpr bool EstAppel(std::uint8_t op) {
+  return op == 0xCD || (op & 0xC7) == 0xC4 || (op & 0xC7) == 0xC7 || op == 0xCB;
+}
 
 }  // namespace korv

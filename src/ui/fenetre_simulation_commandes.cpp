@@ -210,9 +210,7 @@ void TFenetreSimulation::OuvreReglages() {
 }
 
 std::optional<std::int32_t> LitNombreAsm(const QString& texte) {
-  std::uint64_t v = 0;
-  if (!LitNombre(texte.trimmed().toStdString(), v) || v > 0xFFFFFF) return std::nullopt;
-  return static_cast<std::int32_t>(v);
+  return LitConstante(texte.trimmed().toStdString());
 }
 
 std::optional<std::int32_t> TFenetreSimulation::Evalue(const QString& texte, QString& erreur) const {

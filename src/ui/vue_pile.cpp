@@ -3,6 +3,7 @@
 #include <QFontDatabase>
 
 #include "execution/nommage.h"
+#include "simulation/desassembleur.h"
 
 namespace korv::ui {
 
@@ -13,7 +14,7 @@ namespace {
 bool EstRetour(const std::array<std::uint8_t, 65536>& m, unsigned mot) {
   const std::uint8_t appel = m[(mot - 3) & 0xFFFF];
   const std::uint8_t rst = m[(mot - 1) & 0xFFFF];
-  return appel == 0xCD || (appel & 0xC7) == 0xC4 || (rst & 0xC7) == 0xC7;
+  return (EstAppel(appel) && LongueurInstruction(appel) == 3) || (EstAppel(rst) && LongueurInstruction(rst) == 1);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -149,6 +150,20 @@ INSTANTIATE_TEST_SUITE_P(
         CasNomme{{0x76, 0x34, 0x12}, "HLT", 0, false},
         CasNomme{{0xDD, 0x34, 0x12}, "DB 0DDH,34H,12H ; JNK BOUCLE", 1, false},
         CasNomme{{0xFD, 0x39, 0x12}, "DB 0FDH,39H,12H ; JK BOUCLE+5", 1, false}));
+
+}  // namespace
+}  // namespace korv::test
+
+namespace korv::test {
+namespace {
+
+TEST(EstAppel, LesInstructionsQuiEmpilentUneAdresseDeRetour) {
+  // CALL, the eight Ccc, the eight RST n and the undocumented RSTV.
+  const std::set<int> appels = {0xCD, 0xC4, 0xCC, 0xD4, 0xDC, 0xE4, 0xEC, 0xF4, 0xFC,
+                                0xC7, 0xCF, 0xD7, 0xDF, 0xE7, 0xEF, 0xF7, 0xFF, 0xCB};
+  for (int op = 0; op < 256; ++op)
+    EXPECT_EQ(EstAppel(static_cast<std::uint8_t>(op)), appels.count(op) == 1) << std::hex << op;
+}
 
 }  // namespace
 }  // namespace korv::test
