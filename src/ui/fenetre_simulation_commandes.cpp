@@ -100,7 +100,8 @@ void TFenetreSimulation::ApresArret() {
     if (arret.Raison == RaisonArret::Surveillance && h && h->RegistresAvantDernier())
       pc = h->RegistresAvantDernier()->PC;
     const std::optional<TLieuExecution> lieu = debogueur_->Lieu(pc);
-    emit ErreurProgramme(texte, lieu ? QString::fromStdString(lieu->Fichier) : QString(), lieu ? lieu->Ligne : 0);
+    const QString chemin = lieu ? QString::fromStdString(lieu->Fichier) : QString();
+    emit ErreurProgramme(texte, chemin, lieu ? sources_.LigneActuelle(chemin, lieu->Ligne) : 0);
   }
   emit Arretee();
 }

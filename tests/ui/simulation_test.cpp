@@ -393,6 +393,12 @@ TEST_F(Simulation, LesPointsSuiventLeTexteModifieEtArretentAuxLignesAssemblees) 
   SupprimeLigne(*f, 6);        // the ORG
   EXPECT_TRUE(fenetre.SourcesOuvertes->EditeDepuisAssemblage(Chemin("main.asm")));
   EXPECT_EQ(fenetre.SourcesOuvertes->LignesAssemblees(), (std::vector<int>{7, 13}));
+  // A condition typed in the pane keeps the line the run had it at.
+  QTableWidget* t = Sim().VuePoints->TablePoints;
+  ASSERT_EQ(t->rowCount(), 2);
+  t->item(1, TVuePointsArret::ColCondition)->setText(QStringLiteral("B=5"));
+  EXPECT_EQ(fenetre.SourcesOuvertes->LignesAssemblees(), (std::vector<int>{7, 13}));
+  EXPECT_EQ(t->item(1, TVuePointsArret::ColArret)->text().toStdString(), "12");
   // Each dot stays on its instruction, now one line up.
   const std::vector<TPointArret> points = f->Editeur->PointsArret();
   ASSERT_EQ(points.size(), 2u);
