@@ -52,6 +52,9 @@ class TEditeurSource : public QPlainTextEdit {
   // dropped.
   void DefinitPointsArret(const std::vector<TPointArret>& points);
   std::vector<TPointArret> PointsArret() const;
+  // Each breakpoint's line in the text the last run read becomes its line:
+  // every one's, or only those that had none. Signals nothing.
+  void FixeLignesAssemblees(bool toutes);
   std::optional<TPointArret> PointArret(int ligne) const;
   // Adds a breakpoint on the line, or removes the one there.
   void BasculePointArret(int ligne);

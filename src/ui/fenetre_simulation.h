@@ -136,6 +136,10 @@ class TFenetreSimulation : public QMainWindow {
   void MetAJourCommandes();
   void MontreExecution(const QString& statut);
   void AppliquePointsArret();
+  // Gives the engine the breakpoints the last run's map knows; for each,
+  // the line of the text it stops at (-1 during a run: known at the stop),
+  // or LigneAuProchainAssemblage.
+  std::vector<int> EnvoiePoints(const std::vector<TPointArretSource>& points);
   void AppliqueSurveillances();
   void Signale(const QString& texte);
   // The run's path of a file named otherwise (a source window's), by key.

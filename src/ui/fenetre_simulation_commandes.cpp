@@ -100,7 +100,8 @@ void TFenetreSimulation::ApresArret() {
     if (arret.Raison == RaisonArret::Surveillance && h && h->RegistresAvantDernier())
       pc = h->RegistresAvantDernier()->PC;
     const std::optional<TLieuExecution> lieu = debogueur_->Lieu(pc);
-    emit ErreurProgramme(texte, lieu ? QString::fromStdString(lieu->Fichier) : QString(), lieu ? lieu->Ligne : 0);
+    const QString chemin = lieu ? QString::fromStdString(lieu->Fichier) : QString();
+    emit ErreurProgramme(texte, chemin, lieu ? sources_.LigneActuelle(chemin, lieu->Ligne) : 0);
   }
   emit Arretee();
 }
@@ -122,44 +123,62 @@ std::string TFenetreSimulation::CheminCarte(const QString& chemin) const {
   return chemin.toStdString();
 }
 
-void TFenetreSimulation::AppliquePointsArret() {
-  if (appliquePoints_ || !debogueur_) return;
-  std::vector<TPointArretSource> points = sources_.PointsArret();
-  auto pourMoteur = points;
-  for (TPointArretSource& p : pourMoteur) p.Fichier = CheminCarte(QString::fromStdString(p.Fichier));
+std::vector<int> TFenetreSimulation::EnvoiePoints(const std::vector<TPointArretSource>& points) {
+  // The map knows each breakpoint by its line in the text it was made from.
+  const std::vector<int> assemblees = sources_.LignesAssemblees();
+  std::vector<TPointArretSource> pourMoteur;
+  std::vector<std::size_t> rangs;
+  std::vector<int> lignes(points.size(), LigneAuProchainAssemblage);
+  for (std::size_t i = 0; i < points.size(); ++i) {
+    if (i >= assemblees.size() || assemblees[i] <= 0) continue;
+    TPointArretSource p = points[i];
+    p.Fichier = CheminCarte(QString::fromStdString(p.Fichier));
+    p.Ligne = assemblees[i];
+    pourMoteur.push_back(p);
+    rangs.push_back(i);
+    lignes[i] = -1;
+  }
   if (EnCours()) {
     // Applied between two slices; the lines they stop at are shown at the stop.
     execution_->Modifie([pourMoteur](TDebogueur& d) { d.DefinitPointsArret(pourMoteur); });
-    VuePoints->Montre(points, {});
-    pointsEnAttente_ = true;
-  } else {
-    pointsEnAttente_ = false;
-    debogueur_->DefinitPointsArret(pourMoteur);
-    const std::vector<int> lignes = debogueur_->LignesEffectives();
-    // A point on a line without code moves to the line it stops at; two
-    // that meet there become one.
+    return lignes;
+  }
+  debogueur_->DefinitPointsArret(pourMoteur);
+  const std::vector<int>& effectives = debogueur_->LignesEffectives();
+  for (std::size_t k = 0; k < rangs.size() && k < effectives.size(); ++k) {
+    const QString chemin = QString::fromStdString(points[rangs[k]].Fichier);
+    lignes[rangs[k]] = effectives[k] > 0 ? sources_.LigneActuelle(chemin, effectives[k]) : effectives[k];
+  }
+  return lignes;
+}
+
+void TFenetreSimulation::AppliquePointsArret() {
+  if (appliquePoints_ || !debogueur_) return;
+  std::vector<TPointArretSource> points = sources_.PointsArret();
+  pointsEnAttente_ = EnCours();
+  std::vector<int> lignes = EnvoiePoints(points);
+  if (!pointsEnAttente_) {
+    // A point on a line without code moves to the line it stops at, in a
+    // file unedited since the run (in the others, the map's lines are not
+    // the text's); two that meet there become one.
     std::vector<TPointArretSource> deplaces;
-    std::vector<int> lignesDeplaces;
     std::set<std::pair<QString, int>> vus;
     for (std::size_t i = 0; i < points.size(); ++i) {
       TPointArretSource p = points[i];
-      const int l = i < lignes.size() ? lignes[i] : 0;
-      if (l > 0) p.Ligne = l;
-      if (!vus.emplace(CleFichier(QString::fromStdString(p.Fichier)), p.Ligne).second) continue;
+      const QString chemin = QString::fromStdString(p.Fichier);
+      if (lignes[i] > 0 && !sources_.EditeDepuisAssemblage(chemin)) p.Ligne = lignes[i];
+      if (!vus.emplace(CleFichier(chemin), p.Ligne).second) continue;
       deplaces.push_back(p);
-      lignesDeplaces.push_back(l);
     }
     if (deplaces != points) {
       appliquePoints_ = true;
       sources_.DefinitPointsArret(deplaces);
       appliquePoints_ = false;
-      for (TPointArretSource& p : deplaces) p.Fichier = CheminCarte(QString::fromStdString(p.Fichier));
-      debogueur_->DefinitPointsArret(deplaces);
       points = sources_.PointsArret();
-      lignesDeplaces = debogueur_->LignesEffectives();
+      lignes = EnvoiePoints(points);
     }
-    VuePoints->Montre(points, lignesDeplaces);
   }
+  VuePoints->Montre(points, lignes);
   if (reglages_.PointsArret != points) {
     reglages_.PointsArret = points;
     SauveReglages();

@@ -313,7 +313,9 @@ void TFenetreSimulation::MontreExecution(const QString& statut) {
     texte += QStringLiteral("  —  ") + QString::fromStdString(lieu->NomCorps) + QLatin1Char(' ') +
              QString::fromStdString(NomSansRepertoire(lieu->FichierCorps)) + QLatin1Char(':') +
              QString::number(lieu->LigneCorps);
-  sources_.MontreExecution(QString::fromStdString(lieu->Fichier), lieu->Ligne, texte);
+  // In a file edited since the run, the line of a breakpoint moved with it.
+  const QString chemin = QString::fromStdString(lieu->Fichier);
+  sources_.MontreExecution(chemin, sources_.LigneActuelle(chemin, lieu->Ligne), texte);
 }
 
 namespace {

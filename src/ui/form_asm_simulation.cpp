@@ -51,6 +51,8 @@ void TFormAsm::MISimulerClick() {
     if (PrendImage(*ctx_, nom, *programme, message) != IssueChargement::Charge)
       return dialogues_.Message(QString::fromStdString(message));
     programme_ = std::move(programme);
+    // The breakpoints are known to its map at their lines now.
+    SourcesOuvertes->NoteAssemblage();
     if (simulation_) simulation_->Charge(*programme_);
   }
   OuvreSimulation();

@@ -19,7 +19,12 @@ std::vector<TPointArretSource> VersSources(const TPointsFichier& fichier) {
 }
 
 TPointArret DepuisSource(const TPointArretSource& source) {
-  return {source.Ligne, QString::fromStdString(source.Condition), source.Seuil, source.Actif};
+  TPointArret point;
+  point.Ligne = source.Ligne;
+  point.Condition = QString::fromStdString(source.Condition);
+  point.Seuil = source.Seuil;
+  point.Actif = source.Actif;
+  return point;
 }
 
 std::vector<TPointArret> Normalise(std::vector<TPointArret> points) {

@@ -66,6 +66,21 @@ class TSourcesOuvertes : public QObject {
   // Adds the breakpoint of the 1-based line of the file, or removes it.
   void BasculePointArret(const QString& chemin, int ligne);
 
+  // The run the simulation maps with read the files: every breakpoint's
+  // line then is the line that map knows it by, and every file counts as
+  // unedited since (but a window whose edits were not saved: the run read
+  // its file).
+  void NoteAssemblage();
+  // A window's text of the file changed since that run, saved or not.
+  bool EditeDepuisAssemblage(const QString& chemin) const;
+  // For each breakpoint of PointsArret(), in order, the line the last run's
+  // map knows it by: its line in a file unedited since, its line at the run
+  // in an edited one, 0 for one set after the edits.
+  std::vector<int> LignesAssemblees() const;
+  // Where a line of the text the last run read stands now in the file: the
+  // line of the breakpoint that was there, else the same line.
+  int LigneActuelle(const QString& chemin, int ligneAssemblee) const;
+
   // The simulation stands at the line of the file: its window opened (or
   // brought forward without taking the keyboard), the line marked and in
   // view, statut in its status bar, the mark of every other window cleared.
@@ -101,10 +116,17 @@ class TSourcesOuvertes : public QObject {
   QString cheminCommande_;
   int ligneCommande_ = 0;
   QSet<QString> illisibles_;  // files MontreExecution could not open
+  bool assemblage_ = false;   // NoteAssemblage was called
+  QSet<QString> edites_;      // files edited since, by CleFichier
+  // The texts of the open windows of unedited files, as the run read them.
+  std::map<QString, QString> textesAssembles_;
 
   // The model takes the breakpoints of the window's editor.
   void RelevePoints(TFenetreSource& fenetre, const QString& cle);
   void ConnecteSimulation(TFenetreSource& fenetre);
+  // The file counts as edited once its window's text is not the run's.
+  void SuitEdition(TFenetreSource& fenetre, const QString& cle);
+  void NoteEdition(TFenetreSource& fenetre, const QString& cle);
 
   TFenetreSource* Cree(const QString& chemin, bool listing);
   void Marque(TFenetreSource& fenetre) const;

@@ -99,6 +99,11 @@ void TVuePointsArret::Montre(const std::vector<TPointArretSource>& points, const
     TablePoints->setItem(r, ColArret, Fixe(ligne > 0 ? QString::number(ligne)
                                           : ligne == 0 ? QStringLiteral("aucun code")
                                                        : QString()));
+    if (ligne == LigneAuProchainAssemblage) {
+      TablePoints->item(r, ColArret)->setText(QStringLiteral("au prochain assemblage"));
+      TablePoints->item(r, ColArret)->setToolTip(
+          QStringLiteral("Posé après une modification du fichier : il prendra effet au prochain assemblage"));
+    }
     TablePoints->setItem(r, ColCondition, new QTableWidgetItem(QString::fromStdString(p.Condition)));
     TablePoints->setItem(r, ColSeuil, new QTableWidgetItem(QString::number(p.Seuil)));
     auto* actif = new QTableWidgetItem;

@@ -17,13 +17,18 @@ class QTableWidget;
 
 namespace korv::ui {
 
+// The line a breakpoint stops at when it was set in a file edited since the
+// last run: none until the next one.
+inline constexpr int LigneAuProchainAssemblage = -2;
+
 class TVuePointsArret : public QWidget {
   Q_OBJECT
 
  public:
   explicit TVuePointsArret(QWidget* parent = nullptr);
 
-  // lignes: the line each stops at (0: none), in order.
+  // lignes: the line each stops at (0: none; LigneAuProchainAssemblage: set
+  // in a file edited since the run, unknown to its map), in order.
   void Montre(const std::vector<TPointArretSource>& points, const std::vector<int>& lignes);
   void MontreSurveillances(const std::vector<TSurveillanceMemoire>& surveillances);
 

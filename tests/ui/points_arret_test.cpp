@@ -247,6 +247,46 @@ TEST_F(PointsArretTest, LesPointsDUnFichierFermeSontGardesEtMontresASaReouvertur
   EXPECT_EQ(g->Editeur->PointsArret().size(), 1u);
 }
 
+TEST_F(PointsArretTest, ChaquePointGardeSaLigneDuDernierAssemblageJusquAuSuivant) {
+  TFenetreSource& f = Ouvre();
+  CliqueMarge(f, 5);
+  sources.NoteAssemblage();
+  CliqueMarge(f, 8);  // set while the text is still the run's
+  EXPECT_FALSE(sources.EditeDepuisAssemblage(Chemin()));
+  // A highlight or a mark is no edit; a typed line is.
+  f.Editeur->DefinitLigneExecution(3);
+  EXPECT_FALSE(sources.EditeDepuisAssemblage(Chemin()));
+  Tape(f, 1, 0, QStringLiteral(" NOP\n"));
+  EXPECT_TRUE(sources.EditeDepuisAssemblage(Chemin()));
+  EXPECT_EQ(Lignes(), (std::vector<int>{6, 9}));
+  CliqueMarge(f, 2);  // after the edit: unknown to the run's map
+  EXPECT_EQ(Lignes(), (std::vector<int>{2, 6, 9}));
+  EXPECT_EQ(sources.LignesAssemblees(), (std::vector<int>{0, 5, 8}));
+  EXPECT_EQ(sources.LigneActuelle(Chemin(), 8), 9);
+  EXPECT_EQ(sources.LigneActuelle(Chemin(), 7), 7);  // no breakpoint to follow
+  // Saved, or back to the run's text, it still is not what the run read.
+  ASSERT_TRUE(f.Enregistre());
+  f.Editeur->undo();
+  ASSERT_TRUE(f.Enregistre());
+  EXPECT_TRUE(sources.EditeDepuisAssemblage(Chemin()));
+  // Closed and opened again, the file keeps its lines of the run.
+  f.close();
+  ASSERT_NE(sources.Ouvre(Chemin()), nullptr);
+  EXPECT_EQ(sources.LignesAssemblees(), (std::vector<int>{0, 5, 8}));
+  sources.NoteAssemblage();
+  EXPECT_FALSE(sources.EditeDepuisAssemblage(Chemin()));
+  EXPECT_EQ(sources.LignesAssemblees(), Lignes());
+}
+
+TEST_F(PointsArretTest, UneFenetreNonEnregistreeALAssemblageCompteCommeModifiee) {
+  TFenetreSource& f = Ouvre();
+  CliqueMarge(f, 5);
+  Tape(f, 1, 0, QStringLiteral(" NOP\n"));  // the run reads the file, not this
+  sources.NoteAssemblage();
+  EXPECT_TRUE(sources.EditeDepuisAssemblage(Chemin()));
+  EXPECT_FALSE(sources.EditeDepuisAssemblage(Chemin("autre.asm")));
+}
+
 TEST_F(PointsArretTest, LesPointsDefinisSontMontresALOuvertureEtDeuxGraphiesFontUnFichier) {
   dossier.Ecrit("prog.asm", DixLignes());
   const std::string autreGraphie = dossier.Chemin().string() + "/./prog.asm";

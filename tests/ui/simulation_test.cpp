@@ -18,6 +18,8 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTableWidget>
+#include <QTextBlock>
+#include <QTextCursor>
 #include <QTest>
 #include <QThread>
 #include <condition_variable>
@@ -381,6 +383,88 @@ TEST_F(Simulation, UnPointSurUneLigneSansCodeVaALaSuivante) {
   EXPECT_EQ(fenetre.SourcesOuvertes->PointsArret()[1].Ligne, 2);
   Fait(C::Simuler);
   EXPECT_EQ(PlacePC(), (Place{"util.asm", 2}));
+}
+
+// The text of the 1-based line of a source window.
+QString TexteLigne(TFenetreSource& f, int ligne) {
+  return f.Editeur->document()->findBlockByNumber(ligne - 1).text();
+}
+
+// Removes the 1-based line of a source window, as the user would.
+void SupprimeLigne(TFenetreSource& f, int ligne) {
+  QTextCursor c(f.Editeur->document()->findBlockByNumber(ligne - 1));
+  c.movePosition(QTextCursor::NextBlock, QTextCursor::KeepAnchor);
+  c.removeSelectedText();
+}
+
+TEST_F(Simulation, LesPointsSuiventLeTexteModifieEtArretentAuxLignesAssemblees) {
+  TFenetreSource* f = fenetre.SourcesOuvertes->Ouvre(Chemin("main.asm"));
+  ASSERT_NE(f, nullptr);
+  ASSERT_TRUE(Simule());
+  PointArret("main.asm", 7);   // DEBUT LXI
+  PointArret("main.asm", 13);  // BOUCLE DCR B
+  SupprimeLigne(*f, 6);        // the ORG
+  EXPECT_TRUE(fenetre.SourcesOuvertes->EditeDepuisAssemblage(Chemin("main.asm")));
+  EXPECT_EQ(fenetre.SourcesOuvertes->LignesAssemblees(), (std::vector<int>{7, 13}));
+  // A condition typed in the pane keeps the line the run had it at.
+  QTableWidget* t = Sim().VuePoints->TablePoints;
+  ASSERT_EQ(t->rowCount(), 2);
+  t->item(1, TVuePointsArret::ColCondition)->setText(QStringLiteral("B=5"));
+  EXPECT_EQ(fenetre.SourcesOuvertes->LignesAssemblees(), (std::vector<int>{7, 13}));
+  EXPECT_EQ(t->item(1, TVuePointsArret::ColArret)->text().toStdString(), "12");
+  // Each dot stays on its instruction, now one line up.
+  const std::vector<TPointArret> points = f->Editeur->PointsArret();
+  ASSERT_EQ(points.size(), 2u);
+  EXPECT_EQ(points[0].Ligne, 6);
+  EXPECT_THAT(TexteLigne(*f, 6).toStdString(), HasSubstr("LXI"));
+  EXPECT_EQ(points[1].Ligne, 12);
+  EXPECT_THAT(TexteLigne(*f, 12).toStdString(), HasSubstr("DCR"));
+  // Still where the user put them: at DCR B, shown on its line of the text.
+  Fait(C::Simuler);
+  EXPECT_EQ(Deb().Arret().Raison, RaisonArret::PointArret);
+  EXPECT_EQ(Reg().PC, Symbole("BOUCLE"));
+  EXPECT_EQ(PlaceMontree(), (Place{"main.asm", 12}));
+  // And at the LXI, reached from the NOP (byte 0) below it.
+  const std::uint16_t debut = Symbole("DEBUT");
+  ASSERT_EQ(Deb().Session().Machine.Memoire[debut - 1], 0);
+  Deb().Session().Cpu.Reg.PC = static_cast<std::uint16_t>(debut - 1);
+  Fait(C::Simuler);
+  EXPECT_EQ(Deb().Arret().Raison, RaisonArret::PointArret);
+  EXPECT_EQ(Reg().PC, debut);
+  EXPECT_EQ(PlaceMontree(), (Place{"main.asm", 6}));
+  EXPECT_EQ(f->Editeur->PointsArret()[0].Ligne, 6);
+}
+
+TEST_F(Simulation, UnPointPoseApresLaModificationAttendLAssemblageSuivant) {
+  TFenetreSource* f = fenetre.SourcesOuvertes->Ouvre(Chemin("main.asm"));
+  ASSERT_NE(f, nullptr);
+  ASSERT_TRUE(Simule());
+  SupprimeLigne(*f, 6);        // the ORG
+  PointArret("main.asm", 12);  // BOUCLE DCR B, in the edited text
+  // Not sent: line 12 of the assembled text is MVI B,5.
+  EXPECT_EQ(fenetre.SourcesOuvertes->LignesAssemblees(), (std::vector<int>{0}));
+  QTableWidget* t = Sim().VuePoints->TablePoints;
+  ASSERT_EQ(t->rowCount(), 1);
+  EXPECT_EQ(t->item(0, TVuePointsArret::ColArret)->text().toStdString(), "au prochain assemblage");
+  EXPECT_THAT(t->item(0, TVuePointsArret::ColArret)->toolTip().toStdString(),
+              HasSubstr("prochain assemblage"));
+  Fait(C::Simuler);
+  EXPECT_EQ(Deb().Arret().Raison, RaisonArret::Halte);
+  EXPECT_EQ(f->Editeur->PointsArret()[0].Ligne, 12);
+  // A new run reads the edited text: everything maps to it.
+  dialogues.choix.push_back(Reponse::Oui);  // save before assembling
+  fenetre.TBSim->trigger();
+  ASSERT_FALSE(f->Modifie());
+  EXPECT_EQ(Reg().PC, Symbole("DEBUT"));
+  PointArret("main.asm", 5);  // the ENDM: no code, moves to the LXI's line
+  ASSERT_EQ(f->Editeur->PointsArret().size(), 2u);
+  EXPECT_EQ(f->Editeur->PointsArret()[0].Ligne, 6);
+  EXPECT_EQ(t->item(1, TVuePointsArret::ColArret)->text().toStdString(), "12");
+  Fait(C::Simuler);
+  EXPECT_EQ(Deb().Arret().Raison, RaisonArret::PointArret);
+  EXPECT_EQ(Reg().PC, Symbole("BOUCLE"));
+  EXPECT_EQ(PlacePC(), (Place{"main.asm", 12}));
+  EXPECT_EQ(PlaceMontree(), (Place{"main.asm", 12}));
 }
 
 TEST_F(Simulation, UneSurveillanceArreteApresLEcriture) {
