@@ -1,6 +1,7 @@
 // The simulation window's run commands, interrupt buttons and edits of the
 // machine's state.
 #include <QApplication>
+#include <QFileInfo>
 #include <QSpinBox>
 #include <QTimer>
 #include <algorithm>
@@ -68,6 +69,11 @@ void TFenetreSimulation::Commande(CommandeSimulation commande) {
 
 void TFenetreSimulation::JusquALigne(const QString& chemin, int ligne) {
   if (EnCours()) return;
+  // The map knows the text the run read, not the lines of the edited one.
+  if (sources_.EditeDepuisAssemblage(chemin))
+    return Signale(QStringLiteral("%1 est modifié depuis le dernier assemblage : simulez de nouveau (F5 dans "
+                                  "la fenêtre principale) pour aller à une de ses lignes")
+                       .arg(QFileInfo(chemin).fileName()));
   Lance(CommandeExecution::Curseur, CheminCarte(chemin), ligne);
 }
 

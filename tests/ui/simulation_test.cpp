@@ -299,6 +299,22 @@ TEST_F(Simulation, LaLigneDUnAppelDeMacroDonneLaLigneDuCorpsDansLeStatut) {
   EXPECT_THAT(f->PanneauExecution->text().toStdString(), HasSubstr("DOUBLER main.asm:4"));
 }
 
+TEST_F(Simulation, F4DansUnFichierModifieDepuisLAssemblageAttendUnNouvelAssemblage) {
+  ASSERT_TRUE(Simule());
+  TFenetreSource* f = fenetre.SourcesOuvertes->Ouvre(Chemin("main.asm"));
+  ASSERT_NE(f, nullptr);
+  QTextCursor c(f->Editeur->document());
+  c.insertText(QStringLiteral("; une ligne de plus\n"));
+  const std::uint16_t pc = Reg().PC;
+  Sim().JusquALigne(f->Chemin(), 16);
+  EXPECT_FALSE(Sim().EnCours());
+  EXPECT_EQ(Reg().PC, pc);
+  EXPECT_EQ(Sim().Statut().toStdString(),
+            "main.asm est modifié depuis le dernier assemblage : simulez de nouveau (F5 dans la fenêtre "
+            "principale) pour aller à une de ses lignes");
+  f->Abandonne();
+}
+
 TEST_F(Simulation, LigneSortieEtCurseur) {
   ASSERT_TRUE(Simule());
   // F10 over the calls: one source line each.
