@@ -59,6 +59,17 @@ TPlaceTexte TTexteLignes::Borne(TPlaceTexte place) const {
   return place;
 }
 
+TPlaceTexte TTexteLignes::Place(std::size_t octet) const {
+  int ligne = 1;
+  for (const std::string& l : lignes_) {
+    if (octet <= l.size() || ligne == NombreLignes())
+      return {ligne, static_cast<int>(std::min(octet, l.size()))};
+    octet -= l.size() + 1;
+    ++ligne;
+  }
+  return {ligne, 0};
+}
+
 std::string TTexteLignes::Extrait(TPlaceTexte debut, TPlaceTexte fin) const {
   if (debut.Ligne == fin.Ligne)
     return Ligne(debut.Ligne).substr(debut.Colonne, fin.Colonne - debut.Colonne);
@@ -119,6 +130,18 @@ TEdition EditionEntre(const TTexteLignes& ancien, const TTexteLignes& nouveau) {
     e.Texte = lignes(p + 1, nn, false);
   }
   return e;
+}
+
+TEdition EditionMinimale(const TTexteLignes& ancien, std::string_view nouveau) {
+  const std::string texte = ancien.Texte();
+  const std::size_t court = std::min(texte.size(), nouveau.size());
+  std::size_t debut = 0;
+  while (debut < court && texte[debut] == nouveau[debut]) ++debut;
+  std::size_t fin = 0;  // bytes in common at the end, after those
+  while (fin < court - debut && texte[texte.size() - 1 - fin] == nouveau[nouveau.size() - 1 - fin])
+    ++fin;
+  return {ancien.Place(debut), ancien.Place(texte.size() - fin),
+          std::string(nouveau.substr(debut, nouveau.size() - fin - debut))};
 }
 
 }  // namespace korv

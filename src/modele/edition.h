@@ -44,6 +44,8 @@ class TTexteLignes {
   const std::string& Ligne(int ligne) const { return lignes_[ligne - 1]; }
   // The nearest place inside the text.
   TPlaceTexte Borne(TPlaceTexte place) const;
+  // The place of a byte of Texte().
+  TPlaceTexte Place(std::size_t octet) const;
   // The text between two places inside the text.
   std::string Extrait(TPlaceTexte debut, TPlaceTexte fin) const;
   bool operator==(const TTexteLignes&) const = default;
@@ -57,7 +59,10 @@ class TTexteLignes {
 };
 
 // One edit that makes nouveau of ancien: their common first and last lines
-// kept, the lines between replaced.
+// kept, the lines between replaced (a text read again).
 TEdition EditionEntre(const TTexteLignes& ancien, const TTexteLignes& nouveau);
+// The smallest edit that makes nouveau of ancien: their common first and
+// last bytes kept. After one edit typed, lines go where that edit took them.
+TEdition EditionMinimale(const TTexteLignes& ancien, std::string_view nouveau);
 
 }  // namespace korv

@@ -113,6 +113,31 @@ void TProjetOuvert::DefinitPointsArret(const std::vector<TPointArretSource>& poi
   Signale([](IObservateurProjet& o) { o.PointsArretModifies(); });
 }
 
+void TProjetOuvert::DefinitPointsFichier(const std::string& chemin,
+                                         const std::vector<TPointArretSource>& sources) {
+  if (chemin.empty()) return;
+  const std::string cle = CheminEntier(chemin);
+  TFichierPoints fichier;
+  const auto ancien = points_.find(cle);
+  fichier.Chemin = ancien != points_.end() ? ancien->second.Chemin : chemin;
+  for (const TPointArretSource& s : sources) {
+    TPointLigne point = DepuisSource(s);
+    point.LigneAssemblee = Edite(cle) ? 0 : s.Ligne;
+    if (ancien != points_.end())
+      for (const TPointLigne& a : ancien->second.Points)
+        if (a.Ligne == s.Ligne) point.LigneAssemblee = a.LigneAssemblee;
+    fichier.Points.push_back(point);
+  }
+  Normalise(fichier);
+  if (fichier.Points == (ancien != points_.end() ? ancien->second.Points : std::vector<TPointLigne>{}))
+    return;
+  if (fichier.Points.empty())
+    points_.erase(cle);
+  else
+    points_[cle] = std::move(fichier);
+  Signale([](IObservateurProjet& o) { o.PointsArretModifies(); });
+}
+
 void TProjetOuvert::ModifiePointArret(const std::string& chemin, const TPointArretSource& source) {
   if (source.Ligne < 1 || chemin.empty()) return;
   const std::string cle = CheminEntier(chemin);
@@ -192,16 +217,15 @@ bool TProjetOuvert::DeplaceVersCode(const std::vector<std::size_t>& rangs,
 std::vector<int> TProjetOuvert::LiePointsArret(TDebogueur& debogueur) {
   std::vector<std::size_t> rangs;
   debogueur.DefinitPointsArret(PointsPourCarte(&rangs));
-  if (DeplaceVersCode(rangs, debogueur.LignesEffectives())) {
-    debogueur.DefinitPointsArret(PointsPourCarte(&rangs));
-    Signale([](IObservateurProjet& o) { o.PointsArretModifies(); });
-  }
+  const bool deplaces = DeplaceVersCode(rangs, debogueur.LignesEffectives());
+  if (deplaces) debogueur.DefinitPointsArret(PointsPourCarte(&rangs));
   const std::vector<TPointArretSource> points = PointsArret();
   std::vector<int> lignes(points.size(), LigneAuProchainAssemblage);
   const std::vector<int>& effectives = debogueur.LignesEffectives();
   for (std::size_t k = 0; k < rangs.size() && k < effectives.size(); ++k)
     lignes[rangs[k]] =
         effectives[k] > 0 ? LigneActuelle(points[rangs[k]].Fichier, effectives[k]) : effectives[k];
+  if (deplaces) Signale([](IObservateurProjet& o) { o.PointsArretModifies(); });
   return lignes;
 }
 

@@ -60,6 +60,14 @@ void TProjetOuvert::Vide() {
   });
 }
 
+std::optional<TTexteLignes> TProjetOuvert::LitFichier(const std::string& chemin) {
+  try {
+    return LignesLues(TexteUtf8(fichiers_.Lit(chemin)));
+  } catch (const ErreurFichier&) {
+    return std::nullopt;
+  }
+}
+
 TDocument* TProjetOuvert::DocumentCle(const std::string& cle) {
   const auto d = documents_.find(cle);
   return d == documents_.end() ? nullptr : &d->second;
@@ -85,14 +93,7 @@ const TDocument& TProjetOuvert::Ouvre(const std::string& chemin, std::string_vie
   TDocument& d = documents_[cle];
   d.Chemin = chemin;
   d.Texte = TTexteLignes(texte);
-  bool deplaces = false;
-  // Closed with edits unsaved: what the file has instead is an edit.
-  if (const auto s = suivis_.find(cle); s != suivis_.end() && s->second.TexteFerme) {
-    const TTexteLignes ferme = std::move(*s->second.TexteFerme);
-    s->second.TexteFerme.reset();
-    deplaces = AppliqueEdition(cle, ferme, EditionEntre(ferme, d.Texte));
-  }
-  deplaces |= BornePoints(cle, d.Texte.NombreLignes());
+  const bool deplaces = BornePoints(cle, d.Texte.NombreLignes());
   Signale([&](IObservateurProjet& o) { o.DocumentModifie(chemin); });
   if (deplaces) Signale([](IObservateurProjet& o) { o.PointsArretModifies(); });
   return d;
@@ -102,10 +103,17 @@ void TProjetOuvert::Ferme(const std::string& chemin) {
   const std::string cle = CheminEntier(chemin);
   const auto d = documents_.find(cle);
   if (d == documents_.end()) return;
-  if (d->second.Modifie && Edite(cle)) suivis_[cle].TexteFerme = std::move(d->second.Texte);
   const std::string nom = d->second.Chemin;
+  bool deplaces = false;
+  if (d->second.Modifie) {
+    // What the file has instead of the edits dropped is one more edit.
+    const TTexteLignes ferme = LignesLues(d->second.Texte.Texte());
+    if (const std::optional<TTexteLignes> fichier = LitFichier(nom))
+      deplaces = AppliqueEdition(cle, ferme, EditionEntre(ferme, *fichier));
+  }
   documents_.erase(d);
   Signale([&](IObservateurProjet& o) { o.DocumentModifie(nom); });
+  if (deplaces) Signale([](IObservateurProjet& o) { o.PointsArretModifies(); });
 }
 
 bool TProjetOuvert::Edite(const std::string& chemin, const TEdition& edition) {
@@ -124,7 +132,7 @@ bool TProjetOuvert::Edite(const std::string& chemin, const TEdition& edition) {
 
 bool TProjetOuvert::RemplaceTexte(const std::string& chemin, std::string_view texte) {
   const TDocument* d = Document(chemin);
-  return d && Edite(chemin, EditionEntre(d->Texte, TTexteLignes(texte)));
+  return d && Edite(chemin, EditionMinimale(d->Texte, texte));
 }
 
 bool TProjetOuvert::Recharge(const std::string& chemin, std::string_view texte) {
@@ -190,13 +198,8 @@ void TProjetOuvert::NoteAssemblage(bool textesOuverts) {
   std::map<std::string, TEdition> nonLus;  // what makes each document of its file
   for (const auto& [cle, d] : documents_) {
     if (!d.Modifie || textesOuverts) continue;
-    TTexteLignes lu;
-    try {
-      lu = LignesLues(TexteUtf8(fichiers_.Lit(d.Chemin)));
-    } catch (const ErreurFichier&) {
-      // The run could not read it either: its lines are taken as they are.
-      lu = LignesLues(d.Texte.Texte());
-    }
+    // A file the run could not read either: its lines taken as they are.
+    const TTexteLignes lu = LitFichier(d.Chemin).value_or(LignesLues(d.Texte.Texte()));
     const TEdition edition = EditionEntre(lu, LignesLues(d.Texte.Texte()));
     TSuivi& suivi = suivis_[cle];
     suivi.Edite = true;
@@ -260,7 +263,6 @@ void TProjetOuvert::Assemble(TContexteAsm& ctx, const TDemandeAssemblage& demand
     }
   }
   Signale([](IObservateurProjet& o) { o.PassageTermine(); });
-  Signale([](IObservateurProjet& o) { o.PointsArretModifies(); });
   if (nouveau) Signale([](IObservateurProjet& o) { o.ProgrammeModifie(); });
 }
 

@@ -48,6 +48,7 @@ struct TPointLigne {
   std::string Condition;
   std::uint32_t Seuil = 0;
   bool Actif = true;
+  bool operator==(const TPointLigne&) const = default;
 };
 
 // The line of a breakpoint that the last run's map does not know: it binds
@@ -73,7 +74,8 @@ class IObservateurProjet {
   virtual void ProjetModifie() {}
   // Opened, edited, reloaded, saved or closed.
   virtual void DocumentModifie(const std::string& /*chemin*/) {}
-  // Set, removed, edited, or moved by an edit of their file.
+  // Set, removed, edited, or moved by an edit of their file (a run changes
+  // only the lines the map knows them by: PassageTermine).
   virtual void PointsArretModifies() {}
   virtual void SurveillancesModifiees() {}
   virtual void PassageTermine() {}
@@ -109,13 +111,15 @@ class TProjetOuvert {
   // Opens the document with the text its front end read; a document already
   // open takes the text as a reload. Breakpoints past its text are dropped.
   const TDocument& Ouvre(const std::string& chemin, std::string_view texte);
+  // Closed with its edits unsaved, its lines and breakpoints go back to the
+  // file's.
   void Ferme(const std::string& chemin);
   const TDocument* Document(const std::string& chemin) const;
   std::vector<const TDocument*> Documents() const;
   // An edit typed; false for a document not open.
   bool Edite(const std::string& chemin, const TEdition& edition);
-  // The whole text given anew (an editor that sends whole texts): the lines
-  // it shares with the old text at both ends keep their place.
+  // The whole text given anew (an editor that sends whole texts, after each
+  // edit): lines go where the smallest edit between the texts takes them.
   bool RemplaceTexte(const std::string& chemin, std::string_view texte);
   // The file read again after another program changed it: lines keep their
   // numbers, breakpoints past its end are dropped.
@@ -140,6 +144,10 @@ class TProjetOuvert {
   // Replaces them all (lines below 1 and empty paths dropped, the first of a
   // line kept; in an open document, lines past its text dropped).
   void DefinitPointsArret(const std::vector<TPointArretSource>& points);
+  // Replaces those of one file (as its editor holds them): one on a line
+  // that had one keeps the line the last run had it at. Told only when
+  // something changed.
+  void DefinitPointsFichier(const std::string& chemin, const std::vector<TPointArretSource>& points);
   // Adds a breakpoint that stops every time, or removes the one there.
   void BasculePointArret(const std::string& chemin, int ligne);
   // Sets the breakpoint of point.Ligne as given (condition, passes, state);
@@ -182,6 +190,11 @@ class TProjetOuvert {
   bool ProgrammeDuPassage() const { return programmeDuPassage_; }
   // Why the last run gave no program; empty when it gave one.
   const std::string& RaisonSansProgramme() const { return raisonSansProgramme_; }
+  // For a front end that ran the assembly itself: the run read the files
+  // (or, with textesOuverts, the documents' texts); every file counts as
+  // unedited since but the documents whose texts it did not read, whose
+  // lines follow their file's.
+  void NoteAssemblage(bool textesOuverts);
 
  private:
   struct TFichierPoints {
@@ -193,9 +206,6 @@ class TProjetOuvert {
     bool Edite = false;
     // When edited: Lignes[l - 1], today's line of the run's line l.
     std::vector<int> Lignes;
-    // The text of the document when it was closed edited, to follow what
-    // changes when it is opened again.
-    std::optional<TTexteLignes> TexteFerme;
   };
 
   SystemeFichiersSuperpose fichiers_;
@@ -217,6 +227,8 @@ class TProjetOuvert {
     for (IObservateurProjet* o : std::vector(observateurs_)) f(*o);
   }
   TDocument* DocumentCle(const std::string& cle);
+  // The file's text as a run reads it now; none when it cannot be read.
+  std::optional<TTexteLignes> LitFichier(const std::string& chemin);
   bool Edite(const std::string& cle) const;
   // The file's lines since the run and its breakpoints follow an edit of
   // the text avant; true when a breakpoint moved or went.
@@ -225,9 +237,6 @@ class TProjetOuvert {
   bool SuitEdition(const std::string& cle, const TEdition& edition);
   // Breakpoints past the document's last line dropped; true when one went.
   bool BornePoints(const std::string& cle, int lignes);
-  // After the run: every file counts as unedited since but the documents
-  // whose texts the run did not read, whose lines follow their file's.
-  void NoteAssemblage(bool textesOuverts);
   // The points of the file put by line, one a line, the first kept.
   void Normalise(TFichierPoints& fichier) const;
   // Points moved to their code lines; true when one moved.

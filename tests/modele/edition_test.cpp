@@ -150,5 +150,31 @@ TEST(Edition, LEditionEntreTextesTirésAuHasardLesRelieEtRemonteLesLignesGardees
   }
 }
 
+TEST(Edition, LaPlusPetiteEditionEntreDeuxTextesEstCelleQuiAEteTapee) {
+  const TTexteLignes dix(DixLignes());
+  struct Cas {
+    const char* nom;
+    TEdition tapee;
+  } cas[] = {
+      {"EntreeAuMilieuDeLaLigne", Tape(3, 1, "\n")},
+      {"EntreeEnFinDeLaLigne", Tape(3, 3, "\n")},
+      {"LigneSupprimee", Efface(dix, 3, 0, 4)},
+      {"LigneJointe", Efface(dix, 2, 3, 1)},
+      {"CollageSurDeuxLignes", {{2, 1}, {4, 2}, "X\nY\nZ"}},
+      {"ToutRemplace", {{1, 0}, {11, 0}, " NOP"}},
+      {"RienDeChange", Tape(4, 2, "")},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.nom);
+    TTexteLignes t = dix;
+    t.Applique(c.tapee);
+    const TEdition e = EditionMinimale(dix, t.Texte());
+    TTexteLignes refait = dix;
+    refait.Applique(e);
+    EXPECT_EQ(refait.Texte(), t.Texte());
+    for (int l = 1; l <= 11; ++l) EXPECT_EQ(SuitLigne(l, e), SuitLigne(l, c.tapee)) << "ligne " << l;
+  }
+}
+
 }  // namespace
 }  // namespace korv

@@ -282,15 +282,51 @@ TEST_F(ProjetOuvertTest, UnDocumentFermeSansEnregistrerSuitLeTexteRouvert) {
   modele.BasculePointArret(Chemin(), 6);
   ASSERT_TRUE(modele.Edite(Chemin(), {{1, 0}, {1, 0}, " NOP\n NOP\n"}));
   EXPECT_EQ(Lignes(), std::vector<int>{8});
+  const int points = vu.points;
+  // Its edits dropped, the lines go back to the file's.
   modele.Ferme(Chemin());
   EXPECT_EQ(modele.Document(Chemin()), nullptr);
-  EXPECT_EQ(Lignes(), std::vector<int>{8});  // kept while it is closed
-  // Its edits dropped, the file's text comes back, and the lines with it.
+  EXPECT_EQ(Lignes(), std::vector<int>{6});
+  EXPECT_EQ(vu.points, points + 1);
   Ouvre();
   EXPECT_EQ(Lignes(), std::vector<int>{6});
   EXPECT_EQ(modele.LigneActuelle(Chemin(), 6), 6);
   EXPECT_EQ(modele.LignesAssemblees(), std::vector<int>{6});
   EXPECT_TRUE(modele.EditeDepuisAssemblage(Chemin()));
+}
+
+TEST_F(ProjetOuvertTest, LesPointsDUnEditeurRemplacentCeuxDeSonFichier) {
+  modele.BasculePointArret(Chemin("autre.asm"), 2);
+  Assemble();
+  Ouvre();
+  modele.BasculePointArret(Chemin(), 6);
+  ASSERT_TRUE(modele.RemplaceTexte(Chemin(), "\n" + Prog));
+  ASSERT_EQ(Lignes(), (std::vector<int>{2, 7}));
+  const int points = vu.points;
+  // The same points: nothing told.
+  modele.DefinitPointsFichier(Chemin(), {{Chemin(), 7, "", 0, true}});
+  EXPECT_EQ(vu.points, points);
+  // One kept on its line keeps its line of the run; one new has none.
+  modele.DefinitPointsFichier(Chemin(), {{Chemin(), 7, "A = 2", 0, true}, {Chemin(), 3, "", 0, true}});
+  EXPECT_EQ(vu.points, points + 1);
+  EXPECT_EQ(Lignes(), (std::vector<int>{2, 3, 7}));
+  EXPECT_EQ(modele.LignesAssemblees(), (std::vector<int>{2, 0, 6}));
+  EXPECT_EQ(modele.PointArret(Chemin(), 7)->Condition, "A = 2");
+  modele.DefinitPointsFichier(Chemin(), {});
+  EXPECT_EQ(Lignes(), std::vector<int>{2});
+}
+
+TEST_F(ProjetOuvertTest, UnTexteEntierDonneApresUneEntreeDeplaceLesLignesCommeLEntree) {
+  Assemble();
+  Ouvre();
+  modele.DefinitPointsArret({{Chemin(), 3, "", 0, true}, {Chemin(), 6, "", 0, true}});
+  // Enter in the middle of line 3: line 3 stays, line 6 goes down.
+  std::string texte = Prog;
+  texte.insert(texte.find("MVI A") , "\n");
+  ASSERT_TRUE(modele.RemplaceTexte(Chemin(), texte));
+  EXPECT_EQ(Lignes(), (std::vector<int>{3, 7}));
+  EXPECT_EQ(modele.Document(Chemin())->Texte.Texte(), texte);
+  EXPECT_EQ(modele.LigneActuelle(Chemin(), 4), 5);
 }
 
 TEST_F(ProjetOuvertTest, UnRechargementGardeLesLignesSaufAuDelaDuTexte) {
