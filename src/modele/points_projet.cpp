@@ -65,6 +65,13 @@ std::vector<TPointArretSource> TProjetOuvert::PointsArret() const {
   return points;
 }
 
+std::vector<TPointArretSource> TProjetOuvert::PointsFichier(const std::string& chemin) const {
+  std::vector<TPointArretSource> points;
+  if (const auto f = points_.find(CheminEntier(chemin)); f != points_.end())
+    for (const TPointLigne& p : f->second.Points) points.push_back(VersSource(f->second.Chemin, p, p.Ligne));
+  return points;
+}
+
 std::vector<int> TProjetOuvert::LignesAssemblees() const {
   std::vector<int> lignes;
   for (const auto& [cle, fichier] : points_) {

@@ -141,6 +141,8 @@ class TProjetOuvert {
   // for one set after the edits.
   std::vector<int> LignesAssemblees() const;
   std::optional<TPointLigne> PointArret(const std::string& chemin, int ligne) const;
+  // Those of one file, by line.
+  std::vector<TPointArretSource> PointsFichier(const std::string& chemin) const;
   // Replaces them all (lines below 1 and empty paths dropped, the first of a
   // line kept; in an open document, lines past its text dropped).
   void DefinitPointsArret(const std::vector<TPointArretSource>& points);

@@ -59,6 +59,7 @@ TFenetreSimulation::TFenetreSimulation(TProgramme programme, const QString& proj
 }
 
 TFenetreSimulation::~TFenetreSimulation() {
+  sources_.Modele().Desabonne(observateur_);
   // The run's thread ends before the debugger it works on.
   delete execution_;
   execution_ = nullptr;
@@ -170,13 +171,10 @@ void TFenetreSimulation::ConnecteVues() {
   connect(VuePorts, &TVuePorts::EntreeDemandee, this, &TFenetreSimulation::ModifieEntree);
   connect(VueConsole, &TVueConsole::Touches, this, [this](const std::string& codes) { console_.Tape(codes); });
   connect(VuePoints, &TVuePointsArret::PointsModifies, this,
-          [this](const std::vector<TPointArretSource>& points) {
-            sources_.DefinitPointsArret(points);
-            AppliquePointsArret();
-          });
+          [this](const std::vector<TPointArretSource>& points) { sources_.DefinitPointsArret(points); });
   connect(VuePoints, &TVuePointsArret::SurveillanceDemandee, this, &TFenetreSimulation::AjouteSurveillance);
   connect(VuePoints, &TVuePointsArret::SurveillanceRetiree, this, &TFenetreSimulation::RetireSurveillance);
-  connect(&sources_, &TSourcesOuvertes::PointsArretModifies, this, &TFenetreSimulation::AppliquePointsArret);
+  sources_.Modele().Abonne(observateur_);
   connect(execution_, &TExecutionSimulation::EtatDisponible, this, &TFenetreSimulation::MontreEnCours);
   connect(execution_, &TExecutionSimulation::Arrete, this, &TFenetreSimulation::ApresArret);
   connect(minuterie_, &QTimer::timeout, this, [this] {
@@ -222,11 +220,7 @@ void TFenetreSimulation::LitReglagesProjet() {
     });
     if (!deja) points.push_back(p);
   }
-  if (points != sources_.PointsArret()) {
-    appliquePoints_ = true;
-    sources_.DefinitPointsArret(points);
-    appliquePoints_ = false;
-  }
+  if (points != sources_.PointsArret()) sources_.DefinitPointsArret(points);
 }
 
 void TFenetreSimulation::SauveReglages() {

@@ -2,7 +2,8 @@
 // its registers, disassembly, memory, stack, ports, console, counters,
 // breakpoints and watchpoints in panes, the run commands in its tool bar and
 // keys, the run on a thread of its own. The source windows show where it
-// stopped; the breakpoints are theirs (TSourcesOuvertes), the watchpoints and
+// stopped; the breakpoints are the project model's (TProjetOuvert, kept in
+// step with the source windows by TSourcesOuvertes), the watchpoints and
 // the machine settings are the window's, kept in the project's .sim file.
 #pragma once
 
@@ -12,6 +13,7 @@
 #include <optional>
 
 #include "execution/debogueur.h"
+#include "modele/projet_ouvert.h"
 #include "ui/commun/commandes_simulation.h"
 #include "ui/simulation/console_simulation.h"
 #include "ui/simulation/etat_simulation.h"
@@ -115,8 +117,15 @@ class TFenetreSimulation : public QMainWindow {
   QTimer* minuterie_;  // the console's output while running
   QPointer<TFenetreSource> sourceActive_;
   bool effaceEnCours_ = false;  // the execution line cleared for this run
-  bool appliquePoints_ = false;
   bool pointsEnAttente_ = false;  // set during a run, their lines not shown yet
+  // The breakpoints of the project's model, applied as they change
+  // (a nested call when binding them moves some: the second finds them still).
+  struct TObservateurPoints : IObservateurProjet {
+    TFenetreSimulation& Fenetre;
+    explicit TObservateurPoints(TFenetreSimulation& fenetre) : Fenetre(fenetre) {}
+    void PointsArretModifies() override { Fenetre.AppliquePointsArret(); }
+  };
+  TObservateurPoints observateur_{*this};
   bool apresHalte_ = false;  // the last stop was a HLT
 
   void CreeVues();
@@ -135,11 +144,9 @@ class TFenetreSimulation : public QMainWindow {
   void MontreEnCours();
   void MetAJourCommandes();
   void MontreExecution(const QString& statut);
+  // Gives the debugger the breakpoints the last run's map knows and shows
+  // each at the line of the text it stops at (during a run: at the stop).
   void AppliquePointsArret();
-  // Gives the engine the breakpoints the last run's map knows; for each,
-  // the line of the text it stops at (-1 during a run: known at the stop),
-  // or LigneAuProchainAssemblage.
-  std::vector<int> EnvoiePoints(const std::vector<TPointArretSource>& points);
   void AppliqueSurveillances();
   void Signale(const QString& texte);
   // The run's path of a file named otherwise (a source window's), by key.
