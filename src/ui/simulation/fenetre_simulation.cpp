@@ -221,10 +221,12 @@ void TFenetreSimulation::LitReglagesProjet() {
     if (!deja) points.push_back(p);
   }
   if (points != sources_.PointsArret()) sources_.DefinitPointsArret(points);
+  sources_.Modele().DefinitSurveillances(reglages_.Surveillances);
 }
 
 void TFenetreSimulation::SauveReglages() {
   reglages_.PointsArret = sources_.PointsArret();
+  reglages_.Surveillances = sources_.Modele().Surveillances();
   if (projet_.isEmpty()) return;
   try {
     EcritReglages(CheminReglages(projet_.toStdString()), reglages_);

@@ -2,9 +2,9 @@
 // its registers, disassembly, memory, stack, ports, console, counters,
 // breakpoints and watchpoints in panes, the run commands in its tool bar and
 // keys, the run on a thread of its own. The source windows show where it
-// stopped; the breakpoints are the project model's (TProjetOuvert, kept in
-// step with the source windows by TSourcesOuvertes), the watchpoints and
-// the machine settings are the window's, kept in the project's .sim file.
+// stopped; the breakpoints and watchpoints are the project model's
+// (TProjetOuvert, kept in step with the source windows by TSourcesOuvertes),
+// the machine settings the window's, all kept in the project's .sim file.
 #pragma once
 
 #include <QMainWindow>
@@ -118,12 +118,13 @@ class TFenetreSimulation : public QMainWindow {
   QPointer<TFenetreSource> sourceActive_;
   bool effaceEnCours_ = false;  // the execution line cleared for this run
   bool pointsEnAttente_ = false;  // set during a run, their lines not shown yet
-  // The breakpoints of the project's model, applied as they change
+  // The breakpoints and watchpoints of the project's model, applied as they change
   // (a nested call when binding them moves some: the second finds them still).
   struct TObservateurPoints : IObservateurProjet {
     TFenetreSimulation& Fenetre;
     explicit TObservateurPoints(TFenetreSimulation& fenetre) : Fenetre(fenetre) {}
     void PointsArretModifies() override { Fenetre.AppliquePointsArret(); }
+    void SurveillancesModifiees() override { Fenetre.AppliqueSurveillances(); }
   };
   TObservateurPoints observateur_{*this};
   bool apresHalte_ = false;  // the last stop was a HLT

@@ -153,7 +153,7 @@ void TFenetreSimulation::AppliquePointsArret() {
 }
 
 void TFenetreSimulation::AppliqueSurveillances() {
-  const std::vector<TSurveillanceMemoire> surveillances = reglages_.Surveillances;
+  const std::vector<TSurveillanceMemoire> surveillances = sources_.Modele().Surveillances();
   execution_->Modifie([surveillances](TDebogueur& d) { d.DefinitSurveillances(surveillances); });
   VuePoints->MontreSurveillances(surveillances);
 }
@@ -169,16 +169,15 @@ bool TFenetreSimulation::AjouteSurveillance(const QString& debut, const QString&
                            .arg(HexaAsm(*f, 4), HexaAsm(*d, 4)));
     return false;
   }
-  reglages_.Surveillances.push_back({{*d, *f}, lecture});
-  AppliqueSurveillances();
+  std::string raison;
+  if (!sources_.Modele().AjouteSurveillance({{*d, *f}, lecture}, raison)) return false;
   SauveReglages();
   return true;
 }
 
 void TFenetreSimulation::RetireSurveillance(int rang) {
-  if (rang < 0 || rang >= static_cast<int>(reglages_.Surveillances.size())) return;
-  reglages_.Surveillances.erase(reglages_.Surveillances.begin() + rang);
-  AppliqueSurveillances();
+  if (rang < 0) return;
+  sources_.Modele().RetireSurveillance(static_cast<std::size_t>(rang));
   SauveReglages();
 }
 
