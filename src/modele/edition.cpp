@@ -70,6 +70,13 @@ TPlaceTexte TTexteLignes::Place(std::size_t octet) const {
   return {ligne, 0};
 }
 
+TTexteLignes TTexteLignes::SansRetourFinal() const {
+  TTexteLignes copie = *this;
+  for (std::string& l : copie.lignes_)
+    if (!l.empty() && l.back() == '\r') l.pop_back();
+  return copie;
+}
+
 std::string TTexteLignes::Extrait(TPlaceTexte debut, TPlaceTexte fin) const {
   if (debut.Ligne == fin.Ligne)
     return Ligne(debut.Ligne).substr(debut.Colonne, fin.Colonne - debut.Colonne);

@@ -49,6 +49,8 @@ class TTexteLignes {
   // The text between two places inside the text.
   std::string Extrait(TPlaceTexte debut, TPlaceTexte fin) const;
   bool operator==(const TTexteLignes&) const = default;
+  // The same lines without the CR that ends a line of CR LF text.
+  TTexteLignes SansRetourFinal() const;
   // Applies the edit, its places first brought inside the text (and its end
   // not before its start); returns the edit as applied, none when it left
   // the text as it was.

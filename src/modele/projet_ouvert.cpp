@@ -11,8 +11,21 @@ namespace korv {
 
 namespace {
 
-// A text's lines as a run reads them (CR LF, LF and CR end a line).
-TTexteLignes LignesLues(std::string_view texte) { return TTexteLignes(DecoupeLignes(texte)); }
+// A file's lines as a run reads them (CR LF, LF and CR end a line), numbered
+// as an editor numbers them (a text that ends with a line end has one more,
+// empty).
+TTexteLignes LignesLues(std::string_view texte) {
+  std::string lf;
+  lf.reserve(texte.size());
+  for (std::size_t i = 0; i < texte.size(); ++i) {
+    if (texte[i] != '\r') {
+      lf += texte[i];
+    } else if (i + 1 >= texte.size() || texte[i + 1] != '\n') {
+      lf += '\n';
+    }
+  }
+  return TTexteLignes(lf);
+}
 
 std::vector<int> Identite(int lignes) {
   std::vector<int> suivi(static_cast<std::size_t>(std::max(lignes, 0)));
@@ -107,7 +120,7 @@ void TProjetOuvert::Ferme(const std::string& chemin) {
   bool deplaces = false;
   if (d->second.Modifie) {
     // What the file has instead of the edits dropped is one more edit.
-    const TTexteLignes ferme = LignesLues(d->second.Texte.Texte());
+    const TTexteLignes ferme = d->second.Texte.SansRetourFinal();
     if (const std::optional<TTexteLignes> fichier = LitFichier(nom))
       deplaces = AppliqueEdition(cle, ferme, EditionEntre(ferme, *fichier));
   }
@@ -198,9 +211,11 @@ void TProjetOuvert::NoteAssemblage(bool textesOuverts) {
   std::map<std::string, TEdition> nonLus;  // what makes each document of its file
   for (const auto& [cle, d] : documents_) {
     if (!d.Modifie || textesOuverts) continue;
-    // A file the run could not read either: its lines taken as they are.
-    const TTexteLignes lu = LitFichier(d.Chemin).value_or(LignesLues(d.Texte.Texte()));
-    const TEdition edition = EditionEntre(lu, LignesLues(d.Texte.Texte()));
+    // The run's lines against the document's, line for line. A file the
+    // run could not read either: its lines taken as they are.
+    const TTexteLignes document = d.Texte.SansRetourFinal();
+    const TTexteLignes lu = LitFichier(d.Chemin).value_or(document);
+    const TEdition edition = EditionEntre(lu, document);
     TSuivi& suivi = suivis_[cle];
     suivi.Edite = true;
     suivi.Lignes = Identite(lu.NombreLignes());

@@ -238,6 +238,21 @@ TEST_F(ProjetOuvertTest, UnDocumentNonEnregistreALAssemblageSuitLesLignesDeSonFi
   EXPECT_EQ(modele.LigneActuelle(Chemin(), 1), 2);
 }
 
+TEST_F(ProjetOuvertTest, LesLignesDUnFichierEnCrLfSontCellesDeSonDocument) {
+  std::string crlf;
+  for (char c : Prog) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+  dossier.Ecrit("prog.asm", crlf);
+  modele.Ouvre(Chemin(), Prog);  // an editor's text, lines ending with LF
+  ASSERT_TRUE(modele.Edite(Chemin(), {{1, 0}, {1, 0}, " NOP\n"}));
+  modele.BasculePointArret(Chemin(), 7);
+  Assemble();
+  EXPECT_EQ(modele.LignesAssemblees(), std::vector<int>{6});
+  EXPECT_EQ(modele.LigneActuelle(Chemin(), 7), 8);
+  // Closed without saving: back to the file's line.
+  modele.Ferme(Chemin());
+  EXPECT_EQ(Lignes(), std::vector<int>{6});
+}
+
 TEST_F(ProjetOuvertTest, LesPointsDefinisSontUnParLigneEtDeuxGraphiesFontUnFichier) {
   const std::string autreGraphie = dossier.Chemin().string() + "/./prog.asm";
   modele.DefinitPointsArret({{autreGraphie, 4, "B > 2", 7, false},
