@@ -12,22 +12,25 @@ int LignesDans(std::string_view texte) {
 
 }  // namespace
 
-int SuitLigne(int ligne, const TEdition& e) {
-  if (ligne < e.Debut.Ligne || (ligne == e.Debut.Ligne && e.Debut.Colonne > 0)) return ligne;
-  const int ajoutees = LignesDans(e.Texte);
-  if (ligne > e.Fin.Ligne || (ligne == e.Fin.Ligne && e.Fin.Colonne == 0))
-    return ligne - (e.Fin.Ligne - e.Debut.Ligne) + ajoutees;
-  return e.Debut.Ligne + ajoutees;
+TDeplacement::TDeplacement(const TEdition& e)
+    : debut_(e.Debut),
+      fin_(e.Fin),
+      ajoutees_(LignesDans(e.Texte)),
+      finEntiere_(e.Fin.Colonne == 0 && (e.Texte.empty() || e.Texte.back() == '\n')) {}
+
+int TDeplacement::Suit(int ligne) const {
+  if (ligne < debut_.Ligne || (ligne == debut_.Ligne && debut_.Colonne > 0)) return ligne;
+  if (ligne > fin_.Ligne || (ligne == fin_.Ligne && fin_.Colonne == 0))
+    return ligne - (fin_.Ligne - debut_.Ligne) + ajoutees_;
+  return debut_.Ligne + ajoutees_;
 }
 
-int RemonteLigne(int ligne, const TEdition& e) {
-  if (ligne < e.Debut.Ligne || (ligne == e.Debut.Ligne && e.Debut.Colonne > 0)) return ligne;
-  const int ajoutees = LignesDans(e.Texte);
-  const int derniere = e.Debut.Ligne + ajoutees;  // where the inserted text ends
-  if (ligne > derniere) return ligne - ajoutees + (e.Fin.Ligne - e.Debut.Ligne);
+int TDeplacement::Remonte(int ligne) const {
+  if (ligne < debut_.Ligne || (ligne == debut_.Ligne && debut_.Colonne > 0)) return ligne;
+  const int derniere = debut_.Ligne + ajoutees_;  // where the inserted text ends
+  if (ligne > derniere) return ligne - ajoutees_ + (fin_.Ligne - debut_.Ligne);
   // That line is the edit's end line when nothing was put before its start.
-  const bool finEntiere = e.Fin.Colonne == 0 && (e.Texte.empty() || e.Texte.back() == '\n');
-  return ligne == derniere && finEntiere ? e.Fin.Ligne : 0;
+  return ligne == derniere && finEntiere_ ? fin_.Ligne : 0;
 }
 
 TTexteLignes::TTexteLignes(std::vector<std::string> lignes) : lignes_(std::move(lignes)) {

@@ -25,13 +25,28 @@ struct TEdition {
   std::string Texte;
 };
 
-// The line that the line ligne becomes after the edit: unchanged before the
-// edit's start, shifted after its end, and for a line whose start the edit
-// removed, the line where the inserted text ends.
-int SuitLigne(int ligne, const TEdition& edition);
-// The other way: the line before the edit of a line after it; 0 for a line
-// the edit's text made.
-int RemonteLigne(int ligne, const TEdition& edition);
+// Where lines go through one edit, its inserted lines counted once.
+class TDeplacement {
+ public:
+  explicit TDeplacement(const TEdition& edition);
+  // The line that the line ligne becomes after the edit: unchanged before
+  // the edit's start, shifted after its end, and for a line whose start the
+  // edit removed, the line where the inserted text ends.
+  int Suit(int ligne) const;
+  // The other way: the line before the edit of a line after it; 0 for a
+  // line the edit's text made.
+  int Remonte(int ligne) const;
+
+ private:
+  TPlaceTexte debut_, fin_;
+  int ajoutees_;      // line ends in the inserted text
+  bool finEntiere_;   // nothing inserted before the start of the end line
+};
+
+inline int SuitLigne(int ligne, const TEdition& edition) { return TDeplacement(edition).Suit(ligne); }
+inline int RemonteLigne(int ligne, const TEdition& edition) {
+  return TDeplacement(edition).Remonte(ligne);
+}
 
 // A text kept as its lines (split at LF; a CR stays at the end of its line).
 class TTexteLignes {

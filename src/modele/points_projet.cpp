@@ -38,7 +38,8 @@ bool TProjetOuvert::SuitEdition(const std::string& cle, const TEdition& edition)
   const auto f = points_.find(cle);
   if (f == points_.end()) return false;
   const std::vector<TPointLigne> avant = f->second.Points;
-  for (TPointLigne& p : f->second.Points) p.Ligne = SuitLigne(p.Ligne, edition);
+  const TDeplacement deplacement(edition);
+  for (TPointLigne& p : f->second.Points) p.Ligne = deplacement.Suit(p.Ligne);
   // Two that meet on a line make one: the one above, with its settings.
   Normalise(f->second);
   const bool deplaces =

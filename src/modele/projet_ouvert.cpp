@@ -122,7 +122,7 @@ void TProjetOuvert::Ferme(const std::string& chemin) {
     // What the file has instead of the edits dropped is one more edit.
     const TTexteLignes ferme = d->second.Texte.SansRetourFinal();
     if (const std::optional<TTexteLignes> fichier = LitFichier(nom))
-      deplaces = AppliqueEdition(cle, ferme, EditionEntre(ferme, *fichier));
+      deplaces = AppliqueEdition(cle, ferme.NombreLignes(), EditionEntre(ferme, *fichier));
   }
   documents_.erase(d);
   Signale([&](IObservateurProjet& o) { o.DocumentModifie(nom); });
@@ -133,11 +133,11 @@ bool TProjetOuvert::Edite(const std::string& chemin, const TEdition& edition) {
   const std::string cle = CheminEntier(chemin);
   TDocument* d = DocumentCle(cle);
   if (!d) return false;
-  const TTexteLignes avant = d->Texte;
+  const int lignesAvant = d->Texte.NombreLignes();
   const std::optional<TEdition> faite = d->Texte.Applique(edition);
   if (!faite) return true;
   d->Modifie = true;
-  const bool deplaces = AppliqueEdition(cle, avant, *faite);
+  const bool deplaces = AppliqueEdition(cle, lignesAvant, *faite);
   Signale([&](IObservateurProjet& o) { o.DocumentModifie(d->Chemin); });
   if (deplaces) Signale([](IObservateurProjet& o) { o.PointsArretModifies(); });
   return true;
@@ -177,13 +177,14 @@ void TProjetOuvert::NoteEnregistre(const std::string& chemin) {
   Signale([&](IObservateurProjet& o) { o.DocumentModifie(d->Chemin); });
 }
 
-bool TProjetOuvert::AppliqueEdition(const std::string& cle, const TTexteLignes& avant,
+bool TProjetOuvert::AppliqueEdition(const std::string& cle, int lignesAvant,
                                     const TEdition& edition) {
   if (assemblage_) {
     TSuivi& suivi = suivis_[cle];
-    if (!suivi.Edite) suivi.Lignes = Identite(avant.NombreLignes());
+    if (!suivi.Edite) suivi.Lignes = Identite(lignesAvant);
     suivi.Edite = true;
-    for (int& l : suivi.Lignes) l = SuitLigne(l, edition);
+    const TDeplacement deplacement(edition);
+    for (int& l : suivi.Lignes) l = deplacement.Suit(l);
   }
   return SuitEdition(cle, edition);
 }
@@ -219,7 +220,8 @@ void TProjetOuvert::NoteAssemblage(bool textesOuverts) {
     TSuivi& suivi = suivis_[cle];
     suivi.Edite = true;
     suivi.Lignes = Identite(lu.NombreLignes());
-    for (int& l : suivi.Lignes) l = SuitLigne(l, edition);
+    const TDeplacement deplacement(edition);
+    for (int& l : suivi.Lignes) l = deplacement.Suit(l);
     nonLus.emplace(cle, edition);
   }
   for (auto& [cle, fichier] : points_) {

@@ -233,8 +233,8 @@ class TProjetOuvert {
   std::optional<TTexteLignes> LitFichier(const std::string& chemin);
   bool Edite(const std::string& cle) const;
   // The file's lines since the run and its breakpoints follow an edit of
-  // the text avant; true when a breakpoint moved or went.
-  bool AppliqueEdition(const std::string& cle, const TTexteLignes& avant, const TEdition& edition);
+  // a text of that many lines; true when a breakpoint moved or went.
+  bool AppliqueEdition(const std::string& cle, int lignesAvant, const TEdition& edition);
   // The breakpoints of the file follow an edit; true when one moved or went.
   bool SuitEdition(const std::string& cle, const TEdition& edition);
   // Breakpoints past the document's last line dropped; true when one went.
