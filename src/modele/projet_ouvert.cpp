@@ -106,7 +106,21 @@ const TDocument& TProjetOuvert::Ouvre(const std::string& chemin, std::string_vie
   TDocument& d = documents_[cle];
   d.Chemin = chemin;
   d.Texte = TTexteLignes(texte);
-  const bool deplaces = BornePoints(cle, d.Texte.NombreLignes());
+  bool deplaces = false;
+  // Opened with a text that is not its file's (an editor's unsaved buffer):
+  // what it has instead is an edit of the file.
+  if (const std::optional<TTexteLignes> fichier = LitFichier(chemin)) {
+    const TTexteLignes ouvert = d.Texte.SansRetourFinal();
+    if (!(ouvert == *fichier)) {
+      d.Modifie = true;
+      deplaces = AppliqueEdition(cle, fichier->NombreLignes(), EditionEntre(*fichier, ouvert));
+    }
+  }
+  // The file may have changed while it was closed: lines past its end go
+  // to its last.
+  if (const auto s = suivis_.find(cle); s != suivis_.end())
+    for (int& l : s->second.Lignes) l = std::min(l, d.Texte.NombreLignes());
+  deplaces |= BornePoints(cle, d.Texte.NombreLignes());
   Signale([&](IObservateurProjet& o) { o.DocumentModifie(chemin); });
   if (deplaces) Signale([](IObservateurProjet& o) { o.PointsArretModifies(); });
   return d;

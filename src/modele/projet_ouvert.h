@@ -109,7 +109,9 @@ class TProjetOuvert {
 
   // --- Documents, by any spelling of their path.
   // Opens the document with the text its front end read; a document already
-  // open takes the text as a reload. Breakpoints past its text are dropped.
+  // open takes the text as a reload. A text that is not its file's counts as
+  // modified, and as an edit of the file. Breakpoints past its text are
+  // dropped.
   const TDocument& Ouvre(const std::string& chemin, std::string_view texte);
   // Closed with its edits unsaved, its lines and breakpoints go back to the
   // file's.

@@ -253,6 +253,26 @@ TEST_F(ProjetOuvertTest, LesLignesDUnFichierEnCrLfSontCellesDeSonDocument) {
   EXPECT_EQ(Lignes(), std::vector<int>{6});
 }
 
+TEST_F(ProjetOuvertTest, UnDocumentOuvertAvecUnAutreTexteQueSonFichierEnEstUneEdition) {
+  modele.BasculePointArret(Chemin(), 6);
+  Assemble();
+  // An editor's unsaved buffer: two lines more at the top than the file.
+  modele.Ouvre(Chemin(), " NOP\n NOP\n" + Prog);
+  EXPECT_TRUE(modele.Document(Chemin())->Modifie);
+  EXPECT_TRUE(modele.EditeDepuisAssemblage(Chemin()));
+  EXPECT_EQ(Lignes(), std::vector<int>{8});
+  EXPECT_EQ(modele.LignesAssemblees(), std::vector<int>{6});
+  EXPECT_EQ(modele.LigneActuelle(Chemin(), 3), 5);
+  // Closed, then the file shortened by another program while it was: lines
+  // past its end go to its last when it opens again.
+  modele.Ferme(Chemin());
+  dossier.Ecrit("prog.asm", " NOP\n");
+  modele.Ouvre(Chemin(), " NOP\n");
+  EXPECT_FALSE(modele.Document(Chemin())->Modifie);
+  EXPECT_EQ(modele.LigneActuelle(Chemin(), 6), 2);
+  EXPECT_TRUE(Lignes().empty());
+}
+
 TEST_F(ProjetOuvertTest, LesPointsDefinisSontUnParLigneEtDeuxGraphiesFontUnFichier) {
   const std::string autreGraphie = dossier.Chemin().string() + "/./prog.asm";
   modele.DefinitPointsArret({{autreGraphie, 4, "B > 2", 7, false},
