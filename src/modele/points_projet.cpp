@@ -22,10 +22,8 @@ TPointArretSource VersSource(const std::string& chemin, const TPointLigne& point
   return {chemin, ligne, point.Condition, point.Seuil, point.Actif};
 }
 
-}  // namespace
-
-void TProjetOuvert::Normalise(TFichierPoints& fichier) const {
-  auto& points = fichier.Points;
+// By line, one a line (the first given for a line stays), lines from 1 on.
+void Normalise(std::vector<TPointLigne>& points) {
   std::erase_if(points, [](const TPointLigne& p) { return p.Ligne < 1; });
   std::stable_sort(points.begin(), points.end(),
                    [](const TPointLigne& a, const TPointLigne& b) { return a.Ligne < b.Ligne; });
@@ -34,6 +32,8 @@ void TProjetOuvert::Normalise(TFichierPoints& fichier) const {
                points.end());
 }
 
+}  // namespace
+
 bool TProjetOuvert::SuitEdition(const std::string& cle, const TEdition& edition) {
   const auto f = points_.find(cle);
   if (f == points_.end()) return false;
@@ -41,7 +41,7 @@ bool TProjetOuvert::SuitEdition(const std::string& cle, const TEdition& edition)
   const TDeplacement deplacement(edition);
   for (TPointLigne& p : f->second.Points) p.Ligne = deplacement.Suit(p.Ligne);
   // Two that meet on a line make one: the one above, with its settings.
-  Normalise(f->second);
+  Normalise(f->second.Points);
   const bool deplaces =
       f->second.Points.size() != avant.size() ||
       !std::equal(avant.begin(), avant.end(), f->second.Points.begin(),
@@ -111,7 +111,7 @@ void TProjetOuvert::DefinitPointsArret(const std::vector<TPointArretSource>& poi
     fichier.Points.push_back(point);
   }
   for (auto& [cle, fichier] : points_) {
-    Normalise(fichier);
+    Normalise(fichier.Points);
     if (const TDocument* d = DocumentCle(cle)) {
       const int lignes = d->Texte.NombreLignes();
       std::erase_if(fichier.Points, [lignes](const TPointLigne& p) { return p.Ligne > lignes; });
@@ -136,7 +136,7 @@ void TProjetOuvert::DefinitPointsFichier(const std::string& chemin,
         if (a.Ligne == s.Ligne) point.LigneAssemblee = a.LigneAssemblee;
     fichier.Points.push_back(point);
   }
-  Normalise(fichier);
+  Normalise(fichier.Points);
   if (fichier.Points == (ancien != points_.end() ? ancien->second.Points : std::vector<TPointLigne>{}))
     return;
   if (fichier.Points.empty())
@@ -162,7 +162,7 @@ void TProjetOuvert::ModifiePointArret(const std::string& chemin, const TPointArr
     *place = point;
   } else {
     fichier.Points.push_back(point);
-    Normalise(fichier);
+    Normalise(fichier.Points);
   }
   Signale([](IObservateurProjet& o) { o.PointsArretModifies(); });
 }
@@ -217,7 +217,7 @@ bool TProjetOuvert::DeplaceVersCode(const std::vector<std::size_t>& rangs,
       p.Ligne = p.LigneAssemblee = cible;
       deplaces = true;
     }
-    if (deplaces) Normalise(fichier);
+    if (deplaces) Normalise(fichier.Points);
   }
   return deplaces;
 }

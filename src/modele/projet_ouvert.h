@@ -241,8 +241,6 @@ class TProjetOuvert {
   bool SuitEdition(const std::string& cle, const TEdition& edition);
   // Breakpoints past the document's last line dropped; true when one went.
   bool BornePoints(const std::string& cle, int lignes);
-  // The points of the file put by line, one a line, the first kept.
-  void Normalise(TFichierPoints& fichier) const;
   // Points moved to their code lines; true when one moved.
   bool DeplaceVersCode(const std::vector<std::size_t>& rangs, const std::vector<int>& effectives);
 };
