@@ -8,34 +8,12 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdio>
-#include <ctime>
-#include <functional>
 #include <string>
-#include <vector>
 
 #include "modele/projet_ouvert.h"
+#include "temps_processeur.h"
 
-namespace {
-
-double TempsProcesseur() {
-  timespec t{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
-
-// The median of several runs of f, in milliseconds.
-double Mediane(int essais, const std::function<void()>& f) {
-  std::vector<double> durees;
-  for (int i = 0; i < essais; ++i) {
-    const double t0 = TempsProcesseur();
-    f();
-    durees.push_back((TempsProcesseur() - t0) * 1e3);
-  }
-  std::nth_element(durees.begin(), durees.begin() + essais / 2, durees.end());
-  return durees[static_cast<std::size_t>(essais / 2)];
-}
-
-}  // namespace
+using korv::mesure::Mediane;
 
 int main(int argc, char** argv) {
   int lignes = 30000;
