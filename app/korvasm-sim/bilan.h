@@ -11,7 +11,9 @@ namespace korv {
 
 struct TBilan {
   RaisonArret Raison = RaisonArret::Aucune;
-  std::string Explication;  // the session's, for an unsupported system call
+  // The session's, for an unsupported system call; the signal's, for a run
+  // stopped by one other than Ctrl+C.
+  std::string Explication;
   TRegistres Reg;
   std::string NomPC;        // label+offset of PC, "" when none
   std::uint64_t Instructions = 0;

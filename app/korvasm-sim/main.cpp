@@ -2,7 +2,6 @@
 
 #include <unistd.h>
 
-#include <csignal>
 #include <cstdio>
 #include <iostream>
 #include <memory>
@@ -13,6 +12,7 @@
 #include "korvasm-sim/bilan.h"
 #include "korvasm-sim/console.h"
 #include "korvasm-sim/options.h"
+#include "korvasm-sim/signaux.h"
 #include "korvasm/affichage.h"
 #include "projet/projet.h"
 #include "socle/fichiers.h"
@@ -20,22 +20,6 @@
 namespace {
 
 using namespace korv;
-
-volatile std::sig_atomic_t gInterruption = 0;
-TSession* gSession = nullptr;
-
-void SurInterruption(int) {
-  gInterruption = 1;
-  if (gSession) gSession->DemandeArret();
-}
-
-void InstalleInterruption() {
-  struct sigaction a {};
-  a.sa_handler = SurInterruption;
-  sigemptyset(&a.sa_mask);
-  a.sa_flags = 0;  // no restart: a wait for a key ends at once
-  sigaction(SIGINT, &a, nullptr);
-}
 
 void AfficheErreur(const std::string& texte) {
   std::cout.flush();
@@ -135,7 +119,8 @@ bool PrepareSession(const OptionsSim& o, const TProgramme& programme, TSession& 
 
 int Execute(const OptionsSim& o, const TProgramme& programme) {
   auto session = std::make_unique<TSession>();
-  TConsoleTerminal console(o.Json ? nullptr : stdout, STDIN_FILENO);
+  InstalleSignaux(*session);
+  TConsoleTerminal console(o.Json ? nullptr : stdout, STDIN_FILENO, DescripteurSignal());
   if (!PrepareSession(o, programme, *session, console)) return 64;
   std::unique_ptr<TNommeur> nommeur;
   if (programme.AvecCarte || !programme.Symboles.empty()) nommeur = std::make_unique<TNommeur>(programme);
@@ -147,7 +132,7 @@ int Execute(const OptionsSim& o, const TProgramme& programme) {
   }
   std::size_t refuseesVues = 0;
   TControleExecution controle;
-  controle.Interruption = &gInterruption;
+  controle.Interruption = &SignalRecu();
   controle.ApresTranche = [&] {
     const auto& refusees = session->Machine.EcrituresRefusees;
     if (o.Silencieux || o.Json) return;
@@ -155,16 +140,14 @@ int Execute(const OptionsSim& o, const TProgramme& programme) {
     for (; refuseesVues < refusees.size(); ++refuseesVues)
       std::cerr << LigneEcritureRefusee(refusees[refuseesVues]) << '\n';
   };
-  gSession = session.get();
-  InstalleInterruption();
   TBilan b;
   b.Raison = ExecuteProgramme(*session, trace.get(), controle);
-  gSession = nullptr;
+  OublieSession();
   console.Vide();
   std::fflush(stdout);
   controle.ApresTranche();
   const TProcesseur& cpu = session->Cpu;
-  b.Explication = session->Explication();
+  b.Explication = b.Raison == RaisonArret::Interrompue ? TexteSignal(SignalRecu()) : session->Explication();
   b.Reg = cpu.Reg;
   b.NomPC = nommeur ? nommeur->Etiquette(cpu.Reg.PC) : "";
   b.Instructions = cpu.Instructions;
