@@ -28,6 +28,9 @@ struct TBilan {
 
 // 0 for HLT or the end of a CP/M program, 1 for every other stop.
 int CodeSortie(RaisonArret raison);
+// The state a session was left in by a run that stopped for raison, timed
+// at the clock given; no label for PC, no console kept.
+TBilan BilanSession(const TSession& session, RaisonArret raison, double horlogeMhz, const std::string& texteHorloge);
 // The reason line's text after "Arrêt : ".
 std::string TexteArret(const TBilan& b);
 // One refused write, as its line.
