@@ -72,7 +72,7 @@ IssueChargement ChargeProjetSim(const std::string& chemin, TProgramme& programme
 
 int Execute(const OptionsSim& o, const TProgramme& programme) {
   auto session = std::make_unique<TSession>();
-  InstalleSignaux(*session);
+  const TArretParSignal signaux(*session);
   TConsoleTerminal console(o.Json ? nullptr : stdout, STDIN_FILENO, DescripteurSignal());
   std::string erreur;
   if (!PrepareSession(o, programme, *session, console, erreur)) {
@@ -98,7 +98,6 @@ int Execute(const OptionsSim& o, const TProgramme& programme) {
       std::cerr << LigneEcritureRefusee(refusees[refuseesVues]) << '\n';
   };
   const RaisonArret arret = ExecuteProgramme(*session, trace.get(), controle);
-  OublieSession();
   console.Vide();
   std::fflush(stdout);
   controle.ApresTranche();

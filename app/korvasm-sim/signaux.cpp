@@ -31,7 +31,7 @@ void SurSignal(int signal) {
 
 }  // namespace
 
-void InstalleSignaux(TSession& session) {
+TArretParSignal::TArretParSignal(TSession& session) {
   if (gTube[0] < 0 && ::pipe2(gTube, O_CLOEXEC | O_NONBLOCK) != 0) gTube[0] = gTube[1] = -1;
   gSession.store(&session, std::memory_order_relaxed);
   struct sigaction a {};
@@ -42,7 +42,7 @@ void InstalleSignaux(TSession& session) {
   for (int s : Signaux) sigaction(s, &a, nullptr);
 }
 
-void OublieSession() { gSession.store(nullptr, std::memory_order_relaxed); }
+TArretParSignal::~TArretParSignal() { gSession.store(nullptr, std::memory_order_relaxed); }
 
 const volatile std::sig_atomic_t& SignalRecu() { return gSignal; }
 

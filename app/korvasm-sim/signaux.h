@@ -10,10 +10,15 @@
 
 namespace korv {
 
-// Installs the handlers; session: the run they stop, from now on.
-void InstalleSignaux(TSession& session);
-// Forgets the session (the handlers then only note the signal).
-void OublieSession();
+// While it lives, the handlers are installed and stop the session's run;
+// after, they only note a signal.
+class TArretParSignal {
+ public:
+  explicit TArretParSignal(TSession& session);
+  ~TArretParSignal();
+  TArretParSignal(const TArretParSignal&) = delete;
+  TArretParSignal& operator=(const TArretParSignal&) = delete;
+};
 // The signal received, 0 for none; the flag a run watches.
 const volatile std::sig_atomic_t& SignalRecu();
 // A descriptor that becomes readable once a signal has been received, for
