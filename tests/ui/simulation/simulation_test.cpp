@@ -544,11 +544,17 @@ TEST_F(Simulation, ModifierUnRegistreOuUnIndicateur) {
   EXPECT_EQ(Reg().SP, Symbole("DONNEE") + 1);
   tape("C", "300");  // more than a byte
   tape("D", "ZORGLUB");
+  const std::uint8_t e = Reg()[RegE];
+  tape("E", "5==3");  // read to its end, not as 5
   EXPECT_EQ(Reg()[RegC], 0);
   EXPECT_EQ(Reg()[RegD], 0);
-  ASSERT_EQ(dialogues.appels.size(), 2u);
+  EXPECT_EQ(Reg()[RegE], e);
+  EXPECT_NE(e, 5);
+  ASSERT_EQ(dialogues.appels.size(), 3u);
   EXPECT_THAT(dialogues.appels[0], StartsWith("message : Valeur refusée pour C : 300 ne tient pas sur 8 bits"));
   EXPECT_THAT(dialogues.appels[1], StartsWith("message : Valeur refusée pour D"));
+  EXPECT_THAT(dialogues.appels[2], StartsWith("message : Valeur refusée pour E : Expression mal terminée : la "
+                                              "lecture s'arrête au caractère 2, à « ==3 »"));
   EXPECT_EQ(Sim().VueRegistres->Champs.at("C")->text().toStdString(), "00H");
   Sim().VueRegistres->Drapeaux.at(DrapCY)->setChecked(true);
   EXPECT_TRUE(Reg()[RegF] & DrapCY);
