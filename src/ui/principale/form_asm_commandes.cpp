@@ -190,7 +190,7 @@ bool TFormAsm::Assemble(bool pourSimulation) {
   if (!SourcesOuvertes->EnregistreAvantAssemblage()) return false;
   programme_.reset();
   projetPassage_ = ProjetCourant();
-  ctx_->GenCarte = pourSimulation;
+  ctx_->GenCarte = pourSimulation || simulation_;
   const std::size_t debut = ctx_->Messages.size();
   debutPassage_ = LBMsg->count();
   listing_.clear();
@@ -216,8 +216,10 @@ bool TFormAsm::Assemble(bool pourSimulation) {
   MetAJourSymboles();
   SourcesOuvertes->VerifieDisques();
   if (!erreur.empty()) dialogues_.ErreurFichier(QString::fromStdString(erreur));
-  return erreur.empty() && ctx_->CptErr == 0 && !ctx_->Fatal && ctx_->EchecEcriture.empty() &&
-         !ctx_->ArretVerifications;
+  const bool reussi = erreur.empty() && ctx_->CptErr == 0 && !ctx_->Fatal && ctx_->EchecEcriture.empty() &&
+                      !ctx_->ArretVerifications;
+  if (ctx_->GenCarte) return PrendProgramme(reussi, pourSimulation);
+  return reussi;
 }
 
 void TFormAsm::TBPropClick() {

@@ -262,8 +262,29 @@ void TFenetreSimulation::Charge(TProgramme programme) {
     execution_->Pause();
     execution_->Attends();
   }
+  enAttente_.reset();
   VueConsole->clear();
   CreeDebogueur(std::move(programme));
+}
+
+void TFenetreSimulation::PrendProgramme(TProgramme programme, bool immediat) {
+  if (EnCours() && !immediat) {
+    enAttente_ = std::move(programme);
+    return Signale(QStringLiteral("Le programme a été assemblé de nouveau : Redémarrer le charge, "
+                                  "l'ancien continue jusque-là"));
+  }
+  Charge(std::move(programme));
+  const QString texte = QStringLiteral("Nouveau programme chargé, arrêté à son entrée (") +
+                        HexaAsm(debogueur_->Session().Cpu.Reg.PC, 4) + QLatin1Char(')');
+  Signale(texte);
+  MontreExecution(texte);
+}
+
+void TFenetreSimulation::GardeProgramme() {
+  Signale(enAttente_ ? QStringLiteral("L'assemblage a échoué : Redémarrer charge le dernier programme "
+                                      "assemblé sans erreur")
+                     : QStringLiteral("L'assemblage a échoué : le programme chargé reste le dernier "
+                                      "assemblé sans erreur"));
 }
 
 bool TFenetreSimulation::EnCours() const { return execution_ && execution_->EnCours(); }

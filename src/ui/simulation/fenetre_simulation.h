@@ -49,8 +49,14 @@ class TFenetreSimulation : public QMainWindow {
   // The project saved as projet: the title and the settings file follow,
   // the settings written there at once.
   void RenommeProjet(const QString& projet);
-  // A program assembled anew replaces the one loaded, stopped at its entry.
-  void Charge(TProgramme programme);
+  // A program assembled anew: stopped (or immediat), it replaces the one
+  // loaded, stopped at its entry; running, it waits for Redémarrer, the
+  // status bar saying so. The breakpoints are bound to the new map.
+  void PrendProgramme(TProgramme programme, bool immediat);
+  // An assembly gave no program: the one loaded stays, the status bar says so.
+  void GardeProgramme();
+  // A program assembled during the run, taken at Redémarrer.
+  bool ProgrammeEnAttente() const { return enAttente_.has_value(); }
   // A run command, from the tool bar, the keys or a source window.
   void Commande(CommandeSimulation commande);
   // F4 to that line of that file.
@@ -118,6 +124,7 @@ class TFenetreSimulation : public QMainWindow {
   bool appliquePoints_ = false;
   bool pointsEnAttente_ = false;  // set during a run, their lines not shown yet
   bool apresHalte_ = false;  // the last stop was a HLT
+  std::optional<TProgramme> enAttente_;  // assembled during a run
 
   void CreeVues();
   void CreeCommandes();
@@ -128,6 +135,8 @@ class TFenetreSimulation : public QMainWindow {
   void LitReglagesProjet();
   void SauveReglages();
   void CreeDebogueur(TProgramme programme);
+  // Replaces the program, the run paused first; stopped at its entry.
+  void Charge(TProgramme programme);
   // Runs a command prepared for the debugger on the run's thread.
   void Lance(CommandeExecution commande, const std::string& fichier = {}, int ligne = 0);
   void ApresArret();

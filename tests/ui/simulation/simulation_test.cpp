@@ -261,6 +261,130 @@ TEST_F(Simulation, UnSourceModifieEstAssembleDeNouveauEtLaSimulationRecharge) {
   EXPECT_EQ(Reg()[RegA], 9);
 }
 
+// F9 with the simulation window open: stopped, it takes the new program at
+// once; a failed run leaves the last good one loaded; both said in its
+// status bar.
+TEST_F(Simulation, AssemblerRechargeLaSimulationArreteeEtUnEchecGardeLeProgramme) {
+  ASSERT_TRUE(Simule());
+  Fait(C::Instruction);
+  std::string texte = Principal;
+  texte.replace(texte.find("MVI\tA,3"), 7, "MVI\tA,55H");
+  dossier.Ecrit("main.asm", texte);
+  fenetre.MIAssemblerClick();
+  EXPECT_EQ(Reg().PC, 0x100);
+  EXPECT_EQ(Sim().Statut().toStdString(), "Nouveau programme chargé, arrêté à son entrée (0100H)");
+  EXPECT_FALSE(Sim().ProgrammeEnAttente());
+  const TVueDesassemblage& vue = *Sim().VueDesassemblage;
+  bool montre = false;
+  for (int r = 0; r < vue.count(); ++r) montre = montre || vue.item(r)->text().contains("MVI A,55H");
+  EXPECT_TRUE(montre) << "le désassemblage montre l'ancien programme";
+  Fait(C::Instruction);
+  Fait(C::Instruction);
+  EXPECT_EQ(Reg()[RegA], 0x55);
+  // A failed run: the program stays, and runs as before.
+  dossier.Ecrit("main.asm", "\tMOV\tQ,A\n");
+  fenetre.MIAssemblerClick();
+  EXPECT_EQ(Sim().Statut().toStdString(),
+            "L'assemblage a échoué : le programme chargé reste le dernier assemblé sans erreur");
+  Fait(C::Redemarrer);
+  Fait(C::Instruction);
+  Fait(C::Instruction);
+  EXPECT_EQ(Reg()[RegA], 0x55);
+  EXPECT_EQ(Reg().PC, 0x105);
+}
+
+// F9 while the program runs: the old one goes on, the new one comes at
+// Redémarrer, and every Redémarrer after that restarts the new one.
+TEST_F(Simulation, AssemblerPendantLExecutionDonneLeNouveauProgrammeARedemarrer) {
+  auto source = [](int valeur) {
+    return "\tORG\t100H\nDEBUT\tMVI\tA," + std::to_string(valeur) + "\nICI\tJMP\tICI\n";
+  };
+  dossier.Ecrit("main.asm", source(1));
+  ASSERT_TRUE(Simule());
+  Sim().Commande(C::Simuler);
+  ASSERT_TRUE(Sim().EnCours());
+  dossier.Ecrit("main.asm", source(2));
+  fenetre.MIAssemblerClick();
+  EXPECT_TRUE(Sim().EnCours());
+  EXPECT_TRUE(Sim().ProgrammeEnAttente());
+  EXPECT_THAT(Sim().Statut().toStdString(), HasSubstr("Redémarrer le charge"));
+  Fait(C::Pause);
+  EXPECT_EQ(Reg()[RegA], 1);
+  EXPECT_THAT(Sim().Statut().toStdString(), HasSubstr("Redémarrer le charge"));
+  Fait(C::Redemarrer);
+  EXPECT_FALSE(Sim().ProgrammeEnAttente());
+  EXPECT_EQ(Sim().Statut().toStdString(), "Redémarré avec le nouveau programme : arrêté à son entrée");
+  Fait(C::Instruction);
+  EXPECT_EQ(Reg()[RegA], 2);
+  Fait(C::Redemarrer);
+  Fait(C::Instruction);
+  EXPECT_EQ(Reg()[RegA], 2);
+}
+
+// A breakpoint moved by an edit stops at its new line in the program
+// assembled from that edit.
+TEST_F(Simulation, UnPointArretDeplaceSuitLeProgrammeAssembleDeNouveau) {
+  ASSERT_TRUE(Simule());
+  TFenetreSource* f = fenetre.SourcesOuvertes->Ouvre(Chemin("main.asm"));
+  ASSERT_NE(f, nullptr);
+  PointArret("main.asm", 12);  // MVI B,5
+  QTextCursor c(f->Editeur->document());
+  c.insertText(QStringLiteral("; une ligne de plus\n"));
+  ASSERT_TRUE(f->Enregistre());
+  fenetre.MIAssemblerClick();
+  ASSERT_EQ(fenetre.SourcesOuvertes->PointsArret().size(), 1u);
+  EXPECT_EQ(fenetre.SourcesOuvertes->PointsArret()[0].Ligne, 13);
+  Fait(C::Simuler);
+  EXPECT_EQ(Deb().Arret().Raison, RaisonArret::PointArret);
+  EXPECT_EQ(PlacePC(), (Place{"main.asm", 13}));
+  EXPECT_EQ(Reg()[RegA], 7);
+}
+
+// The status bar names what a step did.
+TEST_F(Simulation, LeStatutDitCeQueLePasAFait) {
+  ASSERT_TRUE(Simule());
+  Fait(C::Instruction);
+  EXPECT_EQ(Sim().Statut().toStdString(), "Instruction exécutée");
+  Fait(C::Ligne);
+  EXPECT_EQ(Sim().Statut().toStdString(), "Ligne exécutée");
+}
+
+// New settings throw the run away: asked first once the program has run.
+TEST_F(Simulation, LesReglagesDemandentAvantDAbandonnerUneExecution) {
+  ASSERT_TRUE(Simule());
+  int horloge = 2000000;
+  dialogues.actionModale = [&horloge](QDialog& d) {
+    auto& f = dynamic_cast<TFormReglagesSim&>(d);
+    f.EditHorloge->setText(QString::number(horloge));
+    f.BtnOK->click();
+  };
+  auto questions = [this] {
+    std::vector<std::string> q;
+    for (const std::string& a : dialogues.appels)
+      if (a.rfind("question : ", 0) == 0) q.push_back(a);
+    return q;
+  };
+  // Not run yet: applied without a question.
+  Sim().OuvreReglages();
+  EXPECT_TRUE(questions().empty());
+  EXPECT_EQ(Sim().Reglages().Horloge, 2000000u);
+  Fait(C::Instruction);
+  Fait(C::Instruction);
+  const std::uint16_t pc = Reg().PC;
+  horloge = 1000000;
+  dialogues.reponses = {false};
+  Sim().OuvreReglages();
+  ASSERT_EQ(questions().size(), 1u);
+  EXPECT_THAT(questions()[0], StartsWith("question : Les nouveaux réglages rechargent le programme"));
+  EXPECT_EQ(Sim().Reglages().Horloge, 2000000u);
+  EXPECT_EQ(Reg().PC, pc);
+  dialogues.reponses = {true};
+  Sim().OuvreReglages();
+  EXPECT_EQ(questions().size(), 2u);
+  EXPECT_EQ(Sim().Reglages().Horloge, 1000000u);
+  EXPECT_EQ(Reg().PC, 0x100);
+}
+
 TEST_F(Simulation, LesPasSuiventLeModuleLInclusEtLAppelDeMacro) {
   ASSERT_TRUE(Simule());
   struct Etape {
