@@ -111,8 +111,10 @@ void TFormAsm::ProposeSauvegarde() {
 }
 
 void TFormAsm::VideProjet() {
-  // The simulation belongs to the project that goes.
+  // The simulation belongs to the project that goes, and so do the
+  // breakpoints, kept in its settings file as it closes.
   if (simulation_) simulation_->close();
+  SourcesOuvertes->DefinitPointsArret({});
   programme_.reset();
   ctx_->CptErr = 0;
   NomProjet.clear();
@@ -126,12 +128,23 @@ void TFormAsm::VideProjet() {
   AppliqueOptions(*ctx_, OptionsAsm{});
 }
 
-void TFormAsm::MINouveauClick() {
+bool TFormAsm::FermeFenetresProjet() {
+  if (simulation_ &&
+      !dialogues_.Confirme(QStringLiteral("Changer de projet ferme la simulation en cours. Continuer ?")))
+    return false;
+  return SourcesOuvertes->FermeTout();
+}
+
+bool TFormAsm::Nouveau() {
+  if (!FermeFenetresProjet()) return false;
   ProposeSauvegarde();
   VideProjet();
   ASauver = true;
   MetAJourStatut();
+  return true;
 }
+
+void TFormAsm::MINouveauClick() { Nouveau(); }
 
 void TFormAsm::MIOuvrirClick() {
   ProposeSauvegarde();
@@ -140,7 +153,7 @@ void TFormAsm::MIOuvrirClick() {
 }
 
 void TFormAsm::OuvreProjet(const QString& chemin) {
-  MINouveauClick();
+  if (!Nouveau()) return;
   ASauver = false;
   NomProjet = chemin;
   MetAJourStatut();

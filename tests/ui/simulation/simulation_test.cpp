@@ -385,6 +385,56 @@ TEST_F(Simulation, LesReglagesDemandentAvantDAbandonnerUneExecution) {
   EXPECT_EQ(Reg().PC, 0x100);
 }
 
+// Another project while simulating: asked first; then the old project's
+// source windows close, their edits asked about as on quitting.
+TEST_F(Simulation, OuvrirUnAutreProjetDemandeEtFermeSesFenetres) {
+  dossier.Ecrit("autre/autre.asm", "\tNOP\n");
+  dossier.Ecrit("autre.prj", "[Produit]\r\nProduit=Assembleur\r\n[Sources]\r\n" + (dossier / "autre/autre.asm") + "\r\n");
+  ASSERT_TRUE(Simule());
+  PointArret("main.asm", 12);
+  QPointer<TFenetreSource> f = fenetre.SourcesOuvertes->Ouvre(Chemin("main.asm"));
+  ASSERT_NE(f, nullptr);
+  QTextCursor fin(f->Editeur->document());
+  fin.movePosition(QTextCursor::End);
+  fin.insertText(QStringLiteral("; modifié\n"));
+  const std::string disque = Octets(dossier / "main.asm");
+  QPointer<TFenetreSimulation> sim = fenetre.Simulation();
+  struct Cas {
+    const char* nom;
+    bool fermeSimulation;
+    Reponse modifications;
+    bool change;  // the project is replaced
+  };
+  for (const Cas& c : {Cas{"simulation gardée", false, Reponse::Annuler, false},
+                       Cas{"modifications gardées", true, Reponse::Annuler, false},
+                       Cas{"modifications abandonnées", true, Reponse::Non, true}}) {
+    SCOPED_TRACE(c.nom);
+    dialogues.appels.clear();
+    dialogues.reponses = {c.fermeSimulation};
+    dialogues.choix = {c.modifications};
+    fenetre.OuvreProjet(Chemin("autre.prj"));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_GE(dialogues.appels.size(), 1u);
+    EXPECT_EQ(dialogues.appels[0], "question : Changer de projet ferme la simulation en cours. Continuer ?");
+    if (c.fermeSimulation) {
+      ASSERT_GE(dialogues.appels.size(), 2u);
+      EXPECT_EQ(dialogues.appels[1], "demande : Enregistrer les modifications de main.asm ?");
+    }
+    EXPECT_EQ(fenetre.NomProjet == Chemin("autre.prj"), c.change);
+    EXPECT_EQ(sim.isNull(), c.change);
+    EXPECT_EQ(f.isNull() || !f->isVisible(), c.change);
+    EXPECT_EQ(fenetre.SourcesOuvertes->PointsArret().empty(), c.change);
+  }
+  EXPECT_TRUE(fenetre.SourcesOuvertes->Fenetres().isEmpty());
+  EXPECT_EQ(Octets(dossier / "main.asm"), disque);
+  // The old project's breakpoint went to its own settings file.
+  TReglagesSim lus;
+  std::string message;
+  ASSERT_TRUE(LitReglages(dossier / "essai.sim", lus, message)) << message;
+  ASSERT_EQ(lus.PointsArret.size(), 1u);
+  EXPECT_EQ(lus.PointsArret[0].Ligne, 12);
+}
+
 TEST_F(Simulation, LesPasSuiventLeModuleLInclusEtLAppelDeMacro) {
   ASSERT_TRUE(Simule());
   struct Etape {
@@ -766,6 +816,7 @@ TEST_F(Simulation, UnPointPoseEnCoursDExecutionLArrete) {
 
 TEST_F(Simulation, UnAutreProjetFermeLaSimulation) {
   ASSERT_TRUE(Simule());
+  dialogues.reponses = {true};  // to close the simulation
   fenetre.MINouveauClick();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_EQ(fenetre.Simulation(), nullptr);
