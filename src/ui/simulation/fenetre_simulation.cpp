@@ -296,7 +296,7 @@ void TFenetreSimulation::Signale(const QString& texte) { PanneauStatut->setText(
 void TFenetreSimulation::MontreVues(bool arret) {
   if (arret) etat_->Copie(*debogueur_);
   const TNommeur* nommeur = &debogueur_->Nommeur();
-  VueRegistres->Montre(*etat_, nommeur);
+  VueRegistres->Montre(*etat_, nommeur, arret);
   VueDesassemblage->Montre(*etat_, nommeur);
   VueMemoire->Montre(*etat_, arret);
   VuePile->Montre(*etat_, nommeur);

@@ -283,17 +283,8 @@ std::optional<std::uint16_t> TFenetreSimulation::ValeurChamp(const QString& cham
 
 void TFenetreSimulation::ModifieRegistre(const QString& nom, const QString& texte) {
   if (EnCours()) return;
-  const bool mot = nom == QLatin1String("SP") || nom == QLatin1String("PC");
-  const std::optional<std::uint16_t> v = ValeurChamp(nom, texte, mot ? 16 : 8);
-  TRegistres& r = debogueur_->Session().Cpu.Reg;
-  if (v) {
-    if (nom == QLatin1String("SP"))
-      r.SP = *v;
-    else if (nom == QLatin1String("PC"))
-      r.PC = *v;
-    else if (const std::optional<Registre> code = RegistreNomme(nom))
-      r[*code] = static_cast<std::uint8_t>(*v);
-  }
+  const std::optional<std::uint16_t> v = ValeurChamp(nom, texte, RegistreMot(nom) ? 16 : 8);
+  if (v) EcritRegistre(debogueur_->Session().Cpu.Reg, nom, *v);
   etat_->Copie(*debogueur_);
   MontreVues(false);
   if (v && nom == QLatin1String("PC")) MontreExecution(QStringLiteral("PC modifié"));

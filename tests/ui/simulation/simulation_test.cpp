@@ -753,6 +753,72 @@ TEST_F(Simulation, ChaqueChampDOctetModifieSonRegistre) {
   EXPECT_EQ(Sim().VueRegistres->Champs.at("L")->text().toStdString(), "77H");
 }
 
+TEST_F(Simulation, LesPairesSeModifientCommeLeursRegistres) {
+  ASSERT_TRUE(Simule());
+  struct Cas {
+    const char* nom;
+    Registre haut, bas;
+  };
+  std::uint16_t valeur = 0x1234;
+  for (const Cas& c : {Cas{"BC", RegB, RegC}, Cas{"DE", RegD, RegE}, Cas{"HL", RegH, RegL}}) {
+    SCOPED_TRACE(c.nom);
+    QLineEdit* champ = Sim().VueRegistres->Champs.at(c.nom);
+    champ->setText(QString::number(valeur));
+    champ->setModified(true);
+    emit champ->editingFinished();
+    EXPECT_EQ(Reg()[c.haut], valeur >> 8);
+    EXPECT_EQ(Reg()[c.bas], valeur & 0xFF);
+    EXPECT_EQ(champ->text().toStdString(), HexaAsm(valeur, 4).toStdString());
+    valeur = static_cast<std::uint16_t>(valeur + 0x1111);
+  }
+  // A pair's field follows its registers' own.
+  QLineEdit* h = Sim().VueRegistres->Champs.at("H");
+  h->setText(QStringLiteral("0ABH"));
+  h->setModified(true);
+  emit h->editingFinished();
+  EXPECT_EQ(Sim().VueRegistres->Champs.at("HL")->text().toStdString(), "0AB56H");
+  QLineEdit* bc = Sim().VueRegistres->Champs.at("BC");
+  bc->setText(QStringLiteral("10000H"));
+  bc->setModified(true);
+  emit bc->editingFinished();
+  EXPECT_EQ(Reg().BC(), 0x1234);
+  ASSERT_FALSE(dialogues.appels.empty());
+  EXPECT_THAT(dialogues.appels.back(), StartsWith("message : Valeur refusée pour BC : 10000H ne tient pas sur 16 bits"));
+}
+
+// What each step changed, and only that, is on the colour of changes.
+TEST_F(Simulation, LesRegistresEtIndicateursChangesParLaDerniereCommandeSontEnCouleur) {
+  ASSERT_TRUE(Simule());
+  const TVueRegistres& vue = *Sim().VueRegistres;
+  const char* noms[] = {"A", "B", "C", "D", "E", "H", "L", "BC", "DE", "HL", "SP", "PC"};
+  for (const char* nom : noms) EXPECT_FALSE(vue.Change(nom)) << "à l'entrée : " << nom;
+  auto verifie = [&](const TRegistres& avant) {
+    const TRegistres& apres = Reg();
+    for (const char* nom : noms) {
+      const bool change = ValeurRegistre(avant, nom) != ValeurRegistre(apres, nom);
+      EXPECT_EQ(vue.Change(nom), change) << nom;
+      EXPECT_EQ(vue.Champs.at(nom)->palette().color(QPalette::Base) == CouleurChangement, change) << nom;
+    }
+    for (const auto& [bit, cb] : vue.Drapeaux) {
+      const bool change = (avant[RegF] ^ apres[RegF]) & bit;
+      EXPECT_EQ(vue.DrapeauChange(bit), change) << int(bit);
+      EXPECT_EQ(cb->autoFillBackground() && cb->palette().color(QPalette::Window) == CouleurChangement, change)
+          << int(bit);
+    }
+  };
+  // LXI SP; MVI A,3; ADD A (the macro); CALL INCR; INR A: SP, A, flags, PC.
+  bool drapeaux = false;
+  for (int pas = 0; pas < 5; ++pas) {
+    SCOPED_TRACE(pas);
+    const TRegistres avant = Reg();
+    Fait(C::Instruction);
+    verifie(avant);
+    drapeaux = drapeaux || avant[RegF] != Reg()[RegF];
+  }
+  EXPECT_TRUE(drapeaux) << "aucun pas n'a changé d'indicateur";
+  EXPECT_FALSE(vue.Change("B"));
+}
+
 TEST_F(Simulation, LaVueMemoireVaAUneAdresseOuUnSymboleEtSuitUnRegistre) {
   ASSERT_TRUE(Simule());
   TVueMemoire& v = *Sim().VueMemoire;
