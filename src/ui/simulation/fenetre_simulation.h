@@ -6,6 +6,7 @@
 // the machine settings are the window's, kept in the project's .sim file.
 #pragma once
 
+#include <QDateTime>
 #include <QMainWindow>
 #include <QPointer>
 #include <memory>
@@ -35,6 +36,7 @@ class TVuePile;
 class TVuePointsArret;
 class TVuePorts;
 class TVueRegistres;
+class TVueSource;
 
 class TFenetreSimulation : public QMainWindow {
   Q_OBJECT
@@ -86,6 +88,7 @@ class TFenetreSimulation : public QMainWindow {
   void RetireSurveillance(int rang);
 
   TVueRegistres* VueRegistres;
+  TVueSource* VueSource;
   TVueDesassemblage* VueDesassemblage;
   TVueMemoire* VueMemoire;
   TVuePile* VuePile;
@@ -124,6 +127,12 @@ class TFenetreSimulation : public QMainWindow {
   bool appliquePoints_ = false;
   bool pointsEnAttente_ = false;  // set during a run, their lines not shown yet
   bool apresHalte_ = false;  // the last stop was a HLT
+  struct TTexteLu {
+    QString Cle;
+    QDateTime Date;
+    qint64 Taille = -1;
+    QString Texte;
+  } texteLu_;  // the file the source pane read last
   std::optional<TProgramme> enAttente_;  // assembled during a run
 
   void CreeVues();
@@ -144,6 +153,14 @@ class TFenetreSimulation : public QMainWindow {
   void MontreEnCours();
   void MetAJourCommandes();
   void MontreExecution(const QString& statut);
+  // The text of the file as the source pane shows it: its window's when it
+  // is open, else the file's (read again only once it changed on disk).
+  QString TexteSource(const QString& chemin);
+  // The breakpoints of the file the source pane shows.
+  void MontrePointsSource();
+  // The first place of the window: beside the main window when the screen
+  // leaves it room enough, else the whole screen.
+  void PlaceDefaut();
   void AppliquePointsArret();
   // Gives the engine the breakpoints the last run's map knows; for each,
   // the line of the text it stops at (-1 during a run: known at the stop),

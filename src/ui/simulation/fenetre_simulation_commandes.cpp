@@ -196,6 +196,7 @@ void TFenetreSimulation::AppliquePointsArret() {
     }
   }
   VuePoints->Montre(points, lignes);
+  MontrePointsSource();
   if (reglages_.PointsArret != points) {
     reglages_.PointsArret = points;
     SauveReglages();

@@ -10,6 +10,7 @@
 #include <QSet>
 #include <QWidget>
 #include <map>
+#include <optional>
 #include <vector>
 
 #include "execution/reglages_sim.h"
@@ -81,10 +82,10 @@ class TSourcesOuvertes : public QObject {
   // line of the breakpoint that was there, else the same line.
   int LigneActuelle(const QString& chemin, int ligneAssemblee) const;
 
-  // The simulation stands at the line of the file: its window opened (or
-  // brought forward without taking the keyboard), the line marked and in
-  // view, statut in its status bar, the mark of every other window cleared.
-  // A file that cannot be read is reported once, until EffaceExecution.
+  // The simulation stands at the line of the file: its window, when open or
+  // once opened, marks the line and has statut in its status bar; no window
+  // is opened or brought forward for it (the simulation window shows the
+  // source). The mark of every other window is cleared.
   void MontreExecution(const QString& chemin, int ligne, const QString& statut);
   // The simulation stands nowhere: every mark cleared.
   void EffaceExecution();
@@ -115,7 +116,7 @@ class TSourcesOuvertes : public QObject {
   std::map<QString, TPointsFichier> points_;  // by CleFichier, none empty
   QString cheminCommande_;
   int ligneCommande_ = 0;
-  QSet<QString> illisibles_;  // files MontreExecution could not open
+  std::optional<TMarque> execution_;  // where the simulation stands
   bool assemblage_ = false;   // NoteAssemblage was called
   QSet<QString> edites_;      // files edited since, by CleFichier
   // The texts of the open windows of unedited files, as the run read them.

@@ -8,6 +8,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDockWidget>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QHeaderView>
@@ -17,6 +18,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QStatusBar>
 #include <QTableWidget>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -44,6 +46,7 @@
 #include "ui/simulation/vue_points_arret.h"
 #include "ui/simulation/vue_ports.h"
 #include "ui/simulation/vue_registres.h"
+#include "ui/simulation/vue_source.h"
 
 namespace korv::ui::test {
 namespace {
@@ -147,14 +150,16 @@ class Simulation : public FenetreTest {
     if (!lieu) return {"?", 0};
     return {QFileInfo(QString::fromStdString(lieu->Fichier)).fileName().toStdString(), lieu->Ligne};
   }
-  // The source window that marks where the run stopped, and its line.
+  // Where the run stopped as the simulation window's source pane shows it;
+  // a source window open that marks a line marks that one.
   Place PlaceMontree() {
     Place montree{"", 0};
+    if (const TFenetreSimulation* sim = fenetre.Simulation(); sim && sim->VueSource->Ligne() > 0)
+      montree = {QFileInfo(sim->VueSource->Chemin()).fileName().toStdString(), sim->VueSource->Ligne()};
     for (TFenetreSource* f : fenetre.SourcesOuvertes->Fenetres())
-      if (const int ligne = f->Editeur->LigneExecution(); ligne > 0) {
-        EXPECT_EQ(montree.ligne, 0) << "deux lignes d'exécution";
-        montree = {QFileInfo(f->Chemin()).fileName().toStdString(), ligne};
-      }
+      if (const int ligne = f->Editeur->LigneExecution(); ligne > 0)
+        EXPECT_EQ((Place{QFileInfo(f->Chemin()).fileName().toStdString(), ligne}), montree)
+            << "une fenêtre source marque une autre ligne que la simulation";
     return montree;
   }
   std::uint16_t Symbole(const char* nom) {
@@ -435,6 +440,80 @@ TEST_F(Simulation, OuvrirUnAutreProjetDemandeEtFermeSesFenetres) {
   EXPECT_EQ(lus.PointsArret[0].Ligne, 12);
 }
 
+// On a 1280×720 screen (less the frame), every pane has at least the room it
+// needs and lies inside the window, the status bar too.
+TEST_F(Simulation, ChaqueVoletTientDansUnEcranDe1280Sur720) {
+  ASSERT_TRUE(Simule());
+  const QSize ecran(1280, 720 - 60);
+  EXPECT_LE(Sim().minimumSizeHint().width(), ecran.width());
+  EXPECT_LE(Sim().minimumSizeHint().height(), ecran.height());
+  Sim().resize(ecran);
+  Sim().show();
+  QCoreApplication::processEvents();
+  ASSERT_EQ(Sim().size(), ecran);
+  const QRect fenetre(QPoint(0, 0), ecran);
+  const auto volets = Sim().findChildren<QDockWidget*>();
+  EXPECT_EQ(volets.size(), 8);
+  for (QDockWidget* d : volets) {
+    SCOPED_TRACE(d->windowTitle().toStdString());
+    if (Sim().tabifiedDockWidgets(d).size() > 0 && d->visibleRegion().isEmpty()) continue;  // a tab behind
+    EXPECT_TRUE(d->isVisible());
+    EXPECT_TRUE(fenetre.contains(d->geometry())) << d->geometry().width() << "x" << d->geometry().height();
+    EXPECT_GE(d->width(), d->minimumSizeHint().width());
+    EXPECT_GE(d->height(), d->minimumSizeHint().height());
+  }
+  EXPECT_TRUE(fenetre.contains(Sim().statusBar()->geometry()));
+  EXPECT_GE(Sim().VueDesassemblage->width(), 250);
+  EXPECT_GE(Sim().VueSource->width(), 250);
+}
+
+// The panes as the user left them come back with the window.
+TEST_F(Simulation, LaDispositionDesVoletsEstGardeeDUneSessionALAutre) {
+  ASSERT_TRUE(Simule());
+  auto volet = [this](const char* titre) {
+    for (QDockWidget* d : Sim().findChildren<QDockWidget*>())
+      if (d->windowTitle() == QString::fromUtf8(titre)) return d;
+    return static_cast<QDockWidget*>(nullptr);
+  };
+  ASSERT_NE(volet("Pile"), nullptr);
+  EXPECT_EQ(Sim().dockWidgetArea(volet("Pile")), Qt::RightDockWidgetArea);
+  Sim().addDockWidget(Qt::LeftDockWidgetArea, volet("Pile"));
+  Ferme();
+  ASSERT_TRUE(Simule());
+  EXPECT_EQ(Sim().dockWidgetArea(volet("Pile")), Qt::LeftDockWidgetArea);
+}
+
+// A stop opens no source window: the simulation window's source pane shows
+// the file, as its open window has it, edits included.
+TEST_F(Simulation, LeVoletSourceMontreLaLigneSansOuvrirDeFenetre) {
+  ASSERT_TRUE(Simule());
+  Fait(C::Instruction);
+  Fait(C::Instruction);
+  Fait(C::Instruction);
+  Fait(C::Instruction);  // into util.asm
+  EXPECT_TRUE(fenetre.SourcesOuvertes->Fenetres().isEmpty());
+  EXPECT_EQ(PlaceMontree(), (Place{"util.asm", 2}));
+  EXPECT_EQ(Sim().VueSource->Editeur->Texte().toStdString(), Module);
+  EXPECT_THAT(Sim().VueSource->Statut().toStdString(), StartsWith("util.asm:2  —  Instruction exécutée"));
+  // Its breakpoints, as dots.
+  PointArret("modules/util.asm", 3);
+  ASSERT_EQ(Sim().VueSource->Editeur->PointsArret().size(), 1u);
+  EXPECT_EQ(Sim().VueSource->Editeur->PointsArret()[0].Ligne, 3);
+  // A double-click opens the file's window at the line.
+  emit Sim().VueSource->Editeur->LigneActivee(3);
+  TFenetreSource* f = fenetre.SourcesOuvertes->Fenetre(Chemin("modules/util.asm"));
+  ASSERT_NE(f, nullptr);
+  EXPECT_EQ(f->Editeur->LigneCourante(), 3);
+  EXPECT_EQ(f->Editeur->LigneExecution(), 2);
+  // The window's text, unsaved edits included, is what the pane shows.
+  QTextCursor fin(f->Editeur->document());
+  fin.movePosition(QTextCursor::End);
+  fin.insertText(QStringLiteral("; ajout\n"));
+  Fait(C::Instruction);
+  EXPECT_EQ(Sim().VueSource->Editeur->Texte(), f->Editeur->Texte());
+  f->Abandonne();
+}
+
 TEST_F(Simulation, LesPasSuiventLeModuleLInclusEtLAppelDeMacro) {
   ASSERT_TRUE(Simule());
   struct Etape {
@@ -466,10 +545,13 @@ TEST_F(Simulation, LaLigneDUnAppelDeMacroDonneLaLigneDuCorpsDansLeStatut) {
   EXPECT_EQ(lieu->LigneCorps, 4);
   const QString disas = Sim().VueDesassemblage->item(Sim().VueDesassemblage->RangPC())->text();
   EXPECT_THAT(disas.toStdString(), HasSubstr("DOUBLER main.asm:4"));
-  // The source window marks the calling line, the body's line in its status.
+  // The source pane marks the calling line, the body's line above it; so
+  // does the file's window once opened, in its status bar.
   EXPECT_EQ(PlaceMontree(), (Place{"main.asm", 9}));
-  TFenetreSource* f = fenetre.SourcesOuvertes->Fenetre(Chemin("main.asm"));
+  EXPECT_THAT(Sim().VueSource->Statut().toStdString(), HasSubstr("DOUBLER main.asm:4"));
+  TFenetreSource* f = fenetre.SourcesOuvertes->Ouvre(Chemin("main.asm"));
   ASSERT_NE(f, nullptr);
+  EXPECT_EQ(PlaceMontree(), (Place{"main.asm", 9}));
   EXPECT_THAT(f->PanneauExecution->text().toStdString(), HasSubstr("DOUBLER main.asm:4"));
 }
 
@@ -498,7 +580,7 @@ TEST_F(Simulation, LigneSortieEtCurseur) {
   }
   EXPECT_EQ(Reg()[RegA], 7);
   // F4 to the cursor's line of the active source window.
-  TFenetreSource* f = fenetre.SourcesOuvertes->Fenetre(Chemin("main.asm"));
+  TFenetreSource* f = fenetre.SourcesOuvertes->Ouvre(Chemin("main.asm"));
   ASSERT_NE(f, nullptr);
   f->AllerALigne(15);
   Sim().JusquALigne(f->Chemin(), f->Editeur->LigneCourante());

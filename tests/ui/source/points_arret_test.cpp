@@ -389,7 +389,10 @@ TEST_F(PointsArretTest, LesPointsEtLaFlecheSontDessinesDansLaMarge) {
   EXPECT_GT(rien.green(), 200);
 }
 
-TEST_F(PointsArretTest, MontrerLExecutionOuvreLeFichierMarqueLaLigneEtEffaceLAutre) {
+// The line where the simulation stands is marked in its file's window, open
+// or opened later, and no window is opened or brought forward for it: the
+// simulation window keeps the keyboard and stays in front.
+TEST_F(PointsArretTest, MontrerLExecutionMarqueLaLigneSansOuvrirNiAmenerDeFenetre) {
   TFenetreSource& a = Ouvre(DixLignes(), "a.asm");
   std::string long_;
   for (int i = 1; i <= 300; ++i) long_ += " NOP ; " + std::to_string(i) + "\n";
@@ -405,18 +408,24 @@ TEST_F(PointsArretTest, MontrerLExecutionOuvreLeFichierMarqueLaLigneEtEffaceLAut
   EXPECT_EQ(QApplication::activeWindow(), &simulation) << "le clavier reste à la simulation";
 
   sources.MontreExecution(Chemin("b.asm"), 250, QStringLiteral("Point d'arrêt : b.asm:250"));
-  TFenetreSource* b = sources.Fenetre(Chemin("b.asm"));
+  EXPECT_EQ(sources.Fenetre(Chemin("b.asm")), nullptr) << "aucune fenêtre ouverte pour l'arrêt";
+  EXPECT_EQ(sources.Fenetres().size(), 1);
+  EXPECT_EQ(a.Editeur->LigneExecution(), 0);
+  EXPECT_TRUE(a.PanneauExecution->text().isEmpty());
+  EXPECT_EQ(QApplication::activeWindow(), &simulation);
+  EXPECT_TRUE(dialogues.appels.empty());
+
+  // Opened afterwards, the file's window shows the mark, the line in view.
+  TFenetreSource* b = sources.Ouvre(Chemin("b.asm"));
   ASSERT_NE(b, nullptr);
-  EXPECT_TRUE(b->isVisible());
   EXPECT_EQ(b->Editeur->LigneExecution(), 250);
   EXPECT_EQ(b->PanneauExecution->text(), QStringLiteral("Point d'arrêt : b.asm:250"));
-  EXPECT_EQ(b->Editeur->LigneCourante(), 1) << "le curseur du texte reste où il était";
+  b->Editeur->resize(500, 300);
+  b->Editeur->AllerALigne(250);
   const QTextBlock ligne250 = b->Editeur->document()->findBlockByNumber(249);
   const QRect cadre = b->Editeur->cursorRect(QTextCursor(ligne250));
   EXPECT_GE(cadre.top(), 0);
   EXPECT_LE(cadre.bottom(), b->Editeur->viewport()->height()) << "la ligne est en vue";
-  EXPECT_EQ(a.Editeur->LigneExecution(), 0);
-  EXPECT_TRUE(a.PanneauExecution->text().isEmpty());
 
   // Edits above the line carry the mark along.
   Tape(*b, 1, 0, QStringLiteral("; x\n"));
@@ -424,15 +433,17 @@ TEST_F(PointsArretTest, MontrerLExecutionOuvreLeFichierMarqueLaLigneEtEffaceLAut
   sources.EffaceExecution();
   EXPECT_EQ(b->Editeur->LigneExecution(), 0);
   EXPECT_TRUE(b->PanneauExecution->text().isEmpty());
+  // Cleared, the stop no longer marks a window opened later.
+  b->Abandonne();
+  TFenetreSource* encore = sources.Ouvre(Chemin("b.asm"));
+  ASSERT_NE(encore, nullptr);
+  EXPECT_EQ(encore->Editeur->LigneExecution(), 0);
 }
 
-TEST_F(PointsArretTest, UnFichierIllisibleALExecutionNEstSignaleQuUneFois) {
+TEST_F(PointsArretTest, UnFichierIllisibleALExecutionNOuvreNiNeDemandeRien) {
   for (int fois = 0; fois < 2; ++fois)
     sources.MontreExecution(Chemin("absent.asm"), 3, QStringLiteral("Pas à pas"));
-  EXPECT_EQ(dialogues.appels.size(), 1u);
-  sources.EffaceExecution();
-  sources.MontreExecution(Chemin("absent.asm"), 3, QStringLiteral("Pas à pas"));
-  EXPECT_EQ(dialogues.appels.size(), 2u);
+  EXPECT_TRUE(dialogues.appels.empty());
   EXPECT_TRUE(sources.Fenetres().isEmpty());
 }
 
