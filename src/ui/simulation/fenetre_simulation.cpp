@@ -118,6 +118,7 @@ void TFenetreSimulation::CreeVues() {
   tabifyDockWidget(memoire, dock("Points d'arrêt et surveillances", Defilant(VuePoints),
                                  Qt::BottomDockWidgetArea));
   memoire->raise();
+  sources_.DefinitZoneSimulation({source, pile});
   // The disassembly and the source share what the columns leave.
   resizeDocks({registres, source, pile}, {250, 420, 190}, Qt::Horizontal);
   resizeDocks({registres, compteurs}, {420, 140}, Qt::Vertical);
@@ -441,6 +442,7 @@ void TFenetreSimulation::closeEvent(QCloseEvent* evenement) {
   reglages.setValue(CleVolets, saveState());
   SauveReglages();
   sources_.EffaceExecution();
+  sources_.DefinitZoneSimulation({});
   emit Fermee();
   evenement->accept();
 }

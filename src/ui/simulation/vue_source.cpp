@@ -2,6 +2,7 @@
 
 #include <QFileInfo>
 #include <QLabel>
+#include <QTextBlock>
 #include <QVBoxLayout>
 
 #include "ui/source/coloration.h"
@@ -32,6 +33,9 @@ TVueSource::TVueSource(QWidget* parent) : QWidget(parent) {
 void TVueSource::Montre(const QString& chemin, const QString& texte, int ligne, const QString& statut) {
   if (chemin != chemin_ || texte != Editeur->Texte()) Editeur->RemplaceTexte(texte);
   chemin_ = chemin;
+  // The text's cursor on the line too, so that its highlight is the run's.
+  if (const QTextBlock bloc = Editeur->document()->findBlockByNumber(ligne - 1); bloc.isValid())
+    Editeur->setTextCursor(QTextCursor(bloc));
   Editeur->DefinitLigneExecution(ligne);
   Titre->setText(QFileInfo(chemin).fileName() + QLatin1Char(':') + QString::number(ligne) +
                  QStringLiteral("  —  ") + statut);

@@ -37,6 +37,10 @@ class TSourcesOuvertes : public QObject {
 
   // New windows open beside this window, never over its message list.
   void DefinitPrincipale(QWidget* principale, QWidget* messages);
+  // While a simulation window is open, windows opened take the place of
+  // these panes of it (its source and stack), so that they never cover its
+  // registers or its disassembly; none given, they open as before.
+  void DefinitZoneSimulation(const QList<QWidget*>& volets);
 
   // The file's window, opened or brought forward, at the 1-based line when
   // one is given; nullptr when the file could not be read (reported).
@@ -112,6 +116,7 @@ class TSourcesOuvertes : public QObject {
   QList<QPointer<TFenetreSource>> fenetres_;
   std::vector<TMarque> marques_;
   QPointer<QWidget> principale_, messages_;
+  QList<QPointer<QWidget>> zoneSimulation_;
   TPlacesSources places_;
   std::map<QString, TPointsFichier> points_;  // by CleFichier, none empty
   QString cheminCommande_;

@@ -467,6 +467,25 @@ TEST_F(Simulation, ChaqueVoletTientDansUnEcranDe1280Sur720) {
   EXPECT_GE(Sim().VueSource->width(), 250);
 }
 
+// A source window opened while simulating takes the place of the source and
+// stack panes: the registers and the disassembly stay in sight.
+TEST_F(Simulation, UneFenetreSourceOuverteEnSimulationNeCouvreNiRegistresNiDesassemblage) {
+  ASSERT_TRUE(Simule());
+  Sim().resize(1280, 660);
+  Sim().move(0, 0);
+  Sim().show();
+  QCoreApplication::processEvents();
+  auto global = [](const QWidget& w) { return QRect(w.mapToGlobal(QPoint(0, 0)), w.size()); };
+  TFenetreSource* f = fenetre.SourcesOuvertes->Ouvre(Chemin("modules/util.asm"));
+  ASSERT_NE(f, nullptr);
+  QCoreApplication::processEvents();
+  const QRect place = f->frameGeometry();
+  EXPECT_FALSE(place.intersects(global(*Sim().VueRegistres->parentWidget()))) << "sur les registres";
+  EXPECT_FALSE(place.intersects(global(*Sim().VueDesassemblage))) << "sur le désassemblage";
+  EXPECT_TRUE(place.intersects(global(*Sim().VueSource)));
+  f->Abandonne();
+}
+
 // The panes as the user left them come back with the window.
 TEST_F(Simulation, LaDispositionDesVoletsEstGardeeDUneSessionALAutre) {
   ASSERT_TRUE(Simule());
