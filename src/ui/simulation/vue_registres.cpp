@@ -40,13 +40,18 @@ struct TChampDrapeau {
 constexpr TChampDrapeau ListeDrapeaux[] = {{"S", DrapS},   {"Z", DrapZ}, {"K", DrapK},  {"AC", DrapAC},
                                            {"P", DrapP},   {"V", DrapV}, {"CY", DrapCY}};
 
-// A field's look: on the colour of changes, or as its parent has it.
+// A field's look: on the colour of changes, or as its parent has it. A
+// check box draws no background of its palette's: a style sheet gives it one.
 void MarqueChamp(QWidget& champ, bool change) {
-  const bool boite = qobject_cast<QCheckBox*>(&champ) != nullptr;
-  champ.setAutoFillBackground(change && boite);
+  if (qobject_cast<QCheckBox*>(&champ)) {
+    champ.setStyleSheet(change ? QStringLiteral("QCheckBox { background-color: %1; }")
+                                     .arg(CouleurChangement.name())
+                               : QString());
+    return;
+  }
   if (!change) return champ.setPalette(QPalette());
   QPalette p = champ.palette();
-  p.setColor(boite ? QPalette::Window : QPalette::Base, CouleurChangement);
+  p.setColor(QPalette::Base, CouleurChangement);
   champ.setPalette(p);
 }
 

@@ -898,13 +898,15 @@ TEST_F(Simulation, LesRegistresEtIndicateursChangesParLaDerniereCommandeSontEnCo
     for (const char* nom : noms) {
       const bool change = ValeurRegistre(avant, nom) != ValeurRegistre(apres, nom);
       EXPECT_EQ(vue.Change(nom), change) << nom;
-      EXPECT_EQ(vue.Champs.at(nom)->palette().color(QPalette::Base) == CouleurChangement, change) << nom;
+      const QImage image = vue.Champs.at(nom)->grab().toImage();
+      EXPECT_EQ(image.pixelColor(image.width() / 2, 3) == CouleurChangement, change) << nom;
     }
     for (const auto& [bit, cb] : vue.Drapeaux) {
       const bool change = (avant[RegF] ^ apres[RegF]) & bit;
       EXPECT_EQ(vue.DrapeauChange(bit), change) << int(bit);
-      EXPECT_EQ(cb->autoFillBackground() && cb->palette().color(QPalette::Window) == CouleurChangement, change)
-          << int(bit);
+      // As drawn: a corner of the box, past its text.
+      const QImage image = cb->grab().toImage();
+      EXPECT_EQ(image.pixelColor(image.width() - 2, 1) == CouleurChangement, change) << int(bit);
     }
   };
   // LXI SP; MVI A,3; ADD A (the macro); CALL INCR; INR A: SP, A, flags, PC.
