@@ -408,12 +408,14 @@ void TFenetreSimulation::MontrePointsSource() {
 namespace {
 const QString CleGeometrie = QStringLiteral("simulation/geometrie");
 const QString CleVolets = QStringLiteral("simulation/volets");
+// The panes' layout of an older window (without the source pane) is not taken.
+constexpr int VersionVolets = 2;
 }  // namespace
 
 void TFenetreSimulation::RestaurePlace() {
   const QSettings reglages;
   if (!restoreGeometry(reglages.value(CleGeometrie).toByteArray())) PlaceDefaut();
-  restoreState(reglages.value(CleVolets).toByteArray());
+  restoreState(reglages.value(CleVolets).toByteArray(), VersionVolets);
 }
 
 void TFenetreSimulation::PlaceDefaut() {
@@ -425,11 +427,18 @@ void TFenetreSimulation::PlaceDefaut() {
   const int cadre = 32;
   QRect place = libre.adjusted(0, 0, 0, -cadre);
   if (principale && principale != this) {
+    // The wider side of the main window, when it holds the panes.
     const QRect occupe = principale->frameGeometry();
-    if (libre.right() - occupe.right() >= 1000) place.setLeft(occupe.right() + 1);
+    const int droite = libre.right() - occupe.right(), gauche = occupe.left() - libre.left();
+    if (droite >= 1000 && droite >= gauche)
+      place.setLeft(occupe.right() + 1);
+    else if (gauche >= 1000)
+      place.setRight(occupe.left() - 1);
   }
-  resize(place.size().boundedTo(QSize(1600, 1000)));
-  move(place.topLeft());
+  const QSize taille = place.size().boundedTo(QSize(1600, 1000));
+  resize(taille);
+  // Against the main window on its left side.
+  move(place.right() < libre.right() ? QPoint(place.right() + 1 - taille.width(), place.top()) : place.topLeft());
 }
 
 void TFenetreSimulation::closeEvent(QCloseEvent* evenement) {
@@ -439,7 +448,7 @@ void TFenetreSimulation::closeEvent(QCloseEvent* evenement) {
   }
   QSettings reglages;
   reglages.setValue(CleGeometrie, saveGeometry());
-  reglages.setValue(CleVolets, saveState());
+  reglages.setValue(CleVolets, saveState(VersionVolets));
   SauveReglages();
   sources_.EffaceExecution();
   sources_.DefinitZoneSimulation({});
