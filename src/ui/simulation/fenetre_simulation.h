@@ -1,9 +1,11 @@
 // The simulation window of a project: the program loaded in the debugger,
 // its registers, disassembly, memory, stack, ports, console, counters,
 // breakpoints and watchpoints in panes, the run commands in its tool bar and
-// keys, the run on a thread of its own. The source windows show where it
-// stopped; the breakpoints are theirs (TSourcesOuvertes), the watchpoints and
-// the machine settings are the window's, kept in the project's .sim file.
+// keys, the run on a thread of its own. Its source pane shows where it
+// stopped, and so do the source windows open, none brought forward for it;
+// the breakpoints are theirs (TSourcesOuvertes), the watchpoints and the
+// machine settings are the window's, kept in the project's .sim file. Every
+// assembly of the project hands it its new program.
 #pragma once
 
 #include <QDateTime>
