@@ -9,9 +9,9 @@
 #include <QList>
 #include <QObject>
 #include <QPointer>
-#include <QSet>
 #include <QWidget>
 #include <map>
+#include <optional>
 #include <vector>
 
 #include "execution/reglages_sim.h"
@@ -43,6 +43,10 @@ class TSourcesOuvertes : public QObject {
 
   // New windows open beside this window, never over its message list.
   void DefinitPrincipale(QWidget* principale, QWidget* messages);
+  // While a simulation window is open, windows opened take the place of
+  // these panes of it (its source and stack), so that they never cover its
+  // registers or its disassembly; none given, they open as before.
+  void DefinitZoneSimulation(const QList<QWidget*>& volets);
 
   // The file's window, opened or brought forward, at the 1-based line when
   // one is given; nullptr when the file could not be read (reported).
@@ -87,10 +91,10 @@ class TSourcesOuvertes : public QObject {
   // Where a line of the text the last run read stands now in the file.
   int LigneActuelle(const QString& chemin, int ligneAssemblee) const;
 
-  // The simulation stands at the line of the file: its window opened (or
-  // brought forward without taking the keyboard), the line marked and in
-  // view, statut in its status bar, the mark of every other window cleared.
-  // A file that cannot be read is reported once, until EffaceExecution.
+  // The simulation stands at the line of the file: its window, when open or
+  // once opened, marks the line and has statut in its status bar; no window
+  // is opened or brought forward for it (the simulation window shows the
+  // source). The mark of every other window is cleared.
   void MontreExecution(const QString& chemin, int ligne, const QString& statut);
   // The simulation stands nowhere: every mark cleared.
   void EffaceExecution();
@@ -117,10 +121,11 @@ class TSourcesOuvertes : public QObject {
   QList<QPointer<TFenetreSource>> fenetres_;
   std::vector<TMarque> marques_;
   QPointer<QWidget> principale_, messages_;
+  QList<QPointer<QWidget>> zoneSimulation_;
   TPlacesSources places_;
   QString cheminCommande_;
   int ligneCommande_ = 0;
-  QSet<QString> illisibles_;  // files MontreExecution could not open
+  std::optional<TMarque> execution_;  // where the simulation stands
   // The model tells the windows what it changed (an edit, a run, the
   // simulation moving a breakpoint to its code) through this.
   struct TObservateur : IObservateurProjet {

@@ -9,21 +9,6 @@
 
 namespace korv::ui {
 
-namespace {
-
-// In front of the other windows, the keyboard left where it is.
-void MontreSansActiver(QWidget& fenetre) {
-  fenetre.setWindowState(fenetre.windowState() & ~Qt::WindowMinimized);
-  if (!fenetre.isVisible()) {
-    fenetre.setAttribute(Qt::WA_ShowWithoutActivating);
-    fenetre.show();
-    fenetre.setAttribute(Qt::WA_ShowWithoutActivating, false);
-  }
-  fenetre.raise();
-}
-
-}  // namespace
-
 void TSourcesOuvertes::ConnecteSimulation(TFenetreSource& fenetre) {
   connect(&fenetre, &TFenetreSource::CommandeSimulationDemandee, this,
           [this, f = &fenetre](CommandeSimulation commande) {
@@ -32,6 +17,8 @@ void TSourcesOuvertes::ConnecteSimulation(TFenetreSource& fenetre) {
             emit CommandeSimulationDemandee(commande);
           });
   if (fenetre.Listing()) return;
+  const QString cle = CleFichier(fenetre.Chemin());
+  if (execution_ && execution_->Cle == cle) fenetre.MontreExecution(execution_->Ligne, execution_->Texte);
   SuitDocument(fenetre);
   connect(fenetre.Editeur, &TEditeurSource::PointsArretModifies, this, [this, f = &fenetre] {
     RelevePoints(*f);
@@ -126,20 +113,17 @@ void TSourcesOuvertes::BasculePointArret(const QString& chemin, int ligne) {
 
 void TSourcesOuvertes::MontreExecution(const QString& chemin, int ligne, const QString& statut) {
   const QString cle = CleFichier(chemin);
-  TFenetreSource* cible = Fenetre(chemin);
-  if (!cible && !illisibles_.contains(cle)) {
-    cible = Cree(chemin, false);
-    if (!cible) illisibles_.insert(cle);
+  execution_ = TMarque{cle, ligne, statut};
+  for (TFenetreSource* f : Fenetres()) {
+    if (f->Listing() || CleFichier(f->Chemin()) != cle)
+      f->EffaceExecution();
+    else
+      f->MontreExecution(ligne, statut);
   }
-  for (TFenetreSource* f : Fenetres())
-    if (f != cible) f->EffaceExecution();
-  if (!cible) return;
-  MontreSansActiver(*cible);
-  cible->MontreExecution(ligne, statut);
 }
 
 void TSourcesOuvertes::EffaceExecution() {
-  illisibles_.clear();
+  execution_.reset();
   for (TFenetreSource* f : Fenetres()) f->EffaceExecution();
 }
 
