@@ -273,7 +273,6 @@ void TProjetOuvert::Assemble(TContexteAsm& ctx, const TDemandeAssemblage& demand
   ctx.References = TReferences{};
   passage.FichiersLus = ctx.FichiersLus;
   passage_ = std::move(passage);
-  NoteAssemblage(superpose);
 
   programmeDuPassage_ = false;
   raisonSansProgramme_.clear();
@@ -291,6 +290,8 @@ void TProjetOuvert::Assemble(TContexteAsm& ctx, const TDemandeAssemblage& demand
     if (PrendImage(ctx, nom, *programme, raisonSansProgramme_) == IssueChargement::Charge) {
       programme_ = std::move(programme);
       programmeDuPassage_ = nouveau = true;
+      // The lines its map knows are those this run read.
+      NoteAssemblage(superpose);
     }
   }
   Signale([](IObservateurProjet& o) { o.PassageTermine(); });

@@ -4,13 +4,14 @@
 // and watchpoints, the last run's record and the program loaded from it.
 // Front ends observe it instead of keeping copies.
 //
-// The lines of the last run: the run's map knows each statement by its line
-// in the text the run read. Edits made since move lines; for each file the
-// model keeps where each line of that text stands now (LigneActuelle), and
-// for each breakpoint the line the run had it at (LignesAssemblees), so the
-// engine is given lines its map knows and the user sees them where the text
-// went. A file stays edited until the next run, even when the edits are
-// undone or saved.
+// The lines of the last run that gave the program: its map knows each
+// statement by its line in the text that run read. Edits made since move
+// lines; for each file the model keeps where each line of that text stands
+// now (LigneActuelle), and for each breakpoint the line that run had it at
+// (LignesAssemblees), so the engine is given lines its map knows and the user
+// sees them where the text went. A file stays edited until the next run that
+// gives a program, even when the edits are undone or saved; a failed run, or
+// one without the map, keeps the program and so the lines.
 //
 // One thread: the model is used from the thread of its front end.
 #pragma once
@@ -130,7 +131,8 @@ class TProjetOuvert {
   void NoteEnregistre(const std::string& chemin);
 
   // --- Lines since the last run.
-  // A text of the file changed since the run read it, saved or not.
+  // A text of the file changed since the run of the program read it, saved
+  // or not.
   bool EditeDepuisAssemblage(const std::string& chemin) const;
   // Where a line of the text the last run read stands now.
   int LigneActuelle(const std::string& chemin, int ligneAssemblee) const;
@@ -182,7 +184,8 @@ class TProjetOuvert {
   ISystemeFichiers& Fichiers() { return fichiers_; }
   // Assembles the project of the context's owner (its options set) and
   // keeps the record; a run with AvecProgramme that succeeds gives the new
-  // program, a failed one keeps the last good one. The context's messages
+  // program (and its lines: NoteAssemblage), a failed one keeps the last
+  // good one. The context's messages
   // of the run stay in it too (a front end's list shows them row for row).
   void Assemble(TContexteAsm& ctx, const TDemandeAssemblage& demande);
   const TDernierPassage& DernierPassage() const { return passage_; }
@@ -194,10 +197,10 @@ class TProjetOuvert {
   bool ProgrammeDuPassage() const { return programmeDuPassage_; }
   // Why the last run gave no program; empty when it gave one.
   const std::string& RaisonSansProgramme() const { return raisonSansProgramme_; }
-  // For a front end that ran the assembly itself: the run read the files
-  // (or, with textesOuverts, the documents' texts); every file counts as
-  // unedited since but the documents whose texts it did not read, whose
-  // lines follow their file's.
+  // For a front end that ran the assembly itself and took its program: the
+  // run read the files (or, with textesOuverts, the documents' texts); every
+  // file counts as unedited since but the documents whose texts it did not
+  // read, whose lines follow their file's.
   void NoteAssemblage(bool textesOuverts);
 
  private:

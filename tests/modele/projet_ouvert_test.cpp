@@ -135,6 +135,34 @@ TEST_F(ProjetOuvertTest, UnAssemblageEchoueGardeLeDernierBonProgramme) {
   EXPECT_FALSE(modele.ProgrammeDuPassage());
 }
 
+TEST_F(ProjetOuvertTest, UnAssemblageSansNouveauProgrammeGardeSesLignes) {
+  Assemble();
+  Ouvre();
+  modele.BasculePointArret(Chemin(), 6);
+  ASSERT_TRUE(modele.Edite(Chemin(), {{1, 0}, {1, 0}, " NOP\n"}));
+  modele.NoteEnregistre(Chemin());
+  dossier.Ecrit("prog.asm", " NOP\n" + Prog);
+  // The program loaded is still the first run's: its map knows line 6.
+  struct Cas {
+    const char* nom;
+    std::string source;
+    bool avecProgramme;
+  } cas[] = {{"Echoue", " MVI A,\n" + Prog, true}, {"SansLaCarte", " NOP\n" + Prog, false}};
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.nom);
+    dossier.Ecrit("prog.asm", c.source);
+    modele.Assemble(ctx, {c.avecProgramme, false});
+    EXPECT_FALSE(modele.ProgrammeDuPassage());
+    EXPECT_TRUE(modele.EditeDepuisAssemblage(Chemin()));
+    EXPECT_EQ(modele.LignesAssemblees(), std::vector<int>{6});
+    EXPECT_EQ(modele.LigneActuelle(Chemin(), 6), 7);
+  }
+  dossier.Ecrit("prog.asm", " NOP\n" + Prog);
+  Assemble();
+  EXPECT_FALSE(modele.EditeDepuisAssemblage(Chemin()));
+  EXPECT_EQ(modele.LignesAssemblees(), std::vector<int>{7});
+}
+
 TEST_F(ProjetOuvertTest, LesTextesOuvertsSontAssemblesAuLieuDeLeursFichiers) {
   Ouvre();
   ASSERT_TRUE(modele.Edite(Chemin(), {{3, 13}, {3, 14}, "55H"}));
