@@ -264,9 +264,8 @@ void TProjetOuvert::Assemble(TContexteAsm& ctx, const TDemandeAssemblage& demand
     passage.Erreur = err.what();
   }
   fichiers_.RetireTout();
-  if (passage.Erreur.empty()) passage.Erreur = ctx.EchecEcriture;
-  passage.Reussi = passage.Erreur.empty() && ctx.CptErr == 0 && !ctx.Fatal &&
-                   !ctx.ArretVerifications;
+  passage.Reussi = passage.Erreur.empty() && ctx.EchecEcriture.empty() && ctx.CptErr == 0 &&
+                   !ctx.Fatal && !ctx.ArretVerifications;
   passage.Messages.assign(ctx.Messages.begin() + static_cast<std::ptrdiff_t>(std::min(debut, ctx.Messages.size())),
                           ctx.Messages.end());
   passage.References = std::move(ctx.References);
@@ -280,9 +279,10 @@ void TProjetOuvert::Assemble(TContexteAsm& ctx, const TDemandeAssemblage& demand
   if (!demande.AvecProgramme) {
     raisonSansProgramme_ = "Assemblé sans la carte : aucun programme à simuler";
   } else if (!passage_.Reussi) {
-    raisonSansProgramme_ = passage_.Erreur.empty()
-                               ? "L'assemblage a échoué : le dernier programme assemblé sans erreur est gardé"
-                               : passage_.Erreur;
+    raisonSansProgramme_ = !passage_.Erreur.empty()   ? passage_.Erreur
+                           : !ctx.EchecEcriture.empty() ? ctx.EchecEcriture
+                                                        : "L'assemblage a échoué : le dernier programme "
+                                                          "assemblé sans erreur est gardé";
   } else {
     auto programme = std::make_shared<TProgramme>();
     const std::string nom =

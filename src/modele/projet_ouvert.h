@@ -61,7 +61,9 @@ struct TDernierPassage {
   bool Fait = false;     // a run was made
   bool Reussi = false;   // without error, fatal or not, and its outputs written
   bool TextesOuverts = false;  // the open documents' texts were read, not their files
-  std::string Erreur;    // a file that could not be read or written; empty if none
+  // The file that could not be read or written and ended the run, with the
+  // reason; empty if none.
+  std::string Erreur;
   std::vector<EntreeMessage> Messages;  // this run's entries
   TReferences References;
   std::vector<std::string> FichiersLus;
