@@ -19,7 +19,7 @@ using nlohmann::json;
 // An attribute's value as text: a string as it is, a number in decimal.
 bool Texte(const json& v, std::string& texte) {
   if (v.is_string()) texte = v.get<std::string>();
-  else if (v.is_number_unsigned()) texte = std::to_string(v.get<std::uint64_t>());
+  else if (v.is_number_integer() && v.get<std::int64_t>() >= 0) texte = std::to_string(v.get<std::int64_t>());
   else return false;
   return true;
 }
