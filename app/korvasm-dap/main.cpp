@@ -20,7 +20,12 @@ constexpr const char* Aide =
     "Utilisation : korvasm-dap [--stdio]\n"
     "\n"
     "Adaptateur de débogage (Debug Adapter Protocol) du simulateur 8085 : un éditeur\n"
-    "le lance et lui parle sur l'entrée et la sortie standard. Voir korvasm-dap(1).\n";
+    "le lance et lui parle sur l'entrée et la sortie standard. Voir korvasm-dap(1).\n"
+    "\n"
+    "Options :\n"
+    "  --stdio         parler sur l'entrée et la sortie standard (toujours le cas)\n"
+    "  -h, --help      afficher cette aide\n"
+    "  -V, --version   afficher la version\n";
 
 std::size_t Lit(char* tampon, std::size_t n) {
   for (;;) {
