@@ -228,6 +228,7 @@ test('pause arrête une boucle sans fin en moins de 50 ms', async () => {
   await dc.configurationDoneRequest();
   await sortie;
   const mesures = [];
+  let instructions = 0;
   for (let i = 0; i < 5; i++) {
     await new Promise((r) => setTimeout(r, 20));
     const arret = dc.waitForEvent('stopped');
@@ -236,6 +237,10 @@ test('pause arrête une boucle sans fin en moins de 50 ms', async () => {
     const e = await arret;
     mesures.push(Number(process.hrtime.bigint() - debut) / 1e6);
     assert.strictEqual(e.body.reason, 'pause');
+    // It ran meanwhile.
+    const n = Number((await variable('Compteurs', 'Instructions')).value);
+    assert.ok(n > instructions, `${n} instructions après ${instructions}`);
+    instructions = n;
     await dc.continueRequest({ threadId: 1 });
   }
   const pire = Math.max(...mesures);
@@ -289,6 +294,14 @@ test('une écriture en mémoire morte est une exception', async () => {
   assert.match(e.body.description, /mémoire morte à 0F000H/);
   const info = await dc.exceptionInfoRequest({ threadId: 1 });
   assert.match(info.body.description, /mémoire morte/);
+});
+
+test("la limite d'états T est une exception", async () => {
+  await arreteAEntree(projet(), { maxEtats: 100000 });
+  const e = await continueJusquA('exception');
+  assert.match(e.body.description, /Limite d'états T/);
+  const compte = Number((await variable('Compteurs', 'États T')).value);
+  assert.ok(compte >= 100000 && compte < 100020, String(compte));
 });
 
 test('un HLT que rien ne réveille, puis exited avec le code de korvasm-sim et terminated', async () => {

@@ -86,6 +86,7 @@ TEST(Lancement, TheAttributesOverrideTheSimFileAndAWrongOneIsNamed) {
       {{{"console", 256}}, "console"},        {{{"chargement", "10000H"}}, "chargement"},
       {{{"tempsReel", 1}}, "tempsReel"},      {{{"stopOnEntry", "oui"}}, "stopOnEntry"},
       {{{"debut", ""}}, "debut"},             {{{"cwd", 3}}, "cwd"},
+      {{{"maxEtats", 0}}, "maxEtats"},        {{{"maxEtats", "beaucoup"}}, "maxEtats"},
   };
   for (auto [args, attribut] : fautes) {
     args["program"] = prj;

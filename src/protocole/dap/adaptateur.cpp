@@ -195,6 +195,7 @@ void TAdaptateur::Charge() {
     throw ErreurRequete(erreur);
   }
   debogueur_ = std::make_unique<TDebogueur>(std::move(programme), reglages, console_.get());
+  if (lancement_->MaxEtats) debogueur_->Session().LimiteEtats = *lancement_->MaxEtats;
   etat_ = Etat::Arrete;
   halteFinale_ = false;
   AppliquePointsSource();

@@ -135,6 +135,7 @@ class TAdaptateur {
   json DecritPointSource(std::size_t i) const;
   json DecritPointAdresse(const TPointAdresse& p) const;
   TPointAdresse LitPointAdresse(const json& b, bool fonction);
+  void RemplacePointsAdresse(const json& a, json& c, std::vector<TPointAdresse>& liste, bool fonction);
   void AppliquePointsAdresse();
   void VideSortie();
 
@@ -156,7 +157,7 @@ class TAdaptateur {
   mutable std::mutex verrou_;
   std::condition_variable reveil_;
   std::thread fil_;
-  bool quitte_ = false;
+  std::atomic<bool> quitte_{false};
   Etat etat_ = Etat::Attente;
   std::optional<CommandeExecution> commande_;  // the command for the run's thread
   bool entree_ = false;  // stepping in: instructions until the line changes

@@ -118,6 +118,15 @@ bool LitReglagesLancement(const json& a, TLancement& l, std::string& erreur) {
       return false;
     }
   }
+  if (auto it = a.find("maxEtats"); it != a.end() && !it->is_null()) {
+    std::string t;
+    std::uint64_t n = 0;
+    if (!Texte(*it, t) || !LitNombre(t, n) || n == 0) {
+      erreur = "« maxEtats » : un nombre d'états T plus grand que 0 est attendu";
+      return false;
+    }
+    l.MaxEtats = n;
+  }
   if (auto it = a.find("horloge"); it != a.end() && !it->is_null() && !LitHorloge(*it, r.Horloge)) {
     erreur = "« horloge » : une fréquence en MHz est attendue, par exemple 3.072 ou \"3,072\"";
     return false;

@@ -26,6 +26,8 @@ struct TLancement {
   // Read from the settings but applied once the program's symbols are
   // known: a start address may be a label.
   std::optional<std::string> Debut;
+  // The run stops, as the program's error, once it has taken that many T-states.
+  std::optional<std::uint64_t> MaxEtats;
 };
 
 // Reads the launch attributes over the .sim file of a project (or the

@@ -168,22 +168,20 @@ void TAdaptateur::AppliquePointsAdresse() {
   debogueur_->DefinitPointsAdresse(points);
 }
 
-void TAdaptateur::PointsFonction(const json& a, json& c) {
-  auto v = Verrouille();
-  pointsFonction_.clear();
-  for (const auto& b : a.at("breakpoints")) pointsFonction_.push_back(LitPointAdresse(b, true));
-  AppliquePointsAdresse();
-  c["breakpoints"] = json::array();
-  for (const auto& p : pointsFonction_) c["breakpoints"].push_back(DecritPointAdresse(p));
-}
+void TAdaptateur::PointsFonction(const json& a, json& c) { RemplacePointsAdresse(a, c, pointsFonction_, true); }
 
 void TAdaptateur::PointsInstruction(const json& a, json& c) {
+  RemplacePointsAdresse(a, c, pointsInstruction_, false);
+}
+
+// The breakpoints on labels, or those on instructions, replaced.
+void TAdaptateur::RemplacePointsAdresse(const json& a, json& c, std::vector<TPointAdresse>& liste, bool fonction) {
   auto v = Verrouille();
-  pointsInstruction_.clear();
-  for (const auto& b : a.at("breakpoints")) pointsInstruction_.push_back(LitPointAdresse(b, false));
+  liste.clear();
+  for (const auto& b : a.at("breakpoints")) liste.push_back(LitPointAdresse(b, fonction));
   AppliquePointsAdresse();
   c["breakpoints"] = json::array();
-  for (const auto& p : pointsInstruction_) c["breakpoints"].push_back(DecritPointAdresse(p));
+  for (const auto& p : liste) c["breakpoints"].push_back(DecritPointAdresse(p));
 }
 
 // A program's errors always stop the run: there is no filter to choose.
