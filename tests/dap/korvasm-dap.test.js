@@ -381,6 +381,34 @@ test("la console de débogage tape ce que lit le programme", async () => {
   assert.strictEqual(cadre.line, 7);
 });
 
+test('un fichier HEX sans sources : points sur les instructions, pas sur les lignes', async () => {
+  await arreteAEntree(fixture('lettre.hex'));
+  const [cadre] = await pile();
+  assert.strictEqual(cadre.instructionPointerReference, '0x0100');
+  assert.strictEqual(cadre.source, undefined);
+  const ligne = await pointArret(fixture('lettre.asm'), 1);
+  assert.strictEqual(ligne.verified, false);
+  assert.match(ligne.message, /pas de sources/);
+  const sortie = dc.assertOutput('stdout', 'A');
+  const i = await dc.customRequest('setInstructionBreakpoints', { breakpoints: [{ instructionReference: '0x0102' }] });
+  assert.strictEqual(i.body.breakpoints[0].verified, true);
+  await continueJusquA('instruction breakpoint');
+  assert.strictEqual((await variable('Registres', 'A')).value, '41H (65)');
+  await continueJusquA('HLT');
+  await sortie;
+});
+
+test('un programme CP/M .com : sa sortie, puis sa fin et exited', async () => {
+  const sortie = dc.assertOutput('stdout', 'Bonjour');
+  await arreteAEntree(fixture('bonjour.com'));
+  assert.strictEqual((await pile())[0].instructionPointerReference, '0x0100');
+  await continueJusquA('fin');
+  await sortie;
+  const fin = dc.waitForEvent('exited');
+  await dc.continueRequest({ threadId: 1 });
+  assert.strictEqual((await fin).body.exitCode, 0);
+});
+
 test('terminate met fin à la session', async () => {
   await dc.launch({ program: projet() });
   await dc.configurationDoneRequest();
