@@ -1,5 +1,7 @@
 // Breakpoints: on source lines bound through the run's map, on labels, on
 // instructions' addresses, and on memory (the debugger's watchpoints).
+#include <algorithm>
+
 #include "execution/nombre.h"
 #include "protocole/dap/adaptateur.h"
 #include "protocole/dap/erreur.h"
@@ -59,7 +61,8 @@ void TAdaptateur::PointsSource(const json& a, json& c) {
     TPointSource p;
     p.Id = idSuivant_++;
     p.Point.Fichier = chemin;
-    p.Point.Ligne = b.at("line").get<int>() + (lignesDepuisUn_ ? 0 : 1);
+    const auto ligne = b.at("line").get<std::int64_t>() + (lignesDepuisUn_ ? 0 : 1);
+    p.Point.Ligne = static_cast<int>(std::clamp<std::int64_t>(ligne, 0, 1 << 30));
     p.Point.Condition = b.value("condition", std::string());
     p.Journal = b.value("logMessage", std::string());
     if (!LitSeuil(b.value("hitCondition", std::string()), p.Point.Seuil, p.Refus)) p.Point.Actif = false;
