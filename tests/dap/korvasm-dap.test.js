@@ -170,6 +170,17 @@ test('next passe un appel de macro en entier, et la console sort en UTF-8', asyn
   await sortie;
 });
 
+test("un appel fait dans une macro : le cadre est à la ligne d'appel, la ligne du corps dans son nom", async () => {
+  await arreteAEntree();
+  await dc.setFunctionBreakpointsRequest({ breakpoints: [{ name: 'AFFICHE' }] });
+  await continueJusquA('function breakpoint');
+  const cadres = await pile();
+  assert.strictEqual(cadres[0].source.path, path.join(dossier, 'exemple', 'affiche.asm'));
+  assert.strictEqual(cadres[1].source.path, horloge());
+  assert.strictEqual(cadres[1].line, 24);
+  assert.match(cadres[1].name, /ECRIS horloge\.asm:9$/);
+});
+
 test("stepIn entre dans un autre module, stepOut revient à l'appelant", async () => {
   await arreteAEntree();
   await pointArret(horloge(), 36);
