@@ -259,6 +259,20 @@ test('pause arrête une boucle sans fin en moins de 50 ms', async () => {
   assert.ok(pire < 50, `pause en ${pire.toFixed(1)} ms`);
 });
 
+test("en temps réel, le programme ne va pas plus vite que l'horloge", async () => {
+  await arreteAEntree(projet(), { tempsReel: true, horloge: '3,072' });
+  const debut = process.hrtime.bigint();
+  await dc.continueRequest({ threadId: 1 });
+  await new Promise((r) => setTimeout(r, 200));
+  const arret = dc.waitForEvent('stopped');
+  await dc.pauseRequest({ threadId: 1 });
+  await arret;
+  const reel = Number(process.hrtime.bigint() - debut) / 1e9;
+  const simule = Number((await variable('Compteurs', 'États T')).value) / 3072000;
+  assert.ok(simule > 0, 'le programme a tourné');
+  assert.ok(simule <= reel * 1.05 + 0.01, `${simule} s simulées en ${reel} s`);
+});
+
 test('readMemory et disassemble, avec symboles et lignes', async () => {
   await arreteAEntree();
   const [cadre] = await pile();

@@ -89,8 +89,11 @@ bool TAdaptateur::ExecuteCommande(std::unique_lock<std::mutex>& v) {
   const auto debut = std::chrono::steady_clock::now();
   const std::uint64_t etatsDebut = d.Session().Cpu.Etats;
   const auto depart = d.Lieu(d.Session().Cpu.Reg.PC);
+  // In real time, slices of 5 ms at the clock: the run is never ahead of it by more.
+  const std::uint64_t tranche =
+      d.Reglages().TempsReel ? std::max<std::uint64_t>(d.Reglages().Horloge / 200, 100) : TrancheEtats;
   for (;;) {
-    const bool fini = d.Avance(TrancheEtats);
+    const bool fini = d.Avance(tranche);
     VideSortie();
     if (quitte_) return false;
     if (fini && !Reprend(commande, entree, v)) {
