@@ -384,10 +384,22 @@ test('goto place PC sur une ligne, restart recommence', async () => {
   await dc.gotoRequest({ threadId: 1, targetId: cible.id });
   assert.strictEqual((await arret).body.reason, 'goto');
   assert.strictEqual((await pile())[0].line, 27);
+  // The source changed: restart assembles it again and runs the new program,
+  // its breakpoints bound again and the client told where they went.
+  const bp = await pointArret(horloge(), 36);
+  fs.writeFileSync(horloge(), '; une ligne de plus\n' + fs.readFileSync(horloge(), 'latin1'), 'latin1');
   const entree = dc.waitForEvent('stopped');
+  const change = dc.waitForEvent('breakpoint');
   await dc.restartRequest({});
   assert.strictEqual((await entree).body.reason, 'entry');
-  assert.strictEqual((await pile())[0].line, 23);
+  assert.strictEqual((await pile())[0].line, 24);
+  const b = (await change).body;
+  assert.strictEqual(b.reason, 'changed');
+  assert.strictEqual(b.breakpoint.id, bp.id);
+  assert.strictEqual(b.breakpoint.line, 36);
+  await continueJusquA('breakpoint');
+  assert.strictEqual((await pile())[0].line, 36);
+  assert.match((await pile())[0].name, /^COPIE/);
 });
 
 test("la console de débogage tape ce que lit le programme", async () => {

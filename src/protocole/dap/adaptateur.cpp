@@ -192,11 +192,7 @@ void TAdaptateur::Charge() {
   if (lancement_->MaxEtats) debogueur_->Session().LimiteEtats = *lancement_->MaxEtats;
   etat_ = Etat::Arrete;
   halteFinale_ = false;
-  AppliquePointsSource();
-  AppliquePointsAdresse();
-  std::vector<TSurveillanceMemoire> surveillances;
-  for (const auto& p : pointsDonnees_) surveillances.push_back(p.Surveillance);
-  debogueur_->DefinitSurveillances(surveillances);
+  LiePoints();
 }
 
 void TAdaptateur::ConfigurationFaite(const json&, json&) {

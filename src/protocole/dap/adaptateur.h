@@ -64,6 +64,7 @@ class TAdaptateur {
     bool Fonction = false;  // by a label, else an instruction's address
     std::optional<TPointArretAdresse> Point;  // none when refused
     std::string Refus;
+    json Demande;  // as the client set it, to bind it again to a new program
   };
   struct TPointDonnees {
     int Id = 0;
@@ -132,9 +133,10 @@ class TAdaptateur {
   bool JournalPoints();
   std::string Interpole(const std::string& modele) const;
   void AppliquePointsSource();
+  void LiePoints();
   json DecritPointSource(std::size_t i) const;
   json DecritPointAdresse(const TPointAdresse& p) const;
-  TPointAdresse LitPointAdresse(const json& b, bool fonction);
+  TPointAdresse LitPointAdresse(const json& b, bool fonction, int id);
   void RemplacePointsAdresse(const json& a, json& c, std::vector<TPointAdresse>& liste, bool fonction);
   void AppliquePointsAdresse();
   void VideSortie();

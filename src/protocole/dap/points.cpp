@@ -74,6 +74,22 @@ void TAdaptateur::PointsSource(const json& a, json& c) {
   for (std::size_t i : indices) c["breakpoints"].push_back(DecritPointSource(i));
 }
 
+// Every breakpoint bound to the program just loaded, the client told where
+// each went.
+void TAdaptateur::LiePoints() {
+  AppliquePointsSource();
+  for (auto* liste : {&pointsFonction_, &pointsInstruction_})
+    for (auto& p : *liste) p = LitPointAdresse(p.Demande, p.Fonction, p.Id);
+  AppliquePointsAdresse();
+  std::vector<TSurveillanceMemoire> surveillances;
+  for (const auto& p : pointsDonnees_) surveillances.push_back(p.Surveillance);
+  debogueur_->DefinitSurveillances(surveillances);
+  auto change = [this](const json& b) { Evenement("breakpoint", {{"reason", "changed"}, {"breakpoint", b}}); };
+  for (std::size_t i = 0; i < pointsSource_.size(); ++i) change(DecritPointSource(i));
+  for (const auto* liste : {&pointsFonction_, &pointsInstruction_})
+    for (const auto& p : *liste) change(DecritPointAdresse(p));
+}
+
 void TAdaptateur::AppliquePointsSource() {
   if (!debogueur_) return;
   std::vector<TPointArretSource> points;
@@ -108,10 +124,11 @@ json TAdaptateur::DecritPointSource(std::size_t i) const {
   return b;
 }
 
-TAdaptateur::TPointAdresse TAdaptateur::LitPointAdresse(const json& b, bool fonction) {
+TAdaptateur::TPointAdresse TAdaptateur::LitPointAdresse(const json& b, bool fonction, int id) {
   TPointAdresse p;
-  p.Id = idSuivant_++;
+  p.Id = id;
   p.Fonction = fonction;
+  p.Demande = b;
   TPointArretAdresse point;
   point.Condition = b.value("condition", std::string());
   if (!LitSeuil(b.value("hitCondition", std::string()), point.Seuil, p.Refus)) return p;
@@ -181,7 +198,7 @@ void TAdaptateur::PointsInstruction(const json& a, json& c) {
 void TAdaptateur::RemplacePointsAdresse(const json& a, json& c, std::vector<TPointAdresse>& liste, bool fonction) {
   auto v = Verrouille();
   liste.clear();
-  for (const auto& b : a.at("breakpoints")) liste.push_back(LitPointAdresse(b, fonction));
+  for (const auto& b : a.at("breakpoints")) liste.push_back(LitPointAdresse(b, fonction, idSuivant_++));
   AppliquePointsAdresse();
   c["breakpoints"] = json::array();
   for (const auto& p : liste) c["breakpoints"].push_back(DecritPointAdresse(p));
