@@ -161,7 +161,7 @@ test('un point de journal écrit ses expressions sans arrêter', async () => {
 test('next passe un appel de macro en entier, et la console sort en UTF-8', async () => {
   await arreteAEntree();
   const sortie = dc.assertOutput('stdout', 'Horloge assemblée le ');
-  await pas('nextRequest');
+  assert.strictEqual((await pas('nextRequest')).body.description, 'Ligne exécutée');
   assert.strictEqual((await pile())[0].line, 24);
   await pas('nextRequest');
   const [cadre] = await pile();
@@ -189,9 +189,11 @@ test("stepIn entre dans un autre module, stepOut revient à l'appelant", async (
   let [cadre] = await pile();
   assert.strictEqual(cadre.source.path, temps());
   assert.strictEqual(cadre.line, 5);
-  await pas('stepInRequest', { granularity: 'instruction' });
+  const instruction = await pas('stepInRequest', { granularity: 'instruction' });
+  assert.strictEqual(instruction.body.description, 'Instruction exécutée');
   assert.strictEqual((await pile())[0].line, 6);
-  await pas('stepOutRequest');
+  const sortie = await pas('stepOutRequest');
+  assert.strictEqual(sortie.body.description, "Retour à l'appelant");
   [cadre] = await pile();
   assert.strictEqual(cadre.source.path, horloge());
   assert.strictEqual(cadre.line, 37);

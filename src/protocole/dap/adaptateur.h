@@ -125,7 +125,7 @@ class TAdaptateur {
   void Execute();
   bool ExecuteCommande(std::unique_lock<std::mutex>& verrou);
   bool Reprend(CommandeExecution commande, bool entree, std::unique_lock<std::mutex>& verrou);
-  void TermineCommande();
+  void TermineCommande(CommandeExecution commande);
   void Interrompt(std::unique_lock<std::mutex>& verrou);
   void AnnonceArret(const std::string& raison, const std::string& texte, const json& points = json::array());
   void AnnonceFin(int code);

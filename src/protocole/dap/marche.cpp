@@ -102,7 +102,7 @@ bool TAdaptateur::ExecuteCommande(std::unique_lock<std::mutex>& v) {
       const bool autreLigne = !lieu || !depart || lieu->Fichier != depart->Fichier || lieu->Ligne != depart->Ligne;
       if (!(entree && d.Arret().Fait && (!autreLigne || d.AdresseLigne(lieu->Fichier, lieu->Ligne) != d.Session().Cpu.Reg.PC)) ||
           pauseDemandee_) {
-        TermineCommande();
+        TermineCommande(commande);
         return true;
       }
       d.Commence(commande);
@@ -141,13 +141,19 @@ bool TAdaptateur::Reprend(CommandeExecution commande, bool, std::unique_lock<std
 }
 
 // The stop of the command just ended, as the client is told of it. Under the lock.
-void TAdaptateur::TermineCommande() {
+void TAdaptateur::TermineCommande(CommandeExecution commande) {
   const TArretDebogage& a = debogueur_->Arret();
   if (etat_ == Etat::Termine) return;
   etat_ = Etat::Arrete;
   if (std::exchange(arretSilencieux_, false)) return;
   json ids = json::array();
-  if (a.Fait) return AnnonceArret("step", a.Texte);
+  if (a.Fait) {
+    // The debugger names what a step out did; the client is told what a step did.
+    const char* texte = commande == CommandeExecution::Sortie ? nullptr
+                        : commande == CommandeExecution::Instruction && !entree_ ? "Instruction exécutée"
+                                                                                 : "Ligne exécutée";
+    return AnnonceArret("step", texte ? texte : a.Texte);
+  }
   if (a.ErreurProgramme) {
     derniereException_ = a.Texte;
     return AnnonceArret("exception", a.Texte);
