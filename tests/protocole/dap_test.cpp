@@ -93,6 +93,11 @@ TEST(Lancement, TheAttributesOverrideTheSimFileAndAWrongOneIsNamed) {
     EXPECT_FALSE(LitLancement(args, l, erreur)) << args.dump();
     EXPECT_NE(erreur.find(std::string("« ") + attribut + " »"), std::string::npos) << erreur;
   }
+  // A .sim file that cannot be read gives the defaults, and says so.
+  d.Ecrit("p.sim", "ceci n'est pas un fichier de réglages\n");
+  ASSERT_TRUE(LitLancement({{"program", prj}}, l, erreur)) << erreur;
+  EXPECT_EQ(l.Reglages, TReglagesSim{});
+  EXPECT_NE(l.Avertissement.find("réglages par défaut"), std::string::npos) << l.Avertissement;
   EXPECT_FALSE(LitLancement(nlohmann::json::object(), l, erreur));
   EXPECT_NE(erreur.find("« program »"), std::string::npos) << erreur;
 }

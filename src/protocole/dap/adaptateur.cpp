@@ -166,6 +166,8 @@ void TAdaptateur::Lance(const json& a, json&) {
   auto v = Verrouille();
   if (debogueur_) throw ErreurRequete("Un programme est déjà lancé");
   lancement_ = std::move(lancement);
+  if (!lancement_->Avertissement.empty())
+    Evenement("output", {{"category", "stderr"}, {"output", lancement_->Avertissement + "\n"}});
   Charge();
   apres_ = [this] { Evenement("initialized"); };
 }

@@ -197,10 +197,8 @@ bool LitLancement(const json& arguments, TLancement& lancement, std::string& err
   }
   if (!LitBooleen(arguments, "stopOnEntry", lancement.ArretEntree, erreur)) return false;
   std::string message;
-  if (!LitReglages(CheminReglages(lancement.Programme), lancement.Reglages, message)) {
-    erreur = message;
-    return false;
-  }
+  if (!LitReglages(CheminReglages(lancement.Programme), lancement.Reglages, message))
+    lancement.Avertissement = message + " : réglages par défaut";
   // The client sets its own breakpoints and watchpoints.
   lancement.Reglages.PointsArret.clear();
   lancement.Reglages.Surveillances.clear();

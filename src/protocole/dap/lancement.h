@@ -28,6 +28,8 @@ struct TLancement {
   std::optional<std::string> Debut;
   // The run stops, as the program's error, once it has taken that many T-states.
   std::optional<std::uint64_t> MaxEtats;
+  // Why the .sim file was not read (the defaults are taken then).
+  std::string Avertissement;
 };
 
 // Reads the launch attributes over the .sim file of a project (or the
