@@ -448,6 +448,16 @@ test('un programme CP/M .com : sa sortie, puis sa fin et exited', async () => {
   assert.strictEqual((await fin).body.exitCode, 0);
 });
 
+test("noDebug : le programme va jusqu'au bout sans s'arrêter à ses points d'arrêt", async () => {
+  const initialise = dc.waitForEvent('initialized');
+  await dc.launch({ program: fixture('halte.prj'), noDebug: true });
+  await initialise;
+  await pointArret(fixture('halte.asm'), 4);
+  const fin = dc.waitForEvent('stopped');
+  await dc.configurationDoneRequest();
+  assert.strictEqual((await fin).body.reason, 'HLT');
+});
+
 test('terminate met fin à la session', async () => {
   await dc.launch({ program: projet() });
   await dc.configurationDoneRequest();

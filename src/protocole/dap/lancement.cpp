@@ -195,7 +195,9 @@ bool LitLancement(const json& arguments, TLancement& lancement, std::string& err
     }
     lancement.Dossier = CheminEntier(cwd->get<std::string>());
   }
-  if (!LitBooleen(arguments, "stopOnEntry", lancement.ArretEntree, erreur)) return false;
+  if (!LitBooleen(arguments, "stopOnEntry", lancement.ArretEntree, erreur) ||
+      !LitBooleen(arguments, "noDebug", lancement.SansDebogage, erreur))
+    return false;
   std::string message;
   if (!LitReglages(CheminReglages(lancement.Programme), lancement.Reglages, message))
     lancement.Avertissement = message + " : réglages par défaut";

@@ -22,6 +22,7 @@ struct TLancement {
   // `cwd`, or the program's folder.
   std::string Dossier;
   bool ArretEntree = false;
+  bool SansDebogage = false;  // `noDebug`: run, no breakpoint stops it
   TReglagesSim Reglages;
   // Read from the settings but applied once the program's symbols are
   // known: a start address may be a label.

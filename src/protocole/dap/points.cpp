@@ -82,7 +82,8 @@ void TAdaptateur::LiePoints() {
     for (auto& p : *liste) p = LitPointAdresse(p.Demande, p.Fonction, p.Id);
   AppliquePointsAdresse();
   std::vector<TSurveillanceMemoire> surveillances;
-  for (const auto& p : pointsDonnees_) surveillances.push_back(p.Surveillance);
+  if (!lancement_->SansDebogage)
+    for (const auto& p : pointsDonnees_) surveillances.push_back(p.Surveillance);
   debogueur_->DefinitSurveillances(surveillances);
   auto change = [this](const json& b) { Evenement("breakpoint", {{"reason", "changed"}, {"breakpoint", b}}); };
   for (std::size_t i = 0; i < pointsSource_.size(); ++i) change(DecritPointSource(i));
@@ -94,6 +95,8 @@ void TAdaptateur::AppliquePointsSource() {
   if (!debogueur_) return;
   std::vector<TPointArretSource> points;
   for (const auto& p : pointsSource_) points.push_back(p.Point);
+  if (lancement_ && lancement_->SansDebogage)
+    for (auto& p : points) p.Actif = false;
   debogueur_->DefinitPointsArret(points);
 }
 
@@ -181,7 +184,7 @@ void TAdaptateur::AppliquePointsAdresse() {
   idsAdresse_.clear();
   for (const auto* liste : {&pointsFonction_, &pointsInstruction_})
     for (const auto& p : *liste)
-      if (p.Point) {
+      if (p.Point && !lancement_->SansDebogage) {
         points.push_back(*p.Point);
         idsAdresse_.push_back(p.Id);
       }
@@ -266,7 +269,7 @@ void TAdaptateur::PointsDonnees(const json& a, json& c) {
     }
     c["breakpoints"].push_back(r);
   }
-  if (debogueur_) debogueur_->DefinitSurveillances(surveillances);
+  if (debogueur_ && !lancement_->SansDebogage) debogueur_->DefinitSurveillances(surveillances);
 }
 
 }  // namespace korv::dap
