@@ -275,6 +275,21 @@ test("en temps réel, le programme ne va pas plus vite que l'horloge", async () 
   assert.ok(simule <= reel * 1.05 + 0.01, `${simule} s simulées en ${reel} s`);
 });
 
+test("pause arrête aussi un programme qu'un point de journal interrompt sans cesse", async () => {
+  await arreteAEntree();
+  await pointArret(temps(), 7, { logMessage: 'DE={DE}', condition: '(E AND 3FH) = 0' });
+  let journaux = 0;
+  dc.on('output', (e) => { if (e.body.output.startsWith('DE=')) journaux++; });
+  await dc.continueRequest({ threadId: 1 });
+  while (journaux < 20) await new Promise((r) => setTimeout(r, 5));
+  const arret = dc.waitForEvent('stopped');
+  const debut = process.hrtime.bigint();
+  await dc.pauseRequest({ threadId: 1 });
+  assert.strictEqual((await arret).body.reason, 'pause');
+  const ms = Number(process.hrtime.bigint() - debut) / 1e6;
+  assert.ok(ms < 500, `pause en ${ms} ms`);
+});
+
 test('readMemory et disassemble, avec symboles et lignes', async () => {
   await arreteAEntree();
   const [cadre] = await pile();

@@ -124,7 +124,9 @@ class TAdaptateur {
   void Demarre(CommandeExecution commande, bool entree);
   void Execute();
   bool ExecuteCommande(std::unique_lock<std::mutex>& verrou);
-  bool Reprend(CommandeExecution commande, bool entree, std::unique_lock<std::mutex>& verrou);
+  bool Reprend(CommandeExecution commande, std::unique_lock<std::mutex>& verrou);
+  void Recommence(CommandeExecution commande);
+  bool EntreeFinie(const std::optional<TLieuExecution>& depart) const;
   void TermineCommande(CommandeExecution commande);
   void Interrompt(std::unique_lock<std::mutex>& verrou);
   void AnnonceArret(const std::string& raison, const std::string& texte, const json& points = json::array());

@@ -96,16 +96,12 @@ bool TAdaptateur::ExecuteCommande(std::unique_lock<std::mutex>& v) {
     const bool fini = d.Avance(tranche);
     VideSortie();
     if (quitte_) return false;
-    if (fini && !Reprend(commande, entree, v)) {
-      // Stepping in ends at the first byte of another line.
-      const auto lieu = d.Lieu(d.Session().Cpu.Reg.PC);
-      const bool autreLigne = !lieu || !depart || lieu->Fichier != depart->Fichier || lieu->Ligne != depart->Ligne;
-      if (!(entree && d.Arret().Fait && (!autreLigne || d.AdresseLigne(lieu->Fichier, lieu->Ligne) != d.Session().Cpu.Reg.PC)) ||
-          pauseDemandee_) {
+    if (fini && !Reprend(commande, v)) {
+      if (!entree || !d.Arret().Fait || pauseDemandee_ || EntreeFinie(depart)) {
         TermineCommande(commande);
         return true;
       }
-      d.Commence(commande);
+      Recommence(commande);
     }
     if (quitte_) return false;
     v.unlock();
@@ -121,20 +117,36 @@ bool TAdaptateur::ExecuteCommande(std::unique_lock<std::mutex>& v) {
   }
 }
 
+// Stepping in ends at the first byte of a line other than the one it began on.
+bool TAdaptateur::EntreeFinie(const std::optional<TLieuExecution>& depart) const {
+  const std::uint16_t pc = debogueur_->Session().Cpu.Reg.PC;
+  const auto lieu = debogueur_->Lieu(pc);
+  if (!lieu || !depart) return true;
+  if (lieu->Fichier == depart->Fichier && lieu->Ligne == depart->Ligne) return false;
+  return debogueur_->AdresseLigne(lieu->Fichier, lieu->Ligne) == pc;
+}
+
+// The command prepared again from here. A pause is asked under the lock, so
+// between two slices; preparing clears a stop asked, so one asked still holds.
+void TAdaptateur::Recommence(CommandeExecution commande) {
+  debogueur_->Commence(commande);
+  if (pauseDemandee_) debogueur_->DemandeArret();
+}
+
 // After a stop that is not the command's end: logpoints written, or a key
 // the program waits for typed. True when the command goes on.
-bool TAdaptateur::Reprend(CommandeExecution commande, bool, std::unique_lock<std::mutex>& v) {
+bool TAdaptateur::Reprend(CommandeExecution commande, std::unique_lock<std::mutex>& v) {
   TDebogueur& d = *debogueur_;
   const TArretDebogage& a = d.Arret();
   if (a.Raison == RaisonArret::PointArret && JournalPoints()) {
-    d.Commence(commande);
+    Recommence(commande);
     return true;
   }
   if (a.Raison == RaisonArret::Interrompue && d.Session().LectureAbandonnee() && !pauseDemandee_) {
     // The program waits for a key: the lock is free meanwhile.
     reveil_.wait(v, [this] { return quitte_ || pauseDemandee_ || console_->Pret(); });
     if (quitte_ || pauseDemandee_) return false;
-    d.Commence(commande);
+    Recommence(commande);
     return true;
   }
   return false;
