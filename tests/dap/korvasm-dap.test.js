@@ -421,6 +421,7 @@ test('goto place PC sur une ligne, restart recommence', async () => {
 
 test("la console de débogage tape ce que lit le programme", async () => {
   await arreteAEntree(fixture('entree.prj'));
+  assert.strictEqual((await variable('Ports', 'Prochain IN')).value, 'port 10H → la console');
   const sortie = dc.assertOutput('stdout', 'é.');
   const arret = dc.waitForEvent('stopped');
   await dc.continueRequest({ threadId: 1 });

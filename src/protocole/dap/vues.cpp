@@ -210,8 +210,11 @@ void TAdaptateur::Variables(const json& a, json& c) {
       if (op == 0xDB) {
         const std::uint8_t port = mach.Memoire[static_cast<std::uint16_t>(r.PC + 1)];
         const std::int16_t val = mach.ValeursEntree[port];
+        const bool console = !debogueur_->Reglages().Cpm && debogueur_->Reglages().PortConsole == port;
         liste.push_back(Variable("Prochain IN", "port " + HexaAsm(port, 2) + " → " +
-                                                    (val < 0 ? std::string("0FFH") : HexaAsm(static_cast<std::uint32_t>(val), 2))));
+                                                    (console  ? std::string("la console")
+                                                     : val < 0 ? std::string("0FFH")
+                                                               : HexaAsm(static_cast<std::uint32_t>(val), 2))));
       } else {
         liste.push_back(Variable("Prochain IN", "aucun à PC"));
       }
