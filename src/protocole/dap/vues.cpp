@@ -6,7 +6,6 @@
 #include "protocole/dap/adaptateur.h"
 #include "protocole/dap/console_dap.h"
 #include "protocole/dap/erreur.h"
-#include "simulation/desassembleur.h"
 #include "socle/fichiers.h"
 #include "socle/hexa.h"
 
@@ -130,7 +129,8 @@ void TAdaptateur::Pile(const json& a, json& c) {
     const auto retour = static_cast<std::uint16_t>(m[sp] | m[sp + 1] << 8);
     const auto appel3 = static_cast<std::uint16_t>(retour - 3), appel1 = static_cast<std::uint16_t>(retour - 1);
     std::optional<std::uint16_t> appel;
-    if ((m[appel3] == 0xCD || (m[appel3] & 0xC7) == 0xC4) && EstAppel(m[appel3])) appel = appel3;
+    // CALL and Ccc take three bytes, RST n and RSTV one.
+    if (m[appel3] == 0xCD || (m[appel3] & 0xC7) == 0xC4) appel = appel3;
     else if ((m[appel1] & 0xC7) == 0xC7 || m[appel1] == 0xCB) appel = appel1;
     if (!appel || (avecCarte && !debogueur_->Nommeur().Enonce(*appel))) continue;
     adresses.push_back(*appel);
