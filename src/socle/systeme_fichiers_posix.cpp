@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 
 #include "socle/systeme_fichiers.h"
@@ -288,13 +289,22 @@ bool SuitLiens(std::string& chemin, std::string& raison) {
 }  // namespace
 
 std::unique_ptr<IFichierEnEcriture> SystemeFichiersDisque::CommenceEcriture(const std::string& chemin) {
+  // What the path names, through its links (the system follows those that
+  // name no path, such as a descriptor's under /proc).
+  struct stat st;
+  if (::stat(chemin.c_str(), &st) == 0) {
+    if (S_ISDIR(st.st_mode)) return std::make_unique<FichierEnPlace>(Raison(EISDIR));
+    if (!S_ISREG(st.st_mode)) return std::make_unique<FichierEnPlace>(chemin, 0);
+    if (::lstat(chemin.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
+      std::unique_ptr<char, decltype(&std::free)> vrai(::realpath(chemin.c_str(), nullptr), &std::free);
+      if (!vrai) return std::make_unique<FichierEnPlace>(Raison());
+      return std::make_unique<FichierRemplace>(vrai.get());
+    }
+    return std::make_unique<FichierRemplace>(chemin);
+  }
+  // A new file, or one a link names that is not made yet.
   std::string cible = chemin, raison;
   if (!SuitLiens(cible, raison)) return std::make_unique<FichierEnPlace>(raison);
-  struct stat st;
-  if (::stat(cible.c_str(), &st) == 0) {
-    if (S_ISDIR(st.st_mode)) return std::make_unique<FichierEnPlace>(Raison(EISDIR));
-    if (!S_ISREG(st.st_mode)) return std::make_unique<FichierEnPlace>(cible, 0);
-  }
   return std::make_unique<FichierRemplace>(cible);
 }
 
