@@ -86,7 +86,7 @@ TEST(SortiesKorvasm, AProjectRunFromAnotherFolderReadsItsPathsFromItsOwn) {
   d.Ecrit("ailleurs/.garde", "");
   const std::string binaire = "\x3E\x07\xCD\x06\x00\x00\xC9"s;
   for (const std::string& projet : {"../jeu/jeu.prj"s, d / "jeu/jeu.prj"}) {
-    Resultat r = Execute(d, "cd ailleurs && '" KORVASM_BINAIRE "' -q '" + projet + "'");
+    Resultat r = Execute(d, "(cd ailleurs && '" KORVASM_BINAIRE "' -q '" + projet + "')");
     EXPECT_EQ(r.code, 0) << projet << "\n" << r.sortie << r.erreur;
     EXPECT_EQ(d.Lit("jeu/out/jeu.bin"), binaire) << projet;
     EXPECT_TRUE(d.Existe("jeu/out/jeu.hex"));
@@ -95,9 +95,132 @@ TEST(SortiesKorvasm, AProjectRunFromAnotherFolderReadsItsPathsFromItsOwn) {
   // The search paths of a command line stay read from the current folder.
   d.Ecrit("ailleurs/m2/util.asm", "LIRE\tRET\n");
   d.Ecrit("jeu/sans.prj", "[Produit]\nProduit=Assembleur\n[Sources]\nsrc/t.asm\n[Binaire]\nout/s.bin\n");
-  Resultat r = Execute(d, "cd ailleurs && '" KORVASM_BINAIRE "' -q -S m2 -I ../jeu/inc ../jeu/sans.prj");
+  Resultat r = Execute(d, "(cd ailleurs && '" KORVASM_BINAIRE "' -q -S m2 -I ../jeu/inc ../jeu/sans.prj)");
   EXPECT_EQ(r.code, 0) << r.sortie << r.erreur;
   EXPECT_EQ(d.Lit("jeu/out/s.bin"), "\x3E\x07\xCD\x05\x00\xC9"s);
+}
+
+Resultat Sim(const DossierTemp& d, const std::string& arguments) {
+  return Execute(d, "'" KORVASM_SIM_BINAIRE "' " + arguments);
+}
+
+// A folder with the project h2.prj over the endless loop b.asm.
+DossierTemp ProjetSansFin() {
+  DossierTemp d;
+  d.Ecrit("b.asm", "\tINCLUDE defs\nB\tJMP B\n");
+  d.Ecrit("defs.inc", "N\tEQU 1\n");
+  d.Ecrit("h2.prj", "[Produit]\nProduit=Assembleur\n[Sources]\nb.asm\n[Binaire]\nb.bin\n");
+  return d;
+}
+
+TEST(SortiesSim, ATraceOverAFileTheProgramIsReadFromIsRefusedBeforeTheRun) {
+  DossierTemp d = ProjetSansFin();
+  const std::string projet = d.Lit("h2.prj");
+  fsys::create_symlink("defs.inc", d.Chemin() / "lien");
+  d.Ecrit("p.bin", "\x76");
+  const std::pair<const char*, const char*> cas[] = {
+      {"-t h2.prj h2.prj", "korvasm-sim : Écriture de h2.prj refusée : c'est le fichier lu h2.prj\n"},
+      {"-t ./h2.prj h2.prj", "korvasm-sim : Écriture de ./h2.prj refusée : c'est le fichier lu h2.prj\n"},
+      {"-t b.asm h2.prj", "korvasm-sim : Écriture de b.asm refusée : c'est le fichier lu b.asm\n"},
+      {"-t lien h2.prj", "korvasm-sim : Écriture de lien refusée : c'est le fichier lu defs.inc\n"},
+      {"-t p.bin p.bin", "korvasm-sim : Écriture de p.bin refusée : c'est le fichier lu p.bin\n"},
+  };
+  for (const auto& [arguments, erreur] : cas) {
+    Resultat r = Sim(d, std::string("-q ") + arguments);
+    EXPECT_EQ(r.code, 2) << arguments;
+    EXPECT_EQ(r.erreur, erreur);
+    EXPECT_EQ(d.Lit("h2.prj"), projet);
+    EXPECT_EQ(d.Lit("b.asm"), "\tINCLUDE defs\nB\tJMP B\n");
+    EXPECT_EQ(d.Lit("defs.inc"), "N\tEQU 1\n");
+    EXPECT_EQ(d.Lit("p.bin"), "\x76");
+  }
+}
+
+// The endless loop would run for ever: each of these ends at once.
+TEST(SortiesSim, AnUnwritableTraceEndsTheRunAtOnceWithItsReason) {
+  DossierTemp d = ProjetSansFin();
+  fsys::create_directory(d.Chemin() / "dossier");
+  const std::pair<const char*, const char*> cas[] = {
+      {"-t dossier h2.prj", "korvasm-sim : Impossible d'écrire la trace dossier : c'est un dossier\n"},
+      {"-t dossier/ h2.prj", "korvasm-sim : Impossible d'écrire la trace dossier/ : c'est un dossier\n"},
+      {"-t absent/t.txt h2.prj",
+       "korvasm-sim : Impossible d'écrire la trace absent/t.txt : fichier ou dossier absent\n"},
+  };
+  for (const auto& [arguments, erreur] : cas) {
+    Resultat r = Sim(d, std::string("-q ") + arguments);
+    EXPECT_EQ(r.code, 2) << arguments;
+    EXPECT_EQ(r.erreur, erreur);
+  }
+  if (::mknod((d / "full").c_str(), S_IFCHR | 0666, makedev(1, 7)) != 0)
+    GTEST_SKIP() << "no device node can be made here (not root)";
+  Resultat r = Execute(d, "timeout 20 '" KORVASM_SIM_BINAIRE "' -q -t full h2.prj");
+  EXPECT_EQ(r.code, 2);
+  EXPECT_EQ(r.erreur,
+            "korvasm-sim : Impossible d'écrire la trace full : plus de place sur le disque ; exécution arrêtée\n");
+  EXPECT_TRUE(fsys::is_character_file(d.Chemin() / "full"));
+}
+
+TEST(SortiesSim, TheTraceStopsAtItsLimitWhileTheRunGoesOn) {
+  DossierTemp d = ProjetSansFin();
+  Resultat r = Sim(d, "--max-etats 100000 --trace-max 10K -t t.txt h2.prj");
+  EXPECT_EQ(r.code, 1) << r.erreur;
+  EXPECT_NE(r.erreur.find("États T : 100000\n"), std::string::npos) << r.erreur;
+  const std::string trace = d.Lit("t.txt");
+  const std::size_t fin = trace.rfind('\n', trace.size() - 2) + 1;
+  EXPECT_LE(fin, 10240u);
+  EXPECT_TRUE(trace.substr(fin).starts_with(
+      "----  trace arrêtée : limite de 10240 octets atteinte (--trace-max), l'exécution continue  (états T : "))
+      << trace.substr(fin);
+  const std::pair<const char*, const char*> fautes[] = {
+      {"--trace-max 10X", "korvasm-sim : --trace-max : taille incorrecte (un nombre d'octets, suivi de K, M ou G) : « 10X »\n"},
+      {"--trace-max -1", "korvasm-sim : --trace-max : taille incorrecte"},
+      {"--trace-max 99999999999G", "korvasm-sim : --trace-max : taille incorrecte"},
+      {"--trace-max=", "korvasm-sim : --trace-max : taille incorrecte"},
+  };
+  for (const auto& [arguments, erreur] : fautes) {
+    r = Sim(d, std::string(arguments) + " -t t.txt h2.prj");
+    EXPECT_EQ(r.code, 64) << arguments;
+    EXPECT_EQ(r.erreur.rfind(erreur, 0), 0u) << r.erreur;
+  }
+}
+
+TEST(SortiesSim, ATraceCutShortBySigtermKeepsWhatItHoldsAndSaysSo) {
+  DossierTemp d = ProjetSansFin();
+  fsys::create_symlink("vraie.txt", d.Chemin() / "t.txt");
+  Resultat r = Execute(d, "'" KORVASM_SIM_BINAIRE "' -q --trace-max 0 -t t.txt h2.prj & p=$!; sleep 0.5; "
+                          "kill -TERM $p; wait $p");
+  EXPECT_EQ(r.code, 1) << r.erreur;
+  const std::string trace = d.Lit("vraie.txt");
+  ASSERT_GT(trace.size(), 1000u);
+  const std::size_t fin = trace.rfind('\n', trace.size() - 2) + 1;
+  EXPECT_TRUE(trace.substr(fin).starts_with("----  trace coupée : exécution interrompue  (états T : "))
+      << trace.substr(fin);
+  EXPECT_TRUE(fsys::is_symlink(d.Chemin() / "t.txt"));
+  for (const auto& f : fsys::directory_iterator(d.Chemin()))
+    EXPECT_EQ(f.path().filename().string().find(".tmp"), std::string::npos) << f.path();
+}
+
+TEST(SortiesSim, ATraceGoesDownAPipeToItsReader) {
+  DossierTemp d = ProjetSansFin();
+  Resultat r = Execute(d, "mkfifo f && { wc -l < f > lu.txt & } && '" KORVASM_SIM_BINAIRE
+                          "' -q --max-etats 1000 -t f h2.prj; wait");
+  EXPECT_EQ(r.code, 0) << r.erreur;
+  EXPECT_EQ(d.Lit("lu.txt"), "101\n");
+  EXPECT_TRUE(fsys::is_fifo(d.Chemin() / "f"));
+}
+
+TEST(SortiesSim, AProjectRunFromAnotherFolderReadsItsPathsFromItsOwn) {
+  DossierTemp d;
+  d.Ecrit("jeu/src/t.asm", "\tINCLUDE defs\n\tMVI A,N\n\tHLT\n");
+  d.Ecrit("jeu/inc/defs.inc", "N\tEQU 7\n");
+  d.Ecrit("jeu/jeu.prj", "[Produit]\nProduit=Assembleur\n[Sources]\nsrc/t.asm\n[Binaire]\nout/jeu.bin\n"
+                         "[Chemins]\nInclus=inc\n");
+  d.Ecrit("jeu/out/.garde", "");
+  d.Ecrit("ailleurs/.garde", "");
+  Resultat r = Execute(d, "(cd ailleurs && '" KORVASM_SIM_BINAIRE "' -q --json ../jeu/jeu.prj)");
+  EXPECT_EQ(r.code, 0) << r.erreur;
+  EXPECT_NE(r.sortie.find("\"A\":7,"), std::string::npos) << r.sortie;
+  EXPECT_EQ(d.Lit("jeu/out/jeu.bin"), "\x3E\x07\x76"s);
 }
 
 }  // namespace
