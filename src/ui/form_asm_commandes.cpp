@@ -196,6 +196,9 @@ bool TFormAsm::Assemble(bool pourSimulation) {
   listing_.clear();
   // Its cost is small; source windows go from names to definitions with it.
   ctx_->GenReferences = true;
+  // No output of the run may go over the project file.
+  ctx_->EntreesProprietaire.clear();
+  if (!NomProjet.isEmpty()) ctx_->EntreesProprietaire.push_back(NomProjet.toStdString());
   std::string erreur;
   {
     CurseurAttente attente;
@@ -209,7 +212,7 @@ bool TFormAsm::Assemble(bool pourSimulation) {
   LBMsg->Defile();
   // The count of this run, even when it reported no error.
   MetAJourStatut();
-  const QString listing = QString::fromStdString(NomSortie(Destination(), ".lst"));
+  const QString listing = QString::fromStdString(NomSortie(CheminDestination(*ctx_), ".lst"));
   if (erreur.empty() && ctx_->GenListing && !ctx_->Fatal && QFileInfo(listing).isFile())
     listing_ = listing;
   SourcesOuvertes->DefinitMarques(ctx_->Messages, debut);
