@@ -179,7 +179,8 @@ void AssembleProjet(TContexteAsm& ctx) {
   const TexteSource orgEnd = ModuleOrgEnd(ctx);
   AssembleFichier(ctx, orgEnd.Lignes, "_orgend_.asm", "", 1, false);
   RepartAZero(ctx);
-  // Pass 1 read every file of the run: no output may go over one of them.
+  // Pass 1 read every file of the run (pass 2 takes the same branches, so
+  // includes the same files): no output may go over one of them.
   VerifieSorties(ctx);
   // The listing goes to its file as pass 2 makes it, in pieces of one
   // buffer; the file shows only once complete, and is dropped on a fatal
