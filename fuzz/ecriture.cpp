@@ -7,11 +7,13 @@
 // its bytes, a failed or dropped one left the old bytes in place, and no
 // file is told to be the same as another it is not.
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <array>
+#include <cerrno>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -49,11 +51,23 @@ void Verifie(bool vrai) {
   if (!vrai) __builtin_trap();
 }
 
+// The scratch folder of this process. libFuzzer's workers end without
+// running exit handlers: each process first removes the folders of those
+// that are gone.
 const fsys::path& Dossier() {
   static const fsys::path dossier = [] {
-    std::string modele = (fsys::temp_directory_path() / "korvasm-fuzz-XXXXXX").string();
-    Verifie(::mkdtemp(modele.data()) != nullptr);
-    return fsys::path(modele);
+    const std::string prefixe = "korvasm-fuzz-ecriture-";
+    std::error_code e;
+    for (const auto& f : fsys::directory_iterator(fsys::temp_directory_path(), e)) {
+      const std::string nom = f.path().filename().string();
+      if (!nom.starts_with(prefixe)) continue;
+      const long pid = std::strtol(nom.c_str() + prefixe.size(), nullptr, 10);
+      if (pid > 0 && ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH) fsys::remove_all(f.path(), e);
+    }
+    const fsys::path d = fsys::temp_directory_path() / (prefixe + std::to_string(::getpid()));
+    fsys::remove_all(d, e);
+    Verifie(fsys::create_directory(d, e));
+    return d;
   }();
   return dossier;
 }
@@ -171,6 +185,7 @@ void CompareIdentites() {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* donnees, std::size_t taille) {
   static const bool pret = [] {
     gLecteurs.fill(-1);
+    Dossier();  // made before the handler, so destroyed after it
     return std::atexit([] { fsys::remove_all(Dossier()); }) == 0;
   }();
   (void)pret;
