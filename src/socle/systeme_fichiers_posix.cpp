@@ -187,7 +187,8 @@ NatureFichier SystemeFichiersDisque::Nature(const std::string& chemin) {
 namespace {
 
 // Bytes go to a temporary file beside the target, flushed to the disk, then
-// renamed over the target, and the folder flushed after it.
+// renamed over the target, and the folder flushed after it. The new file
+// keeps the permissions of the one it replaces.
 class FichierRemplace : public IFichierEnEcriture {
  public:
   explicit FichierRemplace(std::string chemin)
@@ -196,6 +197,8 @@ class FichierRemplace : public IFichierEnEcriture {
         f_(::open(temp_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666)),
         cree_(f_.Fd() >= 0) {
     if (!cree_) raison_ = Raison();
+    struct stat st;
+    if (cree_ && ::stat(chemin_.c_str(), &st) == 0) ::fchmod(f_.Fd(), st.st_mode & 07777);
   }
   ~FichierRemplace() override {
     if (cree_) Abandonne();

@@ -87,6 +87,20 @@ TEST(Ecriture, ALinkIsFollowedAndTheFileItNamesReplacedInItsOwnFolder) {
   EXPECT_EQ(d.Lit("vrai/prog.bin"), "quatre");
 }
 
+TEST(Ecriture, AReplacedFileKeepsItsPermissions) {
+  DossierTemp d;
+  d.Ecrit("prog.bin", "ancien");
+  d.Ecrit("script", "ancien");
+  fsys::permissions(d.Chemin() / "prog.bin", fsys::perms::owner_read | fsys::perms::owner_write);
+  fsys::permissions(d.Chemin() / "script", fsys::perms::owner_all | fsys::perms::group_read);
+  std::string raison;
+  EXPECT_TRUE(Disque().Ecrit(d / "prog.bin", "neuf", raison)) << raison;
+  EXPECT_TRUE(Disque().Ecrit(d / "script", "neuf", raison)) << raison;
+  EXPECT_EQ(fsys::status(d.Chemin() / "prog.bin").permissions(), fsys::perms::owner_read | fsys::perms::owner_write);
+  EXPECT_EQ(fsys::status(d.Chemin() / "script").permissions(), fsys::perms::owner_all | fsys::perms::group_read);
+  EXPECT_EQ(d.Lit("script"), "neuf");
+}
+
 TEST(Ecriture, ALoopOfLinksIsRefused) {
   DossierTemp d;
   fsys::create_symlink("b", d.Chemin() / "a");
