@@ -14,7 +14,7 @@ namespace {
 namespace fsys = std::filesystem;
 using namespace std::string_literals;
 
-TEST(SortiesKorvasm, ADeviceNodeStaysADeviceAndALinkIsWrittenWhereItPoints) {
+TEST(SortiesKorvasm, ADeviceNodeStaysADevice) {
   DossierTemp d;
   d.Ecrit("t.asm", "\tHLT\n");
   fsys::create_directory(d.Chemin() / "d");
@@ -25,11 +25,20 @@ TEST(SortiesKorvasm, ADeviceNodeStaysADeviceAndALinkIsWrittenWhereItPoints) {
   EXPECT_TRUE(fsys::is_character_file(d.Chemin() / "d/null"));
   // The other outputs are named after it, as plain files beside it.
   EXPECT_TRUE(fsys::is_regular_file(d.Chemin() / "d/null.hex"));
-  // A link to the standard output: the bytes go down the pipe.
+}
+
+// A link to the standard output: the binary, or the make rule, goes down
+// the pipe, and the link stays.
+TEST(SortiesKorvasm, ALinkIsWrittenWhereItPoints) {
+  DossierTemp d;
+  d.Ecrit("t.asm", "\tHLT\n");
   fsys::create_symlink("/proc/self/fd/1", d.Chemin() / "lien");
-  r = Execute(d, "'" KORVASM_BINAIRE "' -q -o lien t.asm | od -An -tx1");
+  Resultat r = Execute(d, "'" KORVASM_BINAIRE "' -q -o lien t.asm | od -An -tx1");
   EXPECT_EQ(r.code, 0) << r.erreur;
   EXPECT_EQ(r.sortie, " 76\n");
+  r = Execute(d, "'" KORVASM_BINAIRE "' -q -o t.bin -M lien t.asm | cat");
+  EXPECT_EQ(r.code, 0) << r.erreur;
+  EXPECT_EQ(r.sortie, "t.bin: \\\n  t.asm\n\nt.asm:\n");
   EXPECT_TRUE(fsys::is_symlink(d.Chemin() / "lien"));
 }
 
