@@ -43,7 +43,8 @@ int CodeSortie(RaisonArret raison) {
 }
 
 std::string TexteArret(const TBilan& b) {
-  if (b.Raison == RaisonArret::AppelInconnu && !b.Explication.empty()) return b.Explication;
+  const bool explique = b.Raison == RaisonArret::AppelInconnu || b.Raison == RaisonArret::Interrompue;
+  if (explique && !b.Explication.empty()) return b.Explication;
   std::string texte = TexteRaison(b.Raison);
   if (b.Raison == RaisonArret::PointArret) {
     texte += " en " + Hexa(b.Reg.PC, 4) + "H";

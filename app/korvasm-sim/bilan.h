@@ -11,7 +11,9 @@ namespace korv {
 
 struct TBilan {
   RaisonArret Raison = RaisonArret::Aucune;
-  std::string Explication;  // the session's, for an unsupported system call
+  // The session's, for an unsupported system call; why a stop that was not
+  // asked for came (a trace that could not be written).
+  std::string Explication;
   TRegistres Reg;
   std::string NomPC;        // label+offset of PC, "" when none
   std::uint64_t Instructions = 0;

@@ -198,7 +198,8 @@ int Execute(const OptionsSim& o, const TProgramme& programme) {
   b.ConsoleTronquee = console.Tronquee();
   b.Code = CodeSortie(b.Raison);
   std::string raison;
-  if (trace && b.Raison == RaisonArret::Interrompue) trace->Coupe(cpu.Etats, "exécution interrompue");
+  if (trace && trace->EnEchec()) b.Explication = "trace impossible à écrire";
+  else if (trace && b.Raison == RaisonArret::Interrompue) trace->Coupe(cpu.Etats, "exécution interrompue");
   if (trace && !trace->Termine(raison)) {
     AfficheErreur("Impossible d'écrire la trace " + o.Trace + " : " + raison + " ; exécution arrêtée");
     b.Code = 2;

@@ -166,6 +166,9 @@ TEST(SortiesSim, AnUnwritableTraceEndsTheRunAtOnceWithItsReason) {
   EXPECT_EQ(r.code, 2);
   EXPECT_EQ(r.erreur,
             "korvasm-sim : Impossible d'écrire la trace full : plus de place sur le disque ; exécution arrêtée\n");
+  r = Execute(d, "timeout 20 '" KORVASM_SIM_BINAIRE "' -t full h2.prj");
+  EXPECT_EQ(r.code, 2);
+  EXPECT_NE(r.erreur.find("exécution arrêtée\nArrêt : trace impossible à écrire\n"), std::string::npos) << r.erreur;
   EXPECT_TRUE(fsys::is_character_file(d.Chemin() / "full"));
 }
 
