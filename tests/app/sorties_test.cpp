@@ -199,8 +199,8 @@ TEST(SortiesSim, TheTraceStopsAtItsLimitWhileTheRunGoesOn) {
 TEST(SortiesSim, ATraceCutShortBySigtermKeepsWhatItHoldsAndSaysSo) {
   DossierTemp d = ProjetSansFin();
   fsys::create_symlink("vraie.txt", d.Chemin() / "t.txt");
-  Resultat r = Execute(d, "'" KORVASM_SIM_BINAIRE "' -q --trace-max 0 -t t.txt h2.prj & p=$!; sleep 0.5; "
-                          "kill -TERM $p; wait $p");
+  Resultat r = Execute(d, "('" KORVASM_SIM_BINAIRE "' -q --trace-max 0 -t t.txt h2.prj & p=$!; sleep 0.5; "
+                          "kill -TERM $p; wait $p)");
   EXPECT_EQ(r.code, 1) << r.erreur;
   const std::string trace = d.Lit("vraie.txt");
   ASSERT_GT(trace.size(), 1000u);
@@ -214,9 +214,9 @@ TEST(SortiesSim, ATraceCutShortBySigtermKeepsWhatItHoldsAndSaysSo) {
 
 TEST(SortiesSim, ATraceGoesDownAPipeToItsReader) {
   DossierTemp d = ProjetSansFin();
-  Resultat r = Execute(d, "mkfifo f && { wc -l < f > lu.txt & } && '" KORVASM_SIM_BINAIRE
-                          "' -q --max-etats 1000 -t f h2.prj; wait");
-  EXPECT_EQ(r.code, 0) << r.erreur;
+  Resultat r = Execute(d, "(mkfifo f && { wc -l < f > lu.txt & } && '" KORVASM_SIM_BINAIRE
+                          "' -q --max-etats 1000 -t f h2.prj; s=$?; wait; exit $s)");
+  EXPECT_EQ(r.code, 1) << r.erreur;
   EXPECT_EQ(d.Lit("lu.txt"), "101\n");
   EXPECT_TRUE(fsys::is_fifo(d.Chemin() / "f"));
 }
