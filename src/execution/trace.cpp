@@ -149,9 +149,10 @@ RaisonArret ServeAppelTrace(TSession& session, TTrace& trace) {
   return r;
 }
 
+// Aucune once the trace has ended while the run goes on.
 RaisonArret ExecuteAvecTrace(TSession& session, TTrace& trace, const TControleExecution& controle) {
   auto& cpu = session.Cpu;
-  for (;;) {
+  while (!trace.Finie()) {
     if (Interrompu(controle) || trace.EnEchec()) return RaisonArret::Interrompue;
     // An interrupt that is due is accepted, a halt waits for one: no
     // instruction runs yet.
@@ -174,12 +175,16 @@ RaisonArret ExecuteAvecTrace(TSession& session, TTrace& trace, const TControleEx
     if (controle.ApresTranche && !session.Machine.EcrituresRefusees.empty()) controle.ApresTranche();
     if (r != RaisonArret::Aucune) return r;
   }
+  return RaisonArret::Aucune;
 }
 
 }  // namespace
 
 RaisonArret ExecuteProgramme(TSession& session, TTrace* trace, const TControleExecution& controle) {
-  if (trace) return ExecuteAvecTrace(session, *trace, controle);
+  if (trace) {
+    const RaisonArret r = ExecuteAvecTrace(session, *trace, controle);
+    if (r != RaisonArret::Aucune) return r;
+  }
   for (;;) {
     if (Interrompu(controle)) return RaisonArret::Interrompue;
     const RaisonArret r = session.Execute(TrancheEtats);

@@ -32,6 +32,8 @@ class TTrace {
   bool Termine(std::string& raison);
   // A write failed: the run stops (Termine tells why).
   bool EnEchec() const { return !fichier_.Echec().empty(); }
+  // The last line is written (the limit, or a cut): the run goes on without.
+  bool Finie() const { return fini_; }
 
  private:
   void Colonne(const std::string& texte, std::size_t largeur);
@@ -60,8 +62,8 @@ struct TControleExecution {
 };
 
 // Runs the loaded program to its stop, in slices, or instruction by
-// instruction with a trace; a trace that cannot be written stops the run
-// (Interrompue, and the trace in failure).
+// instruction with a trace as long as the trace goes on; a trace that
+// cannot be written stops the run (Interrompue, and the trace in failure).
 RaisonArret ExecuteProgramme(TSession& session, TTrace* trace, const TControleExecution& controle);
 
 }  // namespace korv

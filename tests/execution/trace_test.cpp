@@ -107,6 +107,12 @@ TEST(Trace, ATraceStopsAtItsLimitWithALineAndTheRunGoesOn) {
     EXPECT_GT(avant + t.lignes[t.lignes.size() > 2 ? 1 : 0].size() + 1, limite) << limite;
     EXPECT_GE(t.session.Cpu.Etats, 100000u);
   }
+  // Past the limit the run goes at full speed: a long one ends soon.
+  Trace longue({0xC3, 0x00, 0x00});
+  longue.session.Demarre(0);
+  longue.session.LimiteEtats = 1'000'000'000;
+  EXPECT_EQ(longue.Lance({}, 1000), RaisonArret::LimiteEtats);
+  EXPECT_GE(longue.session.Cpu.Etats, 1'000'000'000u);
   // Without a limit, every instruction.
   Trace t({0xC3, 0x00, 0x00});
   t.session.Demarre(0);
