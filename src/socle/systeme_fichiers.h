@@ -101,7 +101,8 @@ class SystemeFichiersDisque : public ISystemeFichiers {
 };
 
 // Files held in memory, by path as written (a path is the same file as
-// itself only): for tests and the fuzzer.
+// itself only; a file written as it goes shows at Termine too): for tests
+// and the fuzzer.
 class SystemeFichiersMemoire : public ISystemeFichiers {
  public:
   std::map<std::string, std::string, std::less<>> Fichiers;
