@@ -32,6 +32,10 @@ IssueChargement AssembleProgramme(TContexteAsm& ctx, const std::string& nom, TPr
     message = ctx.EchecEcriture;
     return IssueChargement::Refuse;
   }
+  if (ctx.SortiesRefusees) {
+    message = "Le projet " + nom + " n'a écrit aucune sortie : l'une d'elles est un fichier qu'il lit";
+    return IssueChargement::Refuse;
+  }
   if (ctx.ArretVerifications) {
     message = "Le projet " + nom + " n'a pas pu être assemblé";
     return IssueChargement::Refuse;

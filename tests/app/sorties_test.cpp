@@ -134,8 +134,16 @@ TEST(SortiesSim, ATraceOverAFileTheProgramIsReadFromIsRefusedBeforeTheRun) {
       {"-t lien h2.prj", "korvasm-sim : Écriture de lien refusée : c'est le fichier lu defs.inc\n"},
       {"-t p.bin p.bin", "korvasm-sim : Écriture de p.bin refusée : c'est le fichier lu p.bin\n"},
   };
+  // The project's own outputs are refused the same way.
+  d.Ecrit("p3.prj", "[Produit]\nProduit=Assembleur\n[Sources]\nb.asm\n[Binaire]\ndefs.inc\n");
+  Resultat r = Sim(d, "-q p3.prj");
+  EXPECT_EQ(r.code, 2);
+  EXPECT_NE(r.sortie.find("Écriture de defs.inc refusée : c'est le fichier lu defs.inc\n"), std::string::npos)
+      << r.sortie;
+  EXPECT_EQ(r.erreur,
+            "korvasm-sim : Le projet p3.prj n'a écrit aucune sortie : l'une d'elles est un fichier qu'il lit\n");
   for (const auto& [arguments, erreur] : cas) {
-    Resultat r = Sim(d, std::string("-q ") + arguments);
+    r = Sim(d, std::string("-q ") + arguments);
     EXPECT_EQ(r.code, 2) << arguments;
     EXPECT_EQ(r.erreur, erreur);
     EXPECT_EQ(d.Lit("h2.prj"), projet);
