@@ -76,30 +76,6 @@ bool LitAdresse(std::string_view texte, std::optional<std::uint16_t>& adresse, s
   return true;
 }
 
-bool LitTaille(std::string_view texte, std::uint64_t& octets) {
-  int decalage = 0;
-  if (!texte.empty()) {
-    switch (std::toupper(static_cast<unsigned char>(texte.back()))) {
-      case 'K': decalage = 10; break;
-      case 'M': decalage = 20; break;
-      case 'G': decalage = 30; break;
-      default: break;
-    }
-  }
-  if (decalage) texte.remove_suffix(1);
-  if (texte.empty() || texte.size() > 20 || texte.find_first_not_of("0123456789") != std::string_view::npos)
-    return false;
-  std::uint64_t v = 0;
-  for (char c : texte) {
-    const auto chiffre = static_cast<std::uint64_t>(c - '0');
-    if (v > (~std::uint64_t{0} - chiffre) / 10) return false;
-    v = v * 10 + chiffre;
-  }
-  if (v > (~std::uint64_t{0} >> decalage)) return false;
-  octets = v << decalage;
-  return true;
-}
-
 namespace {
 
 // Each option's work on its value; the reason in French when it is wrong.
@@ -229,6 +205,32 @@ bool LitTrace(OptionsSim& o, const std::string& t, std::string& raison) {
     return false;
   }
   o.Trace = t;
+  return true;
+}
+
+// A size in bytes: decimal digits, then K, M or G (case ignored) for 1024,
+// 1024² or 1024³ times as many. False when it is not one or passes 2^64.
+bool LitTaille(std::string_view texte, std::uint64_t& octets) {
+  int decalage = 0;
+  if (!texte.empty()) {
+    switch (std::toupper(static_cast<unsigned char>(texte.back()))) {
+      case 'K': decalage = 10; break;
+      case 'M': decalage = 20; break;
+      case 'G': decalage = 30; break;
+      default: break;
+    }
+  }
+  if (decalage) texte.remove_suffix(1);
+  if (texte.empty() || texte.size() > 20 || texte.find_first_not_of("0123456789") != std::string_view::npos)
+    return false;
+  std::uint64_t v = 0;
+  for (char c : texte) {
+    const auto chiffre = static_cast<std::uint64_t>(c - '0');
+    if (v > (~std::uint64_t{0} - chiffre) / 10) return false;
+    v = v * 10 + chiffre;
+  }
+  if (v > (~std::uint64_t{0} >> decalage)) return false;
+  octets = v << decalage;
   return true;
 }
 

@@ -43,10 +43,6 @@ struct OptionsSim {
 
 OptionsSim LitOptions(const std::vector<std::string>& arguments);
 
-// A size in bytes: decimal digits, then K, M or G (case ignored) for 1024,
-// 1024² or 1024³ times as many. False when it is not one or passes 2^64.
-bool LitTaille(std::string_view texte, std::uint64_t& octets);
-
 // An address: a number up to FFFFH, or a name (returned in nom). False with
 // the reason when it is a wrong number.
 bool LitAdresse(std::string_view texte, std::optional<std::uint16_t>& adresse, std::string& raison);

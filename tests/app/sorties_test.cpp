@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "app/lancement.h"
@@ -191,6 +192,15 @@ TEST(SortiesSim, TheTraceStopsAtItsLimitWhileTheRunGoesOn) {
   EXPECT_TRUE(trace.substr(fin).starts_with(
       "----  trace arrêtée : limite de 10240 octets atteinte (--trace-max), l'exécution continue  (états T : "))
       << trace.substr(fin);
+  // Sizes the short trace stays under, and no limit at all.
+  for (const char* taille : {"512k", "1M", "1g", "0", "100000", "--trace-max=20K"}) {
+    const std::string option = std::string(taille).starts_with("--") ? taille : "--trace-max " + std::string(taille);
+    r = Sim(d, "-q --max-etats 1000 " + option + " -t t.txt h2.prj");
+    EXPECT_EQ(r.code, 1) << taille << r.erreur;
+    const std::string courte = d.Lit("t.txt");
+    EXPECT_EQ(std::count(courte.begin(), courte.end(), '\n'), 101) << taille;
+    EXPECT_EQ(courte.find("trace arrêtée"), std::string::npos) << taille;
+  }
   const std::pair<const char*, const char*> fautes[] = {
       {"--trace-max 10X", "korvasm-sim : --trace-max : taille incorrecte (un nombre d'octets, suivi de K, M ou G) : « 10X »\n"},
       {"--trace-max -1", "korvasm-sim : --trace-max : taille incorrecte"},
