@@ -120,12 +120,7 @@ void TDebogueur::Etat::Indexe() {
 
 void TDebogueur::Etat::Charge() {
   FinCommande();
-  TMachine& m = Session.Machine;
-  m.Memoire.fill(0);
-  m.DernieresSorties.fill(0);
-  m.PortsEcrits.fill(false);
-  m.AccesSurveilles.clear();
-  m.RefusArret.clear();
+  Session.Machine.Memoire.fill(0);
   ChargeDans(Session, Programme);
   Session.Demarre(Entree);
   if (Cpm) Session.PrepareCpm(Console);
@@ -306,7 +301,7 @@ TDebogueur::Etat::Suite TDebogueur::Etat::EtapePas(std::uint64_t fin) {
   const bool systeme = Session.Machine.Attributs[a] & AttrSysteme;
   if (systeme) {
     // A system call served is the step: it ends where the call returns to.
-    PoseTemporaire(static_cast<std::uint16_t>(m[spAvant] | m[static_cast<std::uint16_t>(spAvant + 1)] << 8));
+    PoseTemporaire(LitMotMemoire(m, spAvant));
   } else {
     cpu.ArretIgnoreEn = a;
   }
@@ -316,7 +311,7 @@ TDebogueur::Etat::Suite TDebogueur::Etat::EtapePas(std::uint64_t fin) {
   if (Commande == CommandeExecution::Instruction) return Fait("Pas terminé");
   const std::uint16_t sp = cpu.Reg.SP;
   const bool appel = EstAppel(op) && sp == static_cast<std::uint16_t>(spAvant - 2) && cpu.Reg.PC != retour &&
-                     (m[sp] | m[static_cast<std::uint16_t>(sp + 1)] << 8) == retour;
+                     LitMotMemoire(m, sp) == retour;
   if (appel) {
     Enjambe(retour, spAvant);
     return Suite::Continue;

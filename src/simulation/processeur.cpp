@@ -32,11 +32,12 @@ inline unsigned Debordement(unsigned a, unsigned b, unsigned r) {
 }  // namespace
 
 void TProcesseur::Reinitialise() {
-  Reg = {};
-  Int = {};
-  Halte = false;
-  Etats = Instructions = 0;
   ArretIgnoreEn = -1;
+  Restaure({});
+}
+
+void TProcesseur::Restaure(const TEtatProcesseur& etat) {
+  static_cast<TEtatProcesseur&>(*this) = etat;
   MetAJour();
 }
 

@@ -67,17 +67,27 @@ enum class FinExecution : std::uint8_t {
   Abandon,
 };
 
-class THistorique;
-
-class TProcesseur {
- public:
-  explicit TProcesseur(TMachine& machine) : M(machine) {}
-
+// All that the processor is between two instructions: what a step back
+// restores and what the window's panes show, taken and given back whole.
+struct TEtatProcesseur {
   TRegistres Reg;
   TInterruptions Int;
   bool Halte = false;
   std::uint64_t Etats = 0;
   std::uint64_t Instructions = 0;
+  bool operator==(const TEtatProcesseur&) const = default;
+};
+
+class THistorique;
+
+class TProcesseur : public TEtatProcesseur {
+ public:
+  explicit TProcesseur(TMachine& machine) : M(machine) {}
+
+  const TEtatProcesseur& Etat() const { return *this; }
+  // Puts the processor back in a state taken before; what the loop watches
+  // follows.
+  void Restaure(const TEtatProcesseur& etat);
   // The devices on the level lines (RST 6.5, RST 5.5, INTR): when set, a
   // line falls once its interrupt is served, or once SIM masks it, as a
   // device that the program answers or gives up would lower it (the command

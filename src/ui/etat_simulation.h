@@ -16,12 +16,8 @@ class TDebogueur;
 
 namespace korv::ui {
 
-struct TEtatVues {
-  TRegistres Reg;
-  TInterruptions Int;
-  bool Halte = false;
-  std::uint64_t Etats = 0;
-  std::uint64_t Instructions = 0;
+// The processor's state as the processor holds it, and the rest.
+struct TEtatVues : TEtatProcesseur {
   std::uint64_t EtatsDepuisArret = 0;
   std::uint64_t InstructionsDepuisArret = 0;
   double Secondes = 0;
