@@ -2,8 +2,9 @@
 // exercisers spend their time in: a bit-by-bit CRC over memory (rotations,
 // 16-bit additions, exclusive or, conditional jumps, the stack), a
 // shift-and-add multiplication called as a subroutine, and a block copy.
-// Prints instructions and T-states per second and the ratio to a real 8085
-// at 3.072 MHz, best of several runs (in the thread's processor time):
+// Prints, for the 8085 and then for the 8080, instructions and T-states per
+// second and the ratio to the real chip at 3.072 MHz, best of several runs
+// (in the thread's processor time), each processor for SECONDES seconds:
 //   korvasm-mesure-sim [SECONDES]
 #include <algorithm>
 #include <chrono>
@@ -124,6 +125,41 @@ double TempsProcesseur() {
   return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
+// Runs the program on one processor for that many seconds and prints its
+// figures; false when a run does not end on its HLT.
+bool Mesure(korv::ModeleProcesseur modele, const std::uint8_t* code, std::size_t taille, double secondes) {
+  korv::TSession session;
+  session.Cpu.Modele = modele;
+  session.Charge(code, taille, 0);
+  double meilleur = 0, etatsParInstruction = 0;
+  const auto fin = std::chrono::steady_clock::now() + std::chrono::duration<double>(secondes);
+  int essais = 0;
+  do {
+    session.Demarre(0);
+    const double t0 = TempsProcesseur();
+    const korv::RaisonArret raison = session.Execute();
+    const double duree = TempsProcesseur() - t0;
+    if (raison != korv::RaisonArret::Halte) return false;
+    const double ips = static_cast<double>(session.Cpu.Instructions) / duree;
+    if (ips > meilleur) {
+      meilleur = ips;
+      etatsParInstruction = static_cast<double>(session.Cpu.Etats) / static_cast<double>(session.Cpu.Instructions);
+    }
+    ++essais;
+  } while (std::chrono::steady_clock::now() < fin);
+  const double etatsParSeconde = meilleur * etatsParInstruction;
+  const char* nom = modele == korv::ModeleProcesseur::I8080 ? "8080" : "8085";
+  std::printf("%s\n", nom);
+  std::printf("Programme : %llu instructions, %llu états T (%.2f par instruction), %d essais\n",
+              static_cast<unsigned long long>(session.Cpu.Instructions),
+              static_cast<unsigned long long>(session.Cpu.Etats), etatsParInstruction, essais);
+  std::printf("Instructions par seconde : %.1f millions\n", meilleur / 1e6);
+  std::printf("États T par seconde : %.1f millions\n", etatsParSeconde / 1e6);
+  std::printf("Rapport au temps réel d'un %s à 3,072 MHz : %.1f fois plus rapide\n", nom,
+              etatsParSeconde / 3.072e6);
+  return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -137,30 +173,7 @@ int main(int argc, char** argv) {
   fs::remove_all(dossier);
   if (ctx.CptErr != 0) return 1;
 
-  korv::TSession session;
-  session.Charge(ctx.Code.data(), static_cast<std::size_t>(ctx.IndCode), 0);
-  double meilleur = 0, etatsParInstruction = 0;
-  const auto fin = std::chrono::steady_clock::now() + std::chrono::duration<double>(secondes);
-  int essais = 0;
-  do {
-    session.Demarre(0);
-    const double t0 = TempsProcesseur();
-    const korv::RaisonArret raison = session.Execute();
-    const double duree = TempsProcesseur() - t0;
-    if (raison != korv::RaisonArret::Halte) return 1;
-    const double ips = static_cast<double>(session.Cpu.Instructions) / duree;
-    if (ips > meilleur) {
-      meilleur = ips;
-      etatsParInstruction = static_cast<double>(session.Cpu.Etats) / static_cast<double>(session.Cpu.Instructions);
-    }
-    ++essais;
-  } while (std::chrono::steady_clock::now() < fin);
-  const double etatsParSeconde = meilleur * etatsParInstruction;
-  std::printf("Programme : %llu instructions, %llu états T (%.2f par instruction), %d essais\n",
-              static_cast<unsigned long long>(session.Cpu.Instructions),
-              static_cast<unsigned long long>(session.Cpu.Etats), etatsParInstruction, essais);
-  std::printf("Instructions par seconde : %.1f millions\n", meilleur / 1e6);
-  std::printf("États T par seconde : %.1f millions\n", etatsParSeconde / 1e6);
-  std::printf("Rapport au temps réel à 3,072 MHz : %.1f fois plus rapide\n", etatsParSeconde / 3.072e6);
+  for (const auto modele : {korv::ModeleProcesseur::I8085, korv::ModeleProcesseur::I8080})
+    if (!Mesure(modele, ctx.Code.data(), static_cast<std::size_t>(ctx.IndCode), secondes)) return 1;
   return 0;
 }

@@ -128,7 +128,7 @@ void TSession::DeclencheEvenements() {
 
 // Could this interrupt, when raised, wake the processor as it stands?
 bool TSession::PeutReveiller(const TInterruptionProgrammee& i) const {
-  if (i.Etats == Jamais) return false;
+  if (i.Etats == Jamais || !Cpu.ALaLigne(i.Ligne)) return false;
   if (i.Ligne == LigneTRAP) return true;
   if (!Cpu.Int.IE) return false;
   const std::uint8_t m = Cpu.Int.Masques;
