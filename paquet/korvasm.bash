@@ -63,6 +63,9 @@ _korvasm_sim() {
     -t|--trace)
       _korvasm_ajoute -f -- "$cur"
       return ;;
+    --processeur)
+      _korvasm_ajoute -W "8085 8080" -- "$cur"
+      return ;;
     # Addresses, numbers, ranges and interrupts: nothing to offer.
     --chargement|--debut|-a|--arret|--max-etats|--rom|--console|--interruption|--horloge)
       return ;;
@@ -70,7 +73,7 @@ _korvasm_sim() {
   if [[ $cur == -* ]]; then
     compopt +o filenames 2>/dev/null
     _korvasm_ajoute -W "--chargement --debut -a --arret --max-etats --rom --console --interruption
-      --horloge -t --trace --json --cpm -q --silencieux -h --help -V --version" -- "$cur"
+      --horloge --processeur -t --trace --json --cpm -q --silencieux -h --help -V --version" -- "$cur"
     return
   fi
   _korvasm_fichiers "$cur" prj bin hex com

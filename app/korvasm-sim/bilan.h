@@ -13,6 +13,7 @@ struct TBilan {
   RaisonArret Raison = RaisonArret::Aucune;
   std::string Explication;  // the session's, for an unsupported system call
   TRegistres Reg;
+  ModeleProcesseur Modele = ModeleProcesseur::I8085;  // the 8080 has no K or V
   std::string NomPC;        // label+offset of PC, "" when none
   std::uint64_t Instructions = 0;
   std::uint64_t Etats = 0;

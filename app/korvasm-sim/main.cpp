@@ -1,4 +1,4 @@
-// korvasm-sim: runs an 8085 program in the simulator from the command line.
+// korvasm-sim: runs an 8085 or 8080 program in the simulator from the command line.
 
 #include <unistd.h>
 
@@ -122,6 +122,7 @@ bool PrepareSession(const OptionsSim& o, const TProgramme& programme, TSession& 
     }
     arrets.push_back(adresse);
   }
+  session.Cpu.Modele = o.Processeur;
   ChargeDans(session, programme);
   for (const auto& r : o.Roms) session.AjouteMemoireMorte(r.Debut, r.Fin);
   for (const auto& i : o.Interruptions) session.ProgrammeInterruption(i);
@@ -166,6 +167,7 @@ int Execute(const OptionsSim& o, const TProgramme& programme) {
   const TProcesseur& cpu = session->Cpu;
   b.Explication = session->Explication();
   b.Reg = cpu.Reg;
+  b.Modele = cpu.Modele;
   b.NomPC = nommeur ? nommeur->Etiquette(cpu.Reg.PC) : "";
   b.Instructions = cpu.Instructions;
   b.Etats = cpu.Etats;

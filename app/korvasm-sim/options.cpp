@@ -1,5 +1,6 @@
 #include "korvasm-sim/options.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 
@@ -8,7 +9,7 @@ namespace korv {
 const char* const TexteAideSim =
     "Utilisation : korvasm-sim [OPTIONS] PROGRAMME\n"
     "\n"
-    "Exécute un programme 8085 dans le simulateur : un projet (.prj, assemblé\n"
+    "Exécute un programme 8085 ou 8080 dans le simulateur : un projet (.prj, assemblé\n"
     "d'abord), un fichier Intel HEX (.hex), un binaire brut ou, avec --cpm, un\n"
     "programme CP/M (.com).\n"
     "\n"
@@ -22,7 +23,9 @@ const char* const TexteAideSim =
     "  --console PORT             OUT PORT écrit un caractère, IN PORT en lit un\n"
     "  --interruption NOM@ETATS[/PERIODE]\n"
     "                             lever TRAP, RST7.5, RST6.5, RST5.5 ou INTR:n à ETATS\n"
-    "                             états T, puis tous les PERIODE états T (répétable)\n"
+    "                             états T, puis tous les PERIODE états T (répétable ;\n"
+    "                             INTR:n seulement sur le 8080)\n"
+    "  --processeur 8085|8080     processeur simulé (8085 par défaut)\n"
     "  --horloge MHZ              fréquence pour les temps affichés (3,072 par défaut)\n"
     "  -t, --trace FICHIER        écrire une ligne par instruction exécutée\n"
     "  --json                     le bilan en JSON sur la sortie standard\n"
@@ -178,6 +181,13 @@ bool LitInterruption(OptionsSim& o, const std::string& t, std::string& raison) {
   return true;
 }
 
+bool LitProcesseur(OptionsSim& o, const std::string& t, std::string& raison) {
+  if (t == "8085") o.Processeur = ModeleProcesseur::I8085;
+  else if (t == "8080") o.Processeur = ModeleProcesseur::I8080;
+  else raison = "processeur inconnu (8085 ou 8080) : « " + t + " »";
+  return raison.empty();
+}
+
 bool LitHorloge(OptionsSim& o, const std::string& t, std::string& raison) {
   std::string texte = t;
   for (auto& c : texte)
@@ -216,6 +226,7 @@ const TOption Options[] = {
     {"arret", 'a', LitArret},             {"max-etats", 0, LitMaxEtats},
     {"rom", 0, LitRom},                   {"console", 0, LitConsole},
     {"interruption", 0, LitInterruption}, {"horloge", 0, LitHorloge},
+    {"processeur", 0, LitProcesseur},
     {"trace", 't', LitTrace},             {"json", 0, nullptr},
     {"cpm", 0, nullptr},                  {"silencieux", 'q', nullptr},
     {"help", 'h', nullptr},               {"version", 'V', nullptr},
@@ -254,6 +265,10 @@ void VerifieEnsemble(OptionsSim& o) {
   else if (o.Chargement && o.Cpm) o.Erreur = "--chargement ne va pas avec --cpm : un programme CP/M se charge en 0100H";
   else if (o.Chargement && (FinitPar(o.Programme, ".prj") || FinitPar(o.Programme, ".hex")))
     o.Erreur = "--chargement ne vaut que pour un binaire : un projet ou un fichier HEX dit où vont ses octets";
+  else if (o.Processeur == ModeleProcesseur::I8080 &&
+           std::any_of(o.Interruptions.begin(), o.Interruptions.end(),
+                       [](const TInterruptionProgrammee& i) { return i.Ligne != LigneINTR; }))
+    o.Erreur = "--interruption : le 8080 n'a que INTR (TRAP, RST7.5, RST6.5 et RST5.5 sont des lignes du 8085)";
 }
 
 }  // namespace

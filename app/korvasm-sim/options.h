@@ -32,6 +32,7 @@ struct OptionsSim {
   std::vector<TPlage> Roms;
   std::optional<std::uint8_t> Console;
   std::vector<TInterruptionProgrammee> Interruptions;
+  ModeleProcesseur Processeur = ModeleProcesseur::I8085;
   double HorlogeMhz = 3.072;
   std::string TexteHorloge = "3,072";  // as the times show it
   std::string Trace;

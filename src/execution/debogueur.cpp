@@ -358,6 +358,7 @@ TDebogueur::TDebogueur(TProgramme programme, const TReglagesSim& reglages, ICons
   e.Evaluateur = std::make_unique<TEvaluateurCondition>(e.Programme.Symboles);
   e.Indexe();
   TSession& s = e.Session;
+  s.Cpu.Modele = reglages.Processeur;
   s.GardeHistorique(ProfondeurHistorique);
   s.Machine.ArretSurRefus = true;
   for (const auto& m : reglages.MemoireMorte) s.AjouteMemoireMorte(m.Debut, m.Fin);

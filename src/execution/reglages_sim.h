@@ -1,5 +1,5 @@
-// The machine settings of a project for the simulator (load address, entry,
-// read-only ranges, console port, clock, CP/M mode) and its breakpoints and
+// The machine settings of a project for the simulator (processor, load
+// address, entry, read-only ranges, console port, clock, CP/M mode) and its breakpoints and
 // watchpoints, kept in a small file beside the project: same name, ".sim",
 // so that the project file keeps its format.
 #pragma once
@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "simulation/processeur.h"
 #include "socle/systeme_fichiers.h"
 
 namespace korv {
@@ -41,6 +42,7 @@ struct TSurveillanceMemoire {
 };
 
 struct TReglagesSim {
+  ModeleProcesseur Processeur = ModeleProcesseur::I8085;
   // None: the image's own first address and that address as the entry.
   std::optional<std::uint16_t> Chargement;
   std::optional<std::uint16_t> Entree;

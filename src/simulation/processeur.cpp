@@ -520,7 +520,14 @@ template <ModeleProcesseur P>
       break;
     }
     case 0xC5: case 0xD5: case 0xE5: Empile(Paire(Reg, (op >> 3) & 6)); break;  // PUSH B/D/H
-    case 0xF5: Empile(Reg.PSW()); break;                                    // PUSH PSW
+    case 0xF5:                                                              // PUSH PSW
+      // On the 8080 the bits that are no flags read 0, 0, 1 even when the
+      // flags were set from outside.
+      if constexpr (P == I8080)
+        Empile(static_cast<std::uint16_t>((Reg.PSW() & (0xFF00 | DrapeauxReels8080)) | DrapeauxFixes8080));
+      else
+        Empile(Reg.PSW());
+      break;
     case 0xC6: case 0xCE: case 0xD6: case 0xDE: case 0xE6: case 0xEE: case 0xF6: case 0xFE:  // ADI..CPI
       Alu<P>((op >> 3) & 7, Immediat());
       break;

@@ -64,6 +64,10 @@ TEST(Simulateur, CommandLineMistakesPointToTheHelp) {
       {"--trace= p.bin", "--trace : nom de fichier attendu"},
       {"--cpm --chargement 100H p.com", "--chargement ne va pas avec --cpm"},
       {"--chargement 0 p.hex", "--chargement ne vaut que pour un binaire"},
+      {"--processeur 8086 p.bin", "--processeur : processeur inconnu (8085 ou 8080) : « 8086 »"},
+      {"p.bin --processeur", "l'option --processeur attend une valeur"},
+      {"--processeur 8080 --interruption TRAP@10 p.bin", "--interruption : le 8080 n'a que INTR"},
+      {"--interruption RST5.5@10 --processeur=8080 p.bin", "--interruption : le 8080 n'a que INTR"},
   };
   for (const auto& [arguments, raison] : cas) {
     const Resultat r = Sim(d, arguments);
@@ -94,6 +98,8 @@ TEST(Simulateur, NumbersAreReadAsTheAssemblerReadsThem) {
       "--interruption rst7.5@0 --chargement 0C000H p.bin", "--horloge 6 --chargement 0C000H p.bin",
       "--horloge 1,5 --chargement 0C000H p.bin", "--max-etats 1 --chargement 0C000H p.bin",
       "--chargement 0C000H -- p.bin",
+      "--processeur 8080 --interruption INTR:7@100 --chargement 0C000H p.bin",
+      "--processeur=8085 --interruption TRAP@100 --chargement 0C000H p.bin",
   };
   for (const char* arguments : bons) EXPECT_NE(Sim(d, arguments).code, 64) << arguments;
 }
@@ -104,7 +110,8 @@ TEST(Simulateur, HelpAndVersion) {
   EXPECT_EQ(r.code, 0);
   EXPECT_TRUE(r.sortie.starts_with("Utilisation : korvasm-sim [OPTIONS] PROGRAMME\n"));
   for (const char* option : {"--chargement", "--debut", "--arret", "--max-etats", "--rom", "--console",
-                             "--interruption", "--horloge", "--trace", "--json", "--cpm", "--silencieux"})
+                             "--interruption", "--horloge", "--trace", "--json", "--cpm", "--silencieux",
+                             "--processeur"})
     EXPECT_NE(r.sortie.find(option), std::string::npos) << option;
   EXPECT_EQ(Sim(d, "-h").sortie, r.sortie);
   r = Sim(d, "-V");
@@ -128,6 +135,22 @@ TEST(Simulateur, TheFinalStateOnStandardError) {
   EXPECT_EQ(q.sortie, "");
   EXPECT_EQ(q.erreur, "");
   EXPECT_NE(Sim(d, "p.prj").erreur.find("Temps à 3,072 MHz : 0,000005 s"), std::string::npos);
+}
+
+// The 8080 counts its own T-states and has neither K nor V.
+TEST(Simulateur, TheFinalStateOfAnEightyEighty) {
+  DossierTemp d = Projet("\tORG\t100H\nDEBUT\tMVI\tA,81H\n\tORA\tA\nFIN\tHLT\n");
+  const Resultat r = Sim(d, "-q --processeur 8080 --json p.prj");
+  EXPECT_EQ(r.code, 0);
+  EXPECT_NE(r.sortie.find("\"drapeaux\":{\"S\":1,\"Z\":0,\"AC\":0,\"P\":1,\"CY\":0}"), std::string::npos)
+      << r.sortie;
+  const Resultat t = Sim(d, "--processeur 8080 --horloge 1 p.prj");
+  EXPECT_EQ(t.code, 0);
+  // MVI 7, ORA 4, HLT 7.
+  const auto lignes = Lignes(t.erreur);
+  ASSERT_EQ(lignes.size(), 6u) << t.erreur;
+  EXPECT_EQ(lignes[2], "Drapeaux : S=1 Z=0 AC=0 P=1 CY=0");
+  EXPECT_EQ(lignes[4], "États T : 18");
 }
 
 TEST(Simulateur, ExitStatusTellsHowTheRunEnded) {

@@ -43,6 +43,8 @@ TEST(SimulationI8080, OperationsKeepBitsFiveThreeAndOneAtZeroZeroAndOne) {
           {"CMC", " CMC\n HLT", "F=03", "F=02 T=11"},
           {"POP PSW", " POP PSW\n HLT", "[F000]=FF [F001]=12", "A=12 F=D7 SP=F002 T=17"},
           {"PUSH PSW", " PUSH PSW\n HLT", "A=12 F=57", "SP=EFFE [EFFF]=12 [EFFE]=57 T=18"},
+          {"PUSH PSW, drapeaux posés du dehors", " PUSH PSW\n HLT", "A=12 F=FC",
+           "SP=EFFE [EFFF]=12 [EFFE]=D6 T=18"},
       },
       I8080);
 }
