@@ -12,6 +12,7 @@
 #include "execution/trace.h"
 #include "korvasm-sim/bilan.h"
 #include "korvasm-sim/console.h"
+#include "korvasm-sim/essais.h"
 #include "korvasm-sim/options.h"
 #include "korvasm/affichage.h"
 #include "projet/projet.h"
@@ -122,7 +123,7 @@ bool PrepareSession(const OptionsSim& o, const TProgramme& programme, TSession& 
     }
     arrets.push_back(adresse);
   }
-  session.Cpu.Modele = o.Processeur;
+  session.Cpu.Modele = o.Processeur.value_or(ModeleProcesseur::I8085);
   ChargeDans(session, programme);
   for (const auto& r : o.Roms) session.AjouteMemoireMorte(r.Debut, r.Fin);
   for (const auto& i : o.Interruptions) session.ProgrammeInterruption(i);
@@ -210,7 +211,8 @@ int main(int argc, char** argv) {
     std::cout << "korvasm-sim 1.1 - Simulateur 8085 pour Korvel\n";
     return 0;
   }
-  TAfficheur afficheur({false, o.Silencieux}, o.Json ? std::cerr : std::cout, std::cerr);
+  // Running tests, the assembly shows its errors alone: the last line is the summary.
+  TAfficheur afficheur({false, o.Silencieux || !o.Essais.empty()}, o.Json ? std::cerr : std::cout, std::cerr);
   TProgramme programme;
   std::string message;
   TOptionsChargement options{o.Chargement, o.Cpm};
@@ -221,5 +223,5 @@ int main(int argc, char** argv) {
     AfficheErreur(message);
     return r == IssueChargement::ErreursProjet ? 1 : 2;
   }
-  return Execute(o, programme);
+  return o.Essais.empty() ? Execute(o, programme) : LanceEssais(o, programme);
 }

@@ -344,16 +344,8 @@ TDebogueur::TDebogueur(TProgramme programme, const TReglagesSim& reglages, ICons
   e.Programme = std::move(programme);
   e.Reglages = reglages;
   e.Console = console;
-  TProgramme& p = e.Programme;
-  std::uint16_t entree = p.Entree;
-  if (reglages.Chargement) {
-    const auto decalage = static_cast<std::uint16_t>(*reglages.Chargement - p.Chargement);
-    for (auto& b : p.Blocs) b.Adresse = static_cast<std::uint16_t>(b.Adresse + decalage);
-    entree = static_cast<std::uint16_t>(entree + decalage);
-    p.Chargement = *reglages.Chargement;
-  }
-  e.Entree = reglages.Entree.value_or(entree);
-  e.Cpm = reglages.Cpm || p.Cpm;
+  e.Entree = PlaceProgramme(e.Programme, reglages);
+  e.Cpm = reglages.Cpm || e.Programme.Cpm;
   e.Nommeur = std::make_unique<TNommeur>(e.Programme);
   e.Evaluateur = std::make_unique<TEvaluateurCondition>(e.Programme.Symboles);
   e.Indexe();

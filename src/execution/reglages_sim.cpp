@@ -243,6 +243,17 @@ bool LitLignes(TLecture& l) {
 
 }  // namespace
 
+std::uint16_t PlaceProgramme(TProgramme& p, const TReglagesSim& reglages) {
+  std::uint16_t entree = p.Entree;
+  if (reglages.Chargement) {
+    const auto decalage = static_cast<std::uint16_t>(*reglages.Chargement - p.Chargement);
+    for (auto& b : p.Blocs) b.Adresse = static_cast<std::uint16_t>(b.Adresse + decalage);
+    entree = static_cast<std::uint16_t>(entree + decalage);
+    p.Chargement = *reglages.Chargement;
+  }
+  return reglages.Entree.value_or(entree);
+}
+
 std::string CheminReglages(const std::string& projet) { return NomSortie(projet, ".sim"); }
 
 bool LitReglages(const std::string& fichier, TReglagesSim& reglages, std::string& message,

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "execution/programme.h"
 #include "simulation/processeur.h"
 #include "socle/systeme_fichiers.h"
 
@@ -57,6 +58,11 @@ struct TReglagesSim {
   std::vector<TSurveillanceMemoire> Surveillances;
   bool operator==(const TReglagesSim&) const = default;
 };
+
+// Moves the program to the settings' load address, when they give one, and
+// returns its entry: the settings' own, else the program's (moved with it).
+// The symbols keep their values.
+std::uint16_t PlaceProgramme(TProgramme& programme, const TReglagesSim& reglages);
 
 // The settings file of a project: its path with the extension ".sim".
 std::string CheminReglages(const std::string& projet);
