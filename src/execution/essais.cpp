@@ -149,10 +149,12 @@ bool TLecteur::Valeur(std::string_view texte, std::int32_t min, std::int32_t max
   std::string erreur;
   const auto lu = evaluateur_.Evalue(std::string(texte), *vide_, erreur);
   if (!lu) return Faux(std::string(quoi) + " illisible : « " + std::string(texte) + " » : " + erreur);
-  if (*lu < min || *lu > max)
+  // The assembler's values have 24 bits: -1 comes as 0FFFFFFH.
+  const std::int32_t valeur = *lu >= 0x800000 && *lu <= 0xFFFFFF ? *lu - 0x1000000 : *lu;
+  if (valeur < min || valeur > max)
     return Faux(std::string(quoi) + " hors de " + std::to_string(min) + ".." + std::to_string(max) + " : « " +
                 std::string(texte) + " »");
-  v = *lu;
+  v = valeur;
   return true;
 }
 

@@ -235,19 +235,22 @@ TResultatEssai ExecuteEssai(const TProgramme& programme, const TReglagesSim& reg
   TPortsEssai ports;
   Prepare(s, programme, reglages, e, console, ports);
   const std::uint16_t spRetour = static_cast<std::uint16_t>(s.Cpu.Reg.SP + 2);
+  // Where the case ends: back from the routine, or at its Jusqua.
+  auto arrive = [&] {
+    const auto& r = s.Cpu.Reg;
+    return (e.Appel && r.PC == Retour && r.SP == spRetour) || (e.Jusqua && r.PC == *e.Jusqua);
+  };
   RaisonArret raison;
   bool revenu = false;
   for (;;) {
-    if (trace) trace->Instruction(s);
+    if (trace && !arrive()) trace->Instruction(s);
     raison = trace ? s.Pas() : s.Execute();
     if (raison == RaisonArret::Aucune) continue;  // one step of a traced run
     if (raison != RaisonArret::PointArret) break;
-    const auto& r = s.Cpu.Reg;
-    if (e.Appel && r.PC == Retour && r.SP == spRetour) {
-      revenu = true;
+    if (arrive()) {
+      revenu = e.Appel.has_value();
       break;
     }
-    if (e.Jusqua && r.PC == *e.Jusqua) break;
   }
   TResultatEssai resultat;
   resultat.Etats = s.Cpu.Etats;
