@@ -4,7 +4,9 @@
 // shift-and-add multiplication called as a subroutine, and a block copy.
 // Prints, for the 8085 and then for the 8080, instructions and T-states per
 // second and the ratio to the real chip at 3.072 MHz, best of several runs
-// (in the thread's processor time), each processor for SECONDES seconds:
+// (in the thread's processor time), each processor for SECONDES seconds;
+// then the time of a test file's 1,000 cases of the multiplication, each
+// from a fresh load of the program:
 //   korvasm-mesure-sim [SECONDES]
 #include <algorithm>
 #include <chrono>
@@ -17,6 +19,7 @@
 #include <ctime>
 
 #include "assemblage/assemblage.h"
+#include "execution/essais.h"
 #include "simulation/session.h"
 
 namespace fs = std::filesystem;
@@ -160,6 +163,41 @@ bool Mesure(korv::ModeleProcesseur modele, const std::uint8_t* code, std::size_t
   return true;
 }
 
+// 1,000 cases of MULTIPLIE (HL = DE * A), read from a test file's text and
+// run; prints the best time of several rounds. False when one fails.
+bool MesureEssais(const korv::TProgramme& programme) {
+  std::vector<std::string> lignes = {"[MULTIPLIE]", "Appel = MULTIPLIE", "Registres = SP=0FF00H"};
+  for (unsigned k = 0; k < 1000; ++k) {
+    const unsigned a = k % 256, de = (k * 37) & 0xFFFF;
+    lignes.push_back("Cas = A=" + std::to_string(a) + " DE=" + std::to_string(de) +
+                     " -> HL=" + std::to_string((a * de) & 0xFFFF));
+  }
+  double meilleur = 1e9;
+  std::uint64_t etats = 0;
+  for (int tour = 0; tour < 5; ++tour) {
+    const double t0 = TempsProcesseur();
+    std::vector<korv::TEssai> essais;
+    std::string message;
+    if (!korv::LitLignesEssais(lignes, "mesure.essais", programme.Symboles, essais, message)) {
+      std::fprintf(stderr, "%s\n", message.c_str());
+      return false;
+    }
+    etats = 0;
+    for (const korv::TEssai& e : essais) {
+      const korv::TResultatEssai r = korv::ExecuteEssai(programme, {}, e);
+      if (!r.Reussi) {
+        std::fprintf(stderr, "%s\n", korv::LigneResultat(e, r).c_str());
+        return false;
+      }
+      etats += r.Etats;
+    }
+    meilleur = std::min(meilleur, TempsProcesseur() - t0);
+  }
+  std::printf("Essais\n1000 cas de MULTIPLIE (%llu états T en tout), lus et exécutés en %.1f ms\n",
+              static_cast<unsigned long long>(etats), meilleur * 1e3);
+  return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -169,11 +207,15 @@ int main(int argc, char** argv) {
   std::ofstream(dossier / "charge.asm") << Programme;
   Proprietaire proprietaire(dossier);
   korv::TContexteAsm ctx(proprietaire);
-  korv::AssembleProjet(ctx);
+  korv::TProgramme programme;
+  std::string message;
+  const korv::IssueChargement issue = korv::AssembleProgramme(ctx, "charge", programme, message);
   fs::remove_all(dossier);
-  if (ctx.CptErr != 0) return 1;
+  if (issue != korv::IssueChargement::Charge || programme.Blocs.size() != 1) return 1;
+  const std::vector<std::uint8_t>& code = programme.Blocs.front().Octets;
 
   for (const auto modele : {korv::ModeleProcesseur::I8085, korv::ModeleProcesseur::I8080})
-    if (!Mesure(modele, ctx.Code.data(), static_cast<std::size_t>(ctx.IndCode), secondes)) return 1;
+    if (!Mesure(modele, code.data(), code.size(), secondes)) return 1;
+  if (!MesureEssais(programme)) return 1;
   return 0;
 }

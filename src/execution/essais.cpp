@@ -10,6 +10,12 @@ namespace korv {
 
 namespace {
 
+// The longest run a case may ask for (some seconds of the simulator), so
+// that no file can hang a run, and the bytes all the cases of a file may
+// hold together (a section's memory is copied into each of its Cas).
+constexpr std::uint64_t LimiteMax = 10'000'000'000;
+constexpr std::size_t OctetsMax = 16 << 20;
+
 std::string_view Rogne(std::string_view t) {
   while (!t.empty() && (t.front() == ' ' || t.front() == '\t')) t.remove_prefix(1);
   while (!t.empty() && (t.back() == ' ' || t.back() == '\t')) t.remove_suffix(1);
@@ -138,6 +144,7 @@ class TLecteur {
   TEvaluateurCondition evaluateur_;
   std::unique_ptr<TSession> vide_;  // the state the expressions are read over
   std::optional<TSection> section_;
+  std::size_t octets_ = 0;  // held by the cases read so far
   int ligne_ = 0;
   std::string raison_;
 };
@@ -288,6 +295,7 @@ bool TLecteur::Cle(TEssai& e, const std::string& cle, std::string_view valeur) {
   if (cle == "limite") {
     if (!Nombre(valeur, "nombre d'états T", e.Limite)) return false;
     if (e.Limite == 0) return Faux("limite nulle");
+    if (e.Limite > LimiteMax) return Faux("limite trop grande, au plus " + std::to_string(LimiteMax) + " états T");
     return true;
   }
   if (cle == "processeur") {
@@ -341,6 +349,13 @@ bool TLecteur::FinitSection(std::vector<TEssai>& essais) {
   if (b.Appel.has_value() == b.Depuis.has_value())
     return faux("le cas « " + b.Nom + " » demande Appel = routine, ou Depuis = adresse (l'un des deux)");
   if (b.Jusqua && !b.Depuis) return faux("Jusqua va avec Depuis, pas avec Appel : le cas « " + b.Nom + " »");
+  std::size_t octets = b.Nom.size() + b.Console.value_or("").size() + b.ConsoleEntree.size();
+  for (const auto* liste : {&b.Memoire, &b.AttenduMemoire})
+    for (const TOctetsEssai& o : *liste) octets += o.Octets.size();
+  for (const auto* liste : {&b.Entrees, &b.AttenduSorties})
+    for (const TValeursPort& p : *liste) octets += p.Valeurs.size();
+  octets_ += octets * std::max<std::size_t>(s.Cas.size(), 1);
+  if (octets_ > OctetsMax) return faux("trop d'octets et de cas pour un fichier d'essais");
   if (s.Cas.empty()) {
     essais.push_back(std::move(s.Base));
     return true;

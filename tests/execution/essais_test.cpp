@@ -187,6 +187,7 @@ TEST(Essais, ALineThatCannotBeUnderstoodIsNamedWithItsFileAndLine) {
       {"[A]\nAppel = MULT8\nInterruption = NMI@10\n", "ligne 3 : interruption attendue"},
       {"[A]\nAppel = MULT8\nEtats = beaucoup\n", "ligne 3 : nombre d'états T incorrect"},
       {"[A]\nAppel = MULT8\nLimite = 0\n", "ligne 3 : limite nulle"},
+      {"[A]\nAppel = MULT8\nLimite = 10000000001\n", "ligne 3 : limite trop grande, au plus 10000000000 états T"},
       {"[A]\nAppel = MULT8\nProcesseur = Z80\n", "ligne 3 : processeur inconnu (8085 ou 8080)"},
       {"[A]\nAppel = MULT8\nCas = A=1\n", "ligne 3 : Cas s'écrit registres -> attendu"},
       {"[A]\nRegistres = A=1\n[B]\nAppel = MULT8\n", "ligne 1 : le cas « A » demande Appel"},
@@ -204,6 +205,25 @@ TEST(Essais, ALineThatCannotBeUnderstoodIsNamedWithItsFileAndLine) {
     EXPECT_EQ(message.rfind(std::string("Fichier m.essais, ") + attendu, 0), 0u) << texte << "\n" << message;
     EXPECT_TRUE(essais.empty());
   }
+}
+
+// A section's memory goes into each of its cases: a file cannot make the
+// reader hold more than its bound.
+TEST(Essais, AFileCannotAskForUnboundedMemory) {
+  Programme p;
+  std::string texte = "[A]\nAppel = MULT8\nMemoire = 0:";
+  for (int i = 0; i < 60000; ++i) texte += i ? ",0" : " 0";
+  texte += "\n";
+  for (int i = 0; i < 300; ++i) texte += "Cas = A=1 -> A=1\n";
+  std::vector<TEssai> essais;
+  std::string message;
+  EXPECT_FALSE(LitLignesEssais(Programme::Lignes(texte), "m.essais", p.programme.Symboles, essais, message));
+  EXPECT_EQ(message, "Fichier m.essais, ligne 1 : trop d'octets et de cas pour un fichier d'essais");
+  const std::size_t fin = texte.find("Cas = ");
+  texte.resize(fin + 200 * 17);  // 200 cases of 60000 bytes stay within it
+  ASSERT_TRUE(LitLignesEssais(Programme::Lignes(texte), "m.essais", p.programme.Symboles, essais, message))
+      << message;
+  EXPECT_EQ(essais.size(), 200u);
 }
 
 TEST(Essais, AFileThatCannotBeReadSaysWhy) {
