@@ -30,23 +30,27 @@ const std::array<std::uint8_t, 256> EtatsT = {
 
 namespace {
 
-constexpr std::array<std::uint8_t, 256> Supplements() {
+// What the conditional returns, jumps and calls take on top when taken.
+constexpr std::array<std::uint8_t, 256> Supplements(std::uint8_t retour, std::uint8_t saut, std::uint8_t appel) {
   std::array<std::uint8_t, 256> t{};
   for (int cond = 0; cond < 8; ++cond) {
     const int base = 0xC0 | cond << 3;
-    t[base] = 6;      // Rcc 6/12
-    t[base | 2] = 3;  // Jcc 7/10
-    t[base | 4] = 9;  // Ccc 9/18
+    t[base] = retour;
+    t[base | 2] = saut;
+    t[base | 4] = appel;
   }
-  t[0xCB] = 6;  // RSTV 6/12
-  t[0xDD] = 3;  // JNK 7/10
-  t[0xFD] = 3;  // JK 7/10
   return t;
 }
 
 }  // namespace
 
-const std::array<std::uint8_t, 256> EtatsSiPris = Supplements();
+// Rcc 6/12, Jcc 7/10, Ccc 9/18, and the undocumented RSTV 6/12, JNK and JK 7/10.
+const std::array<std::uint8_t, 256> EtatsSiPris = [] {
+  auto t = Supplements(6, 3, 9);
+  t[0xCB] = 6;
+  t[0xDD] = t[0xFD] = 3;
+  return t;
+}();
 
 // From the instruction set summary of Intel's 8080 data sheet and the 8080
 // microcomputer systems user's manual: MOV r,r 5, INR and DCR r 5, INX and
@@ -73,20 +77,7 @@ const std::array<std::uint8_t, 256> EtatsT8080 = {
     5, 10, 10,  4, 11, 11,  7, 11,  5,  5, 10,  4, 11, 17,  7, 11,   // F  RP POP JP DI CP PUSH ORI RST6 RM SPHL JM EI CM (CALL) CPI RST7
 };
 
-namespace {
-
-constexpr std::array<std::uint8_t, 256> Supplements8080() {
-  std::array<std::uint8_t, 256> t{};
-  for (int cond = 0; cond < 8; ++cond) {
-    const int base = 0xC0 | cond << 3;
-    t[base] = 6;      // Rcc 5/11
-    t[base | 4] = 6;  // Ccc 11/17
-  }
-  return t;
-}
-
-}  // namespace
-
-const std::array<std::uint8_t, 256> EtatsSiPris8080 = Supplements8080();
+// Rcc 5/11, Jcc 10 either way, Ccc 11/17.
+const std::array<std::uint8_t, 256> EtatsSiPris8080 = Supplements(6, 0, 6);
 
 }  // namespace korv
