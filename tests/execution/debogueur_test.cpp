@@ -197,7 +197,7 @@ TEST(Debogueur, InstructionMakesOneStep) {
   const TArretDebogage& a = p.Fait(CommandeExecution::Instruction);
   EXPECT_TRUE(a.Fait);
   EXPECT_EQ(a.Raison, RaisonArret::Aucune);
-  EXPECT_EQ(a.Texte, "Pas terminé");
+  EXPECT_EQ(a.Texte, "Instruction exécutée");
   EXPECT_EQ(p.Reg().PC, 0xC003);
   EXPECT_EQ(p.Reg().SP, 0xFF00);
   EXPECT_EQ(d.EtatsDepuisArret(), 10u);  // LXI: 10 T-states
@@ -231,7 +231,7 @@ TEST(Debogueur, LineStepsOverACallAndCursorGoesToALine) {
   EXPECT_TRUE(a.Fait);
   EXPECT_EQ(a.Texte, "Ligne atteinte : main.asm:14");
   EXPECT_EQ(p.Reg().PC, 0xC00B);
-  EXPECT_EQ(p.Fait(CommandeExecution::Ligne).Texte, "Pas terminé");
+  EXPECT_EQ(p.Fait(CommandeExecution::Ligne).Texte, "Ligne exécutée");
   EXPECT_EQ(p.Reg().PC, 0xC00E);
   EXPECT_EQ(p.Reg().SP, 0xFF00);
   EXPECT_EQ(p.Reg()[RegA], 2);  // PUSH PSW and POP PSW around SOUS2's MVI A,55H
@@ -379,7 +379,9 @@ TEST(Debogueur, LineWhereTheMapHasNoLineIsOneInstruction) {
   Projet8085 p;
   TDebogueur& d = p.Lance();
   d.Session().Cpu.Reg.PC = 0x0000;  // zeros: NOP, outside the program
-  EXPECT_TRUE(p.Fait(CommandeExecution::Ligne).Fait);
+  const TArretDebogage& a = p.Fait(CommandeExecution::Ligne);
+  EXPECT_TRUE(a.Fait);
+  EXPECT_EQ(a.Texte, "Instruction exécutée");
   EXPECT_EQ(p.Reg().PC, 0x0001);
   EXPECT_EQ(d.InstructionsDepuisArret(), 1u);
   // And a step that leaves the map ends there.
@@ -651,7 +653,9 @@ TEST(Debogueur, AnInterruptAcceptedIsOneStepAndLineRunsItsHandlerThrough) {
   EcritTraitant(d);
   ASSERT_EQ(p.Fait(CommandeExecution::Continue).Raison, RaisonArret::Halte);
   d.DefinitLigne(Ligne75, true);
-  EXPECT_TRUE(p.Fait(CommandeExecution::Instruction).Fait);
+  const TArretDebogage& a = p.Fait(CommandeExecution::Instruction);
+  EXPECT_TRUE(a.Fait);
+  EXPECT_EQ(a.Texte, "Interruption acceptée");
   EXPECT_EQ(p.Reg().PC, 0x003C);
   EXPECT_EQ(p.Reg().SP, 0xFEFE);
   EXPECT_EQ(d.EtatsDepuisArret(), 12u);

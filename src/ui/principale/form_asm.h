@@ -173,9 +173,20 @@ class TFormAsm : public QMainWindow, public IProprietaire {
   Projet projetPassage_;
   QPointer<TFenetreSimulation> simulation_;
 
+  // Before the project is replaced, its windows go: the simulation, asked
+  // first when it is open, and the source windows, each with unsaved edits
+  // asked about. False, and nothing closed, when the user keeps them.
+  bool FermeFenetresProjet();
+  // New, unless the user kept the old project's windows; false then.
+  bool Nouveau();
   // The run of F9, and of F5 with the map and the program; true when it
-  // ended without error.
+  // ended without error. With the simulation window open, every run makes
+  // the map and hands its program to the window.
   bool Assemble(bool pourSimulation);
+  // After a run made with the map: its program taken when it ended without
+  // error (false when there is none), and handed to the simulation window
+  // open, at once when immediat, else as its run allows.
+  bool PrendProgramme(bool reussi, bool immediat);
   // A source or the project changed since the last run.
   bool ModifieDepuisDernierPassage() const;
   void CreeSimulation();

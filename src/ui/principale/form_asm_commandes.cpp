@@ -111,8 +111,10 @@ void TFormAsm::ProposeSauvegarde() {
 }
 
 void TFormAsm::VideProjet() {
-  // The simulation belongs to the project that goes.
+  // The simulation belongs to the project that goes, and so do the
+  // breakpoints, kept in its settings file as it closes.
   if (simulation_) simulation_->close();
+  SourcesOuvertes->DefinitPointsArret({});
   programme_.reset();
   ctx_->CptErr = 0;
   NomProjet.clear();
@@ -126,12 +128,23 @@ void TFormAsm::VideProjet() {
   AppliqueOptions(*ctx_, OptionsAsm{});
 }
 
-void TFormAsm::MINouveauClick() {
+bool TFormAsm::FermeFenetresProjet() {
+  if (simulation_ &&
+      !dialogues_.Confirme(QStringLiteral("Changer de projet ferme la simulation en cours. Continuer ?")))
+    return false;
+  return SourcesOuvertes->FermeTout();
+}
+
+bool TFormAsm::Nouveau() {
+  if (!FermeFenetresProjet()) return false;
   ProposeSauvegarde();
   VideProjet();
   ASauver = true;
   MetAJourStatut();
+  return true;
 }
+
+void TFormAsm::MINouveauClick() { Nouveau(); }
 
 void TFormAsm::MIOuvrirClick() {
   ProposeSauvegarde();
@@ -140,7 +153,7 @@ void TFormAsm::MIOuvrirClick() {
 }
 
 void TFormAsm::OuvreProjet(const QString& chemin) {
-  MINouveauClick();
+  if (!Nouveau()) return;
   ASauver = false;
   NomProjet = chemin;
   MetAJourStatut();
@@ -190,7 +203,7 @@ bool TFormAsm::Assemble(bool pourSimulation) {
   if (!SourcesOuvertes->EnregistreAvantAssemblage()) return false;
   programme_.reset();
   projetPassage_ = ProjetCourant();
-  ctx_->GenCarte = pourSimulation;
+  ctx_->GenCarte = pourSimulation || simulation_;
   const std::size_t debut = ctx_->Messages.size();
   debutPassage_ = LBMsg->count();
   listing_.clear();
@@ -216,8 +229,10 @@ bool TFormAsm::Assemble(bool pourSimulation) {
   MetAJourSymboles();
   SourcesOuvertes->VerifieDisques();
   if (!erreur.empty()) dialogues_.ErreurFichier(QString::fromStdString(erreur));
-  return erreur.empty() && ctx_->CptErr == 0 && !ctx_->Fatal && ctx_->EchecEcriture.empty() &&
-         !ctx_->ArretVerifications;
+  const bool reussi = erreur.empty() && ctx_->CptErr == 0 && !ctx_->Fatal && ctx_->EchecEcriture.empty() &&
+                      !ctx_->ArretVerifications;
+  if (ctx_->GenCarte) return PrendProgramme(reussi, pourSimulation);
+  return reussi;
 }
 
 void TFormAsm::TBPropClick() {

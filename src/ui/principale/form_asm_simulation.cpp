@@ -42,20 +42,27 @@ bool TFormAsm::ModifieDepuisDernierPassage() const {
 }
 
 void TFormAsm::MISimulerClick() {
-  if (!programme_ || ModifieDepuisDernierPassage()) {
-    if (!Assemble(true)) return;
+  if ((!programme_ || ModifieDepuisDernierPassage()) && !Assemble(true)) return;
+  OuvreSimulation();
+}
+
+bool TFormAsm::PrendProgramme(bool reussi, bool immediat) {
+  if (reussi) {
     auto programme = std::make_unique<TProgramme>();
     std::string message;
     const std::string nom = NomProjet.isEmpty() ? std::string("sans nom")
                                                 : QFileInfo(NomProjet).fileName().toStdString();
-    if (PrendImage(*ctx_, nom, *programme, message) != IssueChargement::Charge)
-      return dialogues_.Message(QString::fromStdString(message));
-    programme_ = std::move(programme);
-    // The breakpoints are known to its map at their lines now.
-    SourcesOuvertes->NoteAssemblage();
-    if (simulation_) simulation_->Charge(*programme_);
+    if (PrendImage(*ctx_, nom, *programme, message) == IssueChargement::Charge) {
+      programme_ = std::move(programme);
+      // The breakpoints are known to its map at their lines now.
+      SourcesOuvertes->NoteAssemblage();
+      if (simulation_) simulation_->PrendProgramme(*programme_, immediat);
+      return true;
+    }
+    dialogues_.Message(QString::fromStdString(message));
   }
-  OuvreSimulation();
+  if (simulation_) simulation_->GardeProgramme();
+  return false;
 }
 
 void TFormAsm::OuvreSimulation() {

@@ -29,6 +29,14 @@ void TFenetreSimulation::Commande(CommandeSimulation commande) {
       execution_->Pause();
       execution_->Attends();
     }
+    // A program assembled during the run takes the old one's place now.
+    if (enAttente_) {
+      Charge(std::move(*enAttente_));
+      const QString texte = QStringLiteral("Redémarré avec le nouveau programme : arrêté à son entrée");
+      Signale(texte);
+      MontreExecution(texte);
+      return;
+    }
     debogueur_->Redemarre();
     console_.Vide();
     VueConsole->clear();
@@ -97,7 +105,10 @@ void TFenetreSimulation::ApresArret() {
   apresHalte_ = arret.Raison == RaisonArret::Halte;
   QString texte = QString::fromStdString(arret.Texte);
   if (texte.isEmpty()) texte = QString::fromUtf8(TexteRaison(arret.Raison));
-  Signale(texte);
+  if (enAttente_)
+    Signale(texte + QStringLiteral("  —  programme assemblé de nouveau : Redémarrer le charge"));
+  else
+    Signale(texte);
   MontreExecution(texte);
   if (arret.ErreurProgramme) {
     // A refused write stops after its instruction: the message names that one.
@@ -185,6 +196,7 @@ void TFenetreSimulation::AppliquePointsArret() {
     }
   }
   VuePoints->Montre(points, lignes);
+  MontrePointsSource();
   if (reglages_.PointsArret != points) {
     reglages_.PointsArret = points;
     SauveReglages();
@@ -226,11 +238,15 @@ void TFenetreSimulation::OuvreReglages() {
   TReglagesSim reglages = reglages_;
   TFormReglagesSim form(reglages, [this](const QString& t, QString& e) { return Evalue(t, e); }, this);
   if (!dialogues_.Modal(form) || reglages == reglages_) return;
+  // The machine is built anew from the settings: what the run did is lost.
+  if (debogueur_->Session().Cpu.Etats > 0 &&
+      !dialogues_.Confirme(QStringLiteral("Les nouveaux réglages rechargent le programme à son entrée : "
+                                          "l'exécution en cours (registres, mémoire, pas à défaire) est "
+                                          "perdue. Appliquer les réglages ?")))
+    return Signale(QStringLiteral("Réglages non appliqués : l'exécution continue où elle en était"));
   reglages_ = reglages;
   SauveReglages();
-  TProgramme programme = debogueur_->Programme();
-  VueConsole->clear();
-  CreeDebogueur(std::move(programme));
+  Charge(enAttente_ ? std::move(*enAttente_) : debogueur_->Programme());
   Signale(QStringLiteral("Réglages appliqués : le programme est rechargé à son entrée"));
 }
 
@@ -268,17 +284,8 @@ std::optional<std::uint16_t> TFenetreSimulation::ValeurChamp(const QString& cham
 
 void TFenetreSimulation::ModifieRegistre(const QString& nom, const QString& texte) {
   if (EnCours()) return;
-  const bool mot = nom == QLatin1String("SP") || nom == QLatin1String("PC");
-  const std::optional<std::uint16_t> v = ValeurChamp(nom, texte, mot ? 16 : 8);
-  TRegistres& r = debogueur_->Session().Cpu.Reg;
-  if (v) {
-    if (nom == QLatin1String("SP"))
-      r.SP = *v;
-    else if (nom == QLatin1String("PC"))
-      r.PC = *v;
-    else if (const std::optional<Registre> code = RegistreNomme(nom))
-      r[*code] = static_cast<std::uint8_t>(*v);
-  }
+  const std::optional<std::uint16_t> v = ValeurChamp(nom, texte, RegistreMot(nom) ? 16 : 8);
+  if (v) EcritRegistre(debogueur_->Session().Cpu.Reg, nom, *v);
   etat_->Copie(*debogueur_);
   MontreVues(false);
   if (v && nom == QLatin1String("PC")) MontreExecution(QStringLiteral("PC modifié"));

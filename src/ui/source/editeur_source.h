@@ -37,9 +37,14 @@ class TEditeurSource : public QPlainTextEdit {
   void DefinitMarques(const QMap<int, QString>& marques);
   QMap<int, QString> Marques() const;
 
-  // The margin: line numbers and marks.
+  // The margin: a column for breakpoints, one for the simulation's arrow,
+  // one for the marks of messages, then the line numbers.
   QWidget* Marge() const { return marge_; }
   int LargeurMarge() const;
+  enum class ColonneMarge { Point, Execution, Marque };
+  // Where a column's sign of the 1-based line is drawn, in the margin's
+  // coordinates (empty for a line out of view).
+  QRect CaseMarge(ColonneMarge colonne, int ligne) const;
   // The mark's text of the line at a height of the view, empty when none.
   QString BulleA(int y) const;
   // The 1-based line at a height of the view, 0 past the text.
@@ -100,8 +105,10 @@ class TEditeurSource : public QPlainTextEdit {
   void CliqueMarge(QMouseEvent* evenement);
   void MenuMarge(QContextMenuEvent* evenement);
   int LargeurColonnePoints() const;
-  // The breakpoint and arrow column of a line at haut.
+  // The breakpoint's dot and the arrow of a line at haut, each in its column.
   void PeintPoints(QPainter& peintre, const QTextBlock& bloc, int haut) const;
+  // A message's mark of a line at haut: a cross, unlike a breakpoint's dot.
+  void PeintMarque(QPainter& peintre, int haut) const;
   // After every change of the text: each breakpoint back at the start of its
   // line, one per line, signalled when a line moved.
   void SuitPointsArret();

@@ -1,5 +1,5 @@
 // The source editor's breakpoints and execution line: kept, moved with the
-// text, drawn in the margin's first column, toggled by a click there.
+// text, drawn in the margin's first two columns, toggled by a click there.
 #include <QContextMenuEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -178,8 +178,8 @@ void TEditeurSource::PeintPoints(QPainter& peintre, const QTextBlock& bloc, int 
     peintre.drawEllipse(cadre.adjusted(0.8, 0.8, -0.8, -0.8));
   }
   if (ligne == LigneExecution()) {
-    // An arrow pointing at the text, over the dot.
-    const qreal g = 1, d = hauteur, h = haut + hauteur * 0.2, b = haut + hauteur * 0.8;
+    // An arrow pointing at the text, in the column after the dots'.
+    const qreal g = LargeurColonnePoints(), d = g + hauteur, h = haut + hauteur * 0.2, b = haut + hauteur * 0.8;
     const qreal m = haut + hauteur / 2.0, pointe = g + (d - g) * 0.55;
     QPainterPath fleche;
     fleche.moveTo(g, m - hauteur * 0.15);

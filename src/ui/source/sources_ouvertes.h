@@ -10,6 +10,7 @@
 #include <QSet>
 #include <QWidget>
 #include <map>
+#include <optional>
 #include <vector>
 
 #include "execution/reglages_sim.h"
@@ -36,6 +37,10 @@ class TSourcesOuvertes : public QObject {
 
   // New windows open beside this window, never over its message list.
   void DefinitPrincipale(QWidget* principale, QWidget* messages);
+  // While a simulation window is open, windows opened take the place of
+  // these panes of it (its source and stack), so that they never cover its
+  // registers or its disassembly; none given, they open as before.
+  void DefinitZoneSimulation(const QList<QWidget*>& volets);
 
   // The file's window, opened or brought forward, at the 1-based line when
   // one is given; nullptr when the file could not be read (reported).
@@ -81,10 +86,10 @@ class TSourcesOuvertes : public QObject {
   // line of the breakpoint that was there, else the same line.
   int LigneActuelle(const QString& chemin, int ligneAssemblee) const;
 
-  // The simulation stands at the line of the file: its window opened (or
-  // brought forward without taking the keyboard), the line marked and in
-  // view, statut in its status bar, the mark of every other window cleared.
-  // A file that cannot be read is reported once, until EffaceExecution.
+  // The simulation stands at the line of the file: its window, when open or
+  // once opened, marks the line and has statut in its status bar; no window
+  // is opened or brought forward for it (the simulation window shows the
+  // source). The mark of every other window is cleared.
   void MontreExecution(const QString& chemin, int ligne, const QString& statut);
   // The simulation stands nowhere: every mark cleared.
   void EffaceExecution();
@@ -111,11 +116,12 @@ class TSourcesOuvertes : public QObject {
   QList<QPointer<TFenetreSource>> fenetres_;
   std::vector<TMarque> marques_;
   QPointer<QWidget> principale_, messages_;
+  QList<QPointer<QWidget>> zoneSimulation_;
   TPlacesSources places_;
   std::map<QString, TPointsFichier> points_;  // by CleFichier, none empty
   QString cheminCommande_;
   int ligneCommande_ = 0;
-  QSet<QString> illisibles_;  // files MontreExecution could not open
+  std::optional<TMarque> execution_;  // where the simulation stands
   bool assemblage_ = false;   // NoteAssemblage was called
   QSet<QString> edites_;      // files edited since, by CleFichier
   // The texts of the open windows of unedited files, as the run read them.

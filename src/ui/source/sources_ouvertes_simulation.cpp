@@ -9,21 +9,6 @@
 
 namespace korv::ui {
 
-namespace {
-
-// In front of the other windows, the keyboard left where it is.
-void MontreSansActiver(QWidget& fenetre) {
-  fenetre.setWindowState(fenetre.windowState() & ~Qt::WindowMinimized);
-  if (!fenetre.isVisible()) {
-    fenetre.setAttribute(Qt::WA_ShowWithoutActivating);
-    fenetre.show();
-    fenetre.setAttribute(Qt::WA_ShowWithoutActivating, false);
-  }
-  fenetre.raise();
-}
-
-}  // namespace
-
 void TSourcesOuvertes::ConnecteSimulation(TFenetreSource& fenetre) {
   connect(&fenetre, &TFenetreSource::CommandeSimulationDemandee, this,
           [this, f = &fenetre](CommandeSimulation commande) {
@@ -33,6 +18,7 @@ void TSourcesOuvertes::ConnecteSimulation(TFenetreSource& fenetre) {
           });
   if (fenetre.Listing()) return;
   const QString cle = CleFichier(fenetre.Chemin());
+  if (execution_ && execution_->Cle == cle) fenetre.MontreExecution(execution_->Ligne, execution_->Texte);
   if (const auto p = points_.find(cle); p != points_.end()) {
     fenetre.Editeur->DefinitPointsArret(p->second.Points);
     RelevePoints(fenetre, cle);  // without the lines past its text
@@ -179,20 +165,17 @@ void TSourcesOuvertes::BasculePointArret(const QString& chemin, int ligne) {
 
 void TSourcesOuvertes::MontreExecution(const QString& chemin, int ligne, const QString& statut) {
   const QString cle = CleFichier(chemin);
-  TFenetreSource* cible = Fenetre(chemin);
-  if (!cible && !illisibles_.contains(cle)) {
-    cible = Cree(chemin, false);
-    if (!cible) illisibles_.insert(cle);
+  execution_ = TMarque{cle, ligne, statut};
+  for (TFenetreSource* f : Fenetres()) {
+    if (f->Listing() || CleFichier(f->Chemin()) != cle)
+      f->EffaceExecution();
+    else
+      f->MontreExecution(ligne, statut);
   }
-  for (TFenetreSource* f : Fenetres())
-    if (f != cible) f->EffaceExecution();
-  if (!cible) return;
-  MontreSansActiver(*cible);
-  cible->MontreExecution(ligne, statut);
 }
 
 void TSourcesOuvertes::EffaceExecution() {
-  illisibles_.clear();
+  execution_.reset();
   for (TFenetreSource* f : Fenetres()) f->EffaceExecution();
 }
 
