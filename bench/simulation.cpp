@@ -2,11 +2,12 @@
 // exercisers spend their time in: a bit-by-bit CRC over memory (rotations,
 // 16-bit additions, exclusive or, conditional jumps, the stack), a
 // shift-and-add multiplication called as a subroutine, and a block copy.
-// Prints, for the 8085 and then for the 8080, instructions and T-states per
-// second and the ratio to the real chip at 3.072 MHz, best of several runs
-// (in the thread's processor time), each processor for SECONDES seconds;
-// then the time of a test file's 1,000 cases of the multiplication, each
-// from a fresh load of the program:
+// Prints instructions and T-states per second and the ratio to a real 8085
+// at 3.072 MHz, best of several runs (in the thread's processor time), then
+// the same with a periodic interrupt that the program keeps masked, which
+// cuts the run at each of its periods (the cost of the interrupts' clock),
+// then the same program on the 8080, and the time of a test file's 1,000
+// cases of the multiplication, each from a fresh load of the program:
 //   korvasm-mesure-sim [SECONDES]
 #include <algorithm>
 #include <chrono>
@@ -128,39 +129,42 @@ double TempsProcesseur() {
   return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
-// Runs the program on one processor for that many seconds and prints its
-// figures; false when a run does not end on its HLT.
-bool Mesure(korv::ModeleProcesseur modele, const std::uint8_t* code, std::size_t taille, double secondes) {
+constexpr std::uint64_t PeriodeMasquee = 64;
+
+struct Mesure {
+  double InstructionsParSeconde = 0;
+  double EtatsParInstruction = 0;
+  std::uint64_t Instructions = 0;
+  std::uint64_t Etats = 0;
+  int Essais = 0;
+};
+
+// The best of the runs made in that many seconds on that processor; with a
+// period, RST 5.5 raised every period T-states (masked from the reset on).
+Mesure Chronometre(const std::vector<std::uint8_t>& code, double secondes, std::uint64_t periode,
+                   korv::ModeleProcesseur modele = korv::ModeleProcesseur::I8085) {
   korv::TSession session;
   session.Cpu.Modele = modele;
-  session.Charge(code, taille, 0);
-  double meilleur = 0, etatsParInstruction = 0;
+  session.Charge(code.data(), code.size(), 0);
+  if (periode) session.ProgrammeInterruption({korv::Ligne55, 0xFF, periode, periode});
+  Mesure m;
   const auto fin = std::chrono::steady_clock::now() + std::chrono::duration<double>(secondes);
-  int essais = 0;
   do {
     session.Demarre(0);
     const double t0 = TempsProcesseur();
     const korv::RaisonArret raison = session.Execute();
     const double duree = TempsProcesseur() - t0;
-    if (raison != korv::RaisonArret::Halte) return false;
+    if (raison != korv::RaisonArret::Halte) std::exit(1);
     const double ips = static_cast<double>(session.Cpu.Instructions) / duree;
-    if (ips > meilleur) {
-      meilleur = ips;
-      etatsParInstruction = static_cast<double>(session.Cpu.Etats) / static_cast<double>(session.Cpu.Instructions);
+    if (ips > m.InstructionsParSeconde) {
+      m.InstructionsParSeconde = ips;
+      m.EtatsParInstruction = static_cast<double>(session.Cpu.Etats) / static_cast<double>(session.Cpu.Instructions);
     }
-    ++essais;
+    m.Instructions = session.Cpu.Instructions;
+    m.Etats = session.Cpu.Etats;
+    ++m.Essais;
   } while (std::chrono::steady_clock::now() < fin);
-  const double etatsParSeconde = meilleur * etatsParInstruction;
-  const char* nom = modele == korv::ModeleProcesseur::I8080 ? "8080" : "8085";
-  std::printf("%s\n", nom);
-  std::printf("Programme : %llu instructions, %llu états T (%.2f par instruction), %d essais\n",
-              static_cast<unsigned long long>(session.Cpu.Instructions),
-              static_cast<unsigned long long>(session.Cpu.Etats), etatsParInstruction, essais);
-  std::printf("Instructions par seconde : %.1f millions\n", meilleur / 1e6);
-  std::printf("États T par seconde : %.1f millions\n", etatsParSeconde / 1e6);
-  std::printf("Rapport au temps réel d'un %s à 3,072 MHz : %.1f fois plus rapide\n", nom,
-              etatsParSeconde / 3.072e6);
-  return true;
+  return m;
 }
 
 // 1,000 cases of MULTIPLIE (HL = DE * A), read from a test file's text and
@@ -214,8 +218,22 @@ int main(int argc, char** argv) {
   if (issue != korv::IssueChargement::Charge || programme.Blocs.size() != 1) return 1;
   const std::vector<std::uint8_t>& code = programme.Blocs.front().Octets;
 
-  for (const auto modele : {korv::ModeleProcesseur::I8085, korv::ModeleProcesseur::I8080})
-    if (!Mesure(modele, code.data(), code.size(), secondes)) return 1;
-  if (!MesureEssais(programme)) return 1;
-  return 0;
+  const Mesure libre = Chronometre(code, secondes / 2, 0);
+  const Mesure periodique = Chronometre(code, secondes / 2, PeriodeMasquee);
+  const Mesure i8080 = Chronometre(code, secondes / 2, 0, korv::ModeleProcesseur::I8080);
+  std::printf("Programme : %llu instructions, %llu états T (%.2f par instruction), %d essais\n",
+              static_cast<unsigned long long>(libre.Instructions), static_cast<unsigned long long>(libre.Etats),
+              libre.EtatsParInstruction, libre.Essais);
+  std::printf("Instructions par seconde : %.1f millions\n", libre.InstructionsParSeconde / 1e6);
+  const double etatsParSeconde = libre.InstructionsParSeconde * libre.EtatsParInstruction;
+  std::printf("États T par seconde : %.1f millions\n", etatsParSeconde / 1e6);
+  std::printf("Rapport au temps réel à 3,072 MHz : %.1f fois plus rapide\n", etatsParSeconde / 3.072e6);
+  std::printf("Avec RST 5.5 masquée levée tous les %llu états T : %.1f millions d'instructions par seconde (%.0f %%)\n",
+              static_cast<unsigned long long>(PeriodeMasquee), periodique.InstructionsParSeconde / 1e6,
+              100 * periodique.InstructionsParSeconde / libre.InstructionsParSeconde);
+  const double etats8080 = i8080.InstructionsParSeconde * i8080.EtatsParInstruction;
+  std::printf("Sur le 8080 : %.1f millions d'instructions par seconde, %.1f millions d'états T (%.1f fois "
+              "le temps réel d'un 8080 à 3,072 MHz)\n",
+              i8080.InstructionsParSeconde / 1e6, etats8080 / 1e6, etats8080 / 3.072e6);
+  return MesureEssais(programme) ? 0 : 1;
 }

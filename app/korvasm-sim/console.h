@@ -21,7 +21,9 @@ std::uint8_t CodeCaractere(char32_t c);
 class TConsoleTerminal : public IConsole {
  public:
   // sortie null: the text is kept (up to GardeMax bytes) rather than written.
-  TConsoleTerminal(std::FILE* sortie, int entree);
+  // reveil: a descriptor that becomes readable when the run must stop: a
+  // read waiting for a key then gives up (IConsole::Abandon); -1 for none.
+  TConsoleTerminal(std::FILE* sortie, int entree, int reveil = -1);
   void Ecrit(std::uint8_t caractere) override;
   int Lit() override;
   bool Pret() override;
@@ -35,6 +37,7 @@ class TConsoleTerminal : public IConsole {
   int LitOctet();
   std::FILE* sortie_;
   int entree_;
+  int reveil_;
   std::string tampon_;
   std::string gardee_;
   bool tronquee_ = false;

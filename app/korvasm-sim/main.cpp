@@ -2,7 +2,6 @@
 
 #include <unistd.h>
 
-#include <csignal>
 #include <cstdio>
 #include <iostream>
 #include <memory>
@@ -14,6 +13,8 @@
 #include "korvasm-sim/console.h"
 #include "korvasm-sim/essais.h"
 #include "korvasm-sim/options.h"
+#include "korvasm-sim/preparation.h"
+#include "korvasm-sim/signaux.h"
 #include "korvasm/affichage.h"
 #include "projet/projet.h"
 #include "socle/fichiers.h"
@@ -21,22 +22,6 @@
 namespace {
 
 using namespace korv;
-
-volatile std::sig_atomic_t gInterruption = 0;
-TSession* gSession = nullptr;
-
-void SurInterruption(int) {
-  gInterruption = 1;
-  if (gSession) gSession->DemandeArret();
-}
-
-void InstalleInterruption() {
-  struct sigaction a {};
-  a.sa_handler = SurInterruption;
-  sigemptyset(&a.sa_mask);
-  a.sa_flags = 0;  // no restart: a wait for a key ends at once
-  sigaction(SIGINT, &a, nullptr);
-}
 
 void AfficheErreur(const std::string& texte) {
   std::cout.flush();
@@ -86,59 +71,15 @@ IssueChargement ChargeProjetSim(const std::string& chemin, TProgramme& programme
   return r;
 }
 
-// An address given on the command line: a number, or a symbol of the program.
-bool ResoutAdresse(const std::string& texte, const TProgramme& programme, std::uint16_t& adresse,
-                   std::string& raison) {
-  std::optional<std::uint16_t> v;
-  if (!LitAdresse(texte, v, raison)) return false;
-  if (v) {
-    adresse = *v;
-    return true;
-  }
-  const std::string cherche = Majuscules(texte);
-  for (const auto& s : programme.Symboles)
-    if (Majuscules(s.Nom) == cherche) {
-      adresse = s.Valeur;
-      return true;
-    }
-  raison = programme.Symboles.empty() ? "« " + texte + " » : ce programme n'a pas de symboles, donnez une adresse"
-                                      : "étiquette inconnue : « " + texte + " »";
-  return false;
-}
-
-// Breakpoints and the entry, from numbers or symbols; false after a message.
-bool PrepareSession(const OptionsSim& o, const TProgramme& programme, TSession& session, IConsole& console) {
-  std::string raison;
-  std::uint16_t entree = programme.Entree;
-  if (o.Debut && !ResoutAdresse(*o.Debut, programme, entree, raison)) {
-    AfficheErreur("--debut : " + raison);
-    return false;
-  }
-  std::vector<std::uint16_t> arrets;
-  for (const auto& a : o.Arrets) {
-    std::uint16_t adresse = 0;
-    if (!ResoutAdresse(a, programme, adresse, raison)) {
-      AfficheErreur("--arret : " + raison);
-      return false;
-    }
-    arrets.push_back(adresse);
-  }
-  session.Cpu.Modele = o.Processeur.value_or(ModeleProcesseur::I8085);
-  ChargeDans(session, programme);
-  for (const auto& r : o.Roms) session.AjouteMemoireMorte(r.Debut, r.Fin);
-  for (const auto& i : o.Interruptions) session.ProgrammeInterruption(i);
-  if (o.MaxEtats) session.LimiteEtats = *o.MaxEtats;
-  session.Demarre(entree);
-  if (programme.Cpm) session.PrepareCpm(&console);
-  if (o.Console) session.BrancheConsole(*o.Console, &console);
-  for (auto a : arrets) session.AjouteArret(a);
-  return true;
-}
-
 int Execute(const OptionsSim& o, const TProgramme& programme) {
   auto session = std::make_unique<TSession>();
-  TConsoleTerminal console(o.Json ? nullptr : stdout, STDIN_FILENO);
-  if (!PrepareSession(o, programme, *session, console)) return 64;
+  const TArretParSignal signaux(*session);
+  TConsoleTerminal console(o.Json ? nullptr : stdout, STDIN_FILENO, DescripteurSignal());
+  std::string erreur;
+  if (!PrepareSession(o, programme, *session, console, erreur)) {
+    AfficheErreur(erreur);
+    return 64;
+  }
   std::unique_ptr<TNommeur> nommeur;
   if (programme.AvecCarte || !programme.Symboles.empty()) nommeur = std::make_unique<TNommeur>(programme);
   std::unique_ptr<IFichierEnEcriture> fichierTrace;
@@ -149,7 +90,7 @@ int Execute(const OptionsSim& o, const TProgramme& programme) {
   }
   std::size_t refuseesVues = 0;
   TControleExecution controle;
-  controle.Interruption = &gInterruption;
+  controle.Interruption = &SignalRecu();
   controle.ApresTranche = [&] {
     const auto& refusees = session->Machine.EcrituresRefusees;
     if (o.Silencieux || o.Json) return;
@@ -157,27 +98,15 @@ int Execute(const OptionsSim& o, const TProgramme& programme) {
     for (; refuseesVues < refusees.size(); ++refuseesVues)
       std::cerr << LigneEcritureRefusee(refusees[refuseesVues]) << '\n';
   };
-  gSession = session.get();
-  InstalleInterruption();
-  TBilan b;
-  b.Raison = ExecuteProgramme(*session, trace.get(), controle);
-  gSession = nullptr;
+  const RaisonArret arret = ExecuteProgramme(*session, trace.get(), controle);
   console.Vide();
   std::fflush(stdout);
   controle.ApresTranche();
-  const TProcesseur& cpu = session->Cpu;
-  b.Explication = session->Explication();
-  b.Reg = cpu.Reg;
-  b.Modele = cpu.Modele;
-  b.NomPC = nommeur ? nommeur->Etiquette(cpu.Reg.PC) : "";
-  b.Instructions = cpu.Instructions;
-  b.Etats = cpu.Etats;
-  b.HorlogeMhz = o.HorlogeMhz;
-  b.TexteHorloge = o.TexteHorloge;
-  b.EcrituresRefusees = session->Machine.EcrituresRefusees;
+  TBilan b = BilanSession(*session, arret, o.HorlogeMhz, o.TexteHorloge);
+  if (arret == RaisonArret::Interrompue) b.Explication = TexteSignal(SignalRecu());
+  b.NomPC = nommeur ? nommeur->Etiquette(session->Cpu.Reg.PC) : "";
   b.Console = console.Gardee();
   b.ConsoleTronquee = console.Tronquee();
-  b.Code = CodeSortie(b.Raison);
   std::string raison;
   if (trace && !trace->Termine(raison)) {
     AfficheErreur("Impossible d'écrire la trace " + o.Trace + " : " + raison);

@@ -43,10 +43,10 @@ const char* const TexteAideSim =
     "0xC000, 1010X, 17Q.\n"
     "\n"
     "Code de sortie : 0 après HLT ou la fin d'un programme CP/M ; 1 après une limite,\n"
-    "un point d'arrêt, un appel système non pris en charge, Ctrl+C ou un projet en\n"
-    "erreur ; 2 pour un fichier illisible ou refusé ; 64 pour une ligne de commande\n"
-    "incorrecte. Avec --essais : 0 quand tous les cas réussissent, 1 quand l'un échoue,\n"
-    "2 pour un fichier d'essais illisible ou un cas incompréhensible.\n";
+    "un point d'arrêt, un appel système non pris en charge, Ctrl+C (ou SIGTERM, SIGHUP)\n"
+    "ou un projet en erreur ; 2 pour un fichier illisible ou refusé ; 64 pour une ligne\n"
+    "de commande incorrecte. Avec --essais : 0 quand tous les cas réussissent, 1 quand\n"
+    "l'un échoue, 2 pour un fichier d'essais illisible ou un cas incompréhensible.\n";
 
 namespace {
 

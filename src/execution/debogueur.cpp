@@ -271,10 +271,11 @@ TDebogueur::Etat::Suite TDebogueur::Etat::SurMarque() {
 TDebogueur::Etat::Suite TDebogueur::Etat::ApresPas() {
   const std::uint16_t pc = Session.Cpu.Reg.PC;
   if (Commande == CommandeExecution::Ligne) {
-    if (SansLigne) return Fait("Pas terminé");
+    // Started off the map's lines, the step is one instruction.
+    if (SansLigne) return Fait("Instruction exécutée");
     const TEnonceCarte* e = Nommeur->Enonce(pc);
     if (!e || (AdresseEnonce(*e) == pc && (e->IndFichier != FichierDepart || e->Ligne != LigneDepart)))
-      return Fait("Pas terminé");
+      return Fait("Ligne exécutée");
   }
   if (Marques[pc] && EvalueArrets(pc)) return Suite::Fini;
   return Suite::Continue;
@@ -289,7 +290,7 @@ TDebogueur::Etat::Suite TDebogueur::Etat::EtapePas(std::uint64_t fin) {
   const RaisonArret acceptation = Session.Execute(fin - cpu.Etats, 0);
   if (acceptation != RaisonArret::Aucune) return Termine(acceptation);
   if (cpu.Reg.SP != spAvant && cpu.Instructions == instructions) {
-    if (Commande == CommandeExecution::Instruction) return Fait("Pas terminé");
+    if (Commande == CommandeExecution::Instruction) return Fait("Interruption acceptée");
     Enjambe(pcAvant, spAvant);
     return Suite::Continue;
   }
@@ -308,7 +309,7 @@ TDebogueur::Etat::Suite TDebogueur::Etat::EtapePas(std::uint64_t fin) {
   const RaisonArret r = Session.Pas();
   if (systeme) RetireTemporaire();
   if (r != RaisonArret::Aucune && r != RaisonArret::PointArret) return Termine(r);
-  if (Commande == CommandeExecution::Instruction) return Fait("Pas terminé");
+  if (Commande == CommandeExecution::Instruction) return Fait("Instruction exécutée");
   const std::uint16_t sp = cpu.Reg.SP;
   const bool appel = EstAppel(op) && sp == static_cast<std::uint16_t>(spAvant - 2) && cpu.Reg.PC != retour &&
                      LitMotMemoire(m, sp) == retour;

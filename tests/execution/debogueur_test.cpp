@@ -197,7 +197,7 @@ TEST(Debogueur, InstructionMakesOneStep) {
   const TArretDebogage& a = p.Fait(CommandeExecution::Instruction);
   EXPECT_TRUE(a.Fait);
   EXPECT_EQ(a.Raison, RaisonArret::Aucune);
-  EXPECT_EQ(a.Texte, "Pas terminé");
+  EXPECT_EQ(a.Texte, "Instruction exécutée");
   EXPECT_EQ(p.Reg().PC, 0xC003);
   EXPECT_EQ(p.Reg().SP, 0xFF00);
   EXPECT_EQ(d.EtatsDepuisArret(), 10u);  // LXI: 10 T-states
@@ -231,7 +231,7 @@ TEST(Debogueur, LineStepsOverACallAndCursorGoesToALine) {
   EXPECT_TRUE(a.Fait);
   EXPECT_EQ(a.Texte, "Ligne atteinte : main.asm:14");
   EXPECT_EQ(p.Reg().PC, 0xC00B);
-  EXPECT_EQ(p.Fait(CommandeExecution::Ligne).Texte, "Pas terminé");
+  EXPECT_EQ(p.Fait(CommandeExecution::Ligne).Texte, "Ligne exécutée");
   EXPECT_EQ(p.Reg().PC, 0xC00E);
   EXPECT_EQ(p.Reg().SP, 0xFF00);
   EXPECT_EQ(p.Reg()[RegA], 2);  // PUSH PSW and POP PSW around SOUS2's MVI A,55H
@@ -379,7 +379,9 @@ TEST(Debogueur, LineWhereTheMapHasNoLineIsOneInstruction) {
   Projet8085 p;
   TDebogueur& d = p.Lance();
   d.Session().Cpu.Reg.PC = 0x0000;  // zeros: NOP, outside the program
-  EXPECT_TRUE(p.Fait(CommandeExecution::Ligne).Fait);
+  const TArretDebogage& a = p.Fait(CommandeExecution::Ligne);
+  EXPECT_TRUE(a.Fait);
+  EXPECT_EQ(a.Texte, "Instruction exécutée");
   EXPECT_EQ(p.Reg().PC, 0x0001);
   EXPECT_EQ(d.InstructionsDepuisArret(), 1u);
   // And a step that leaves the map ends there.
@@ -456,8 +458,20 @@ TEST(Debogueur, ConditionErrorsAreInFrench) {
       {"A = ", "Expression incomplète ou manquante"},
       {"", "Expression incomplète ou manquante"},
       {"(A + 1", "Parenthèse fermante manquante"},
-      {"A 1", "Expression mal terminée"},
-      {"A, B", "Expression mal terminée"},
+      {"A 1", "Expression mal terminée : la lecture s'arrête au caractère 3, à « 1 »"},
+      {"A, B", "Expression mal terminée : la lecture s'arrête au caractère 2, à « , B »"},
+      // What the assembler's operands end at (a separator, a comment, what
+      // is no token) leaves a condition unread.
+      {"A==5", "Expression mal terminée : la lecture s'arrête au caractère 2, à « ==5 »"},
+      {"A =< 5", "Expression mal terminée : la lecture s'arrête au caractère 3, à « =< 5 »"},
+      {"A = 5 ; B", "Expression mal terminée : la lecture s'arrête au caractère 7, à « ; B »"},
+      {"A == 1 AND B = 2 AND C = 3 AND D = 4",
+       "Expression mal terminée : la lecture s'arrête au caractère 3, à « == 1 AND B = 2 AND C = 3… »"},
+      {"é = A", "Expression mal terminée : la lecture s'arrête au caractère 1, à « é = A »"},
+      {"B = 1 # 2", "Expression mal terminée : la lecture s'arrête au caractère 7, à « # 2 »"},
+      {"HL = 1 AND DE = 2 AND BC === 3 AND SP = 4",
+       "Expression mal terminée : la lecture s'arrête au caractère 26, à « === 3 AND SP = 4 »"},
+      {"(A)é", "Expression mal terminée : la lecture s'arrête au caractère 4, à « é »"},
       {"A / 0", "Division par zéro"},
       {"'ABC'", "La condition ne donne pas une valeur numérique"},
       {"1FFFFFFFH", "Erreur dans la valeur numérique 1FFFFFFF"},
@@ -665,7 +679,9 @@ TEST(Debogueur, AnInterruptAcceptedIsOneStepAndLineRunsItsHandlerThrough) {
   EcritTraitant(d);
   ASSERT_EQ(p.Fait(CommandeExecution::Continue).Raison, RaisonArret::Halte);
   d.DefinitLigne(Ligne75, true);
-  EXPECT_TRUE(p.Fait(CommandeExecution::Instruction).Fait);
+  const TArretDebogage& a = p.Fait(CommandeExecution::Instruction);
+  EXPECT_TRUE(a.Fait);
+  EXPECT_EQ(a.Texte, "Interruption acceptée");
   EXPECT_EQ(p.Reg().PC, 0x003C);
   EXPECT_EQ(p.Reg().SP, 0xFEFE);
   EXPECT_EQ(d.EtatsDepuisArret(), 12u);

@@ -53,9 +53,10 @@ TEST(Trace, ACpmCallHasItsLineAndTheRunGoesOnAtItsReturn) {
   EXPECT_EQ(console.texte, "xx");
   ASSERT_EQ(t.lignes.size(), 9u);
   EXPECT_EQ(t.lignes[4], "----  appel système CP/M, fonction 02H  (états T : 32)");
-  // The instruction after the return, with the state the call left.
+  // The instruction after the return, with the state the call left and
+  // the T-states it counts.
   EXPECT_TRUE(t.lignes[5].starts_with("0107  0E 02     MVI C,02H")) << t.lignes[5];
-  EXPECT_TRUE(t.lignes[5].ends_with("FDFE  .......  32")) << t.lignes[5];
+  EXPECT_TRUE(t.lignes[5].ends_with("FDFE  .......  " + std::to_string(32 + EtatsAppelCpm))) << t.lignes[5];
   EXPECT_TRUE(t.lignes[8].starts_with("010C  C9        RET")) << t.lignes[8];
 }
 
