@@ -605,7 +605,7 @@ FinExecution TProcesseur::Execute(std::uint64_t limiteEtats, std::uint64_t limit
 }
 
 template <ModeleProcesseur P>
-FinExecution TProcesseur::Boucle(std::uint64_t limiteEtats, std::uint64_t limiteInstructions) {
+[[gnu::always_inline]] inline FinExecution TProcesseur::Boucle(std::uint64_t limiteEtats, std::uint64_t limiteInstructions) {
   std::int32_t ignore = ArretIgnoreEn;
   ArretIgnoreEn = -1;
   for (;;) {
