@@ -240,10 +240,13 @@ TResultatEssai ExecuteEssai(const TProgramme& programme, const TReglagesSim& reg
     const auto& r = s.Cpu.Reg;
     return (e.Appel && r.PC == Retour && r.SP == spRetour) || (e.Jusqua && r.PC == *e.Jusqua);
   };
+  // The case's first instruction runs whatever lies there: Jusqua may be
+  // Depuis, for a loop run once round.
+  s.Cpu.ArretIgnoreEn = s.Cpu.Reg.PC;
   RaisonArret raison;
   bool revenu = false;
-  for (;;) {
-    if (trace && !arrive()) trace->Instruction(s);
+  for (bool premier = true;; premier = false) {
+    if (trace && (premier || !arrive())) trace->Instruction(s);
     raison = trace ? s.Pas() : s.Execute();
     if (raison == RaisonArret::Aucune) continue;  // one step of a traced run
     if (raison != RaisonArret::PointArret) break;

@@ -246,9 +246,12 @@ TEST(Essais, CasesThatPassCountTheirStates) {
                         "Attendu sorties = 20H: 6\nAttendu sorties = 10H: 4FH, 4BH\nEntrees = 30H: 42H\n"
                         "Console entree = \"OK\"\nConsole = \"OK\"\nAttendu = C=42H PC=SOMME+29\n"
                         "[Jusqu'à une adresse]\nDepuis = SOMME\nJusqua = SB\nAttendu = PC=SB B=3 A=0 Z=1\n"
+                        "[Un tour de boucle]\nDepuis = SB\nJusqua = SB\nMemoire = TABLE: 5\nRegistres = HL=TABLE B=3\n"
+                        "Attendu = PC=SB A=5 B=2 HL=TABLE+1\n"
                         "[Sur le 8080]\nProcesseur = 8080\nAppel = MULT8\nRegistres = A=1 B=1\nEtats = 71\n"),
             (std::vector<std::string>{"OK  MULT8 5 x 7 (210 états T)", "OK  Somme (181 états T)",
-                                      "OK  Jusqu'à une adresse (21 états T)", "OK  Sur le 8080 (71 états T)"}));
+                                      "OK  Jusqu'à une adresse (21 états T)", "OK  Un tour de boucle (27 états T)",
+                                      "OK  Sur le 8080 (71 états T)"}));
 }
 
 // Each kind of failure, every difference of a case named.
