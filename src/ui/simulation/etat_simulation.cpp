@@ -10,6 +10,7 @@ namespace korv::ui {
 void TEtatVues::Copie(const TDebogueur& debogueur) {
   const TSession& s = debogueur.Session();
   static_cast<TEtatProcesseur&>(*this) = s.Cpu.Etat();
+  Modele = s.Cpu.Modele;
   EtatsDepuisArret = debogueur.EtatsDepuisArret();
   InstructionsDepuisArret = debogueur.InstructionsDepuisArret();
   Secondes = debogueur.Secondes();

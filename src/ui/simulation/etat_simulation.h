@@ -18,6 +18,7 @@ namespace korv::ui {
 
 // The processor's state as the processor holds it, and the rest.
 struct TEtatVues : TEtatProcesseur {
+  ModeleProcesseur Modele = ModeleProcesseur::I8085;  // the 8080 has no K, V, masks, SID or SOD
   std::uint64_t EtatsDepuisArret = 0;
   std::uint64_t InstructionsDepuisArret = 0;
   double Secondes = 0;

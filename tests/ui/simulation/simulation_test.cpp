@@ -1347,6 +1347,11 @@ TEST_F(Simulation, LesReglagesPassentParLeDialogueEtLeFichier) {
   EXPECT_EQ(Deb().Session().Cpu.Modele, ModeleProcesseur::I8080);
   for (QAction* a : {Sim().ActTrap, Sim().Act75, Sim().Act65, Sim().Act55}) EXPECT_FALSE(a->isEnabled());
   EXPECT_TRUE(Sim().ActIntr->isEnabled());
+  // The registers pane shows the 8080's flags and interrupt state.
+  EXPECT_TRUE(Sim().VueRegistres->Drapeaux[DrapK]->isHidden());
+  EXPECT_TRUE(Sim().VueRegistres->Drapeaux[DrapV]->isHidden());
+  EXPECT_FALSE(Sim().VueRegistres->Drapeaux[DrapAC]->isHidden());
+  EXPECT_EQ(Sim().VueRegistres->LabelInterruptions->text().toStdString(), "IE 0\nEn attente : aucune");
   TReglagesSim lus;
   std::string message;
   ASSERT_TRUE(LitReglages(dossier / "essai.sim", lus, message)) << message;
