@@ -21,8 +21,10 @@
 
 #include "assemblage/assemblage.h"
 #include "assemblage/navigation.h"
+#include "temps_processeur.h"
 
 namespace fs = std::filesystem;
+using korv::mesure::Mediane;
 
 namespace {
 
@@ -74,24 +76,6 @@ int EcritProjet(const fs::path& dossier, int lignes) {
     derniere = 3 + i * 6 + 5;
   }
   return derniere;
-}
-
-double TempsProcesseur() {
-  timespec t{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
-
-// The median of several runs of f, in milliseconds.
-double Mediane(int essais, const std::function<void()>& f) {
-  std::vector<double> durees;
-  for (int i = 0; i < essais; ++i) {
-    const double t0 = TempsProcesseur();
-    f();
-    durees.push_back((TempsProcesseur() - t0) * 1e3);
-  }
-  std::nth_element(durees.begin(), durees.begin() + essais / 2, durees.end());
-  return durees[static_cast<std::size_t>(essais / 2)];
 }
 
 std::size_t total = 0;  // keeps the results alive

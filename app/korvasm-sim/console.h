@@ -8,15 +8,10 @@
 #include <cstdio>
 #include <string>
 
+#include "execution/caracteres.h"
 #include "simulation/session.h"
 
 namespace korv {
-
-// The UTF-8 text of one byte written by a program.
-std::string TexteCaractere(std::uint8_t c);
-// The byte a program reads for a character typed (a code point): an accented
-// letter of the Korvel gives its code, another character past 7FH gives "?".
-std::uint8_t CodeCaractere(char32_t c);
 
 class TConsoleTerminal : public IConsole {
  public:

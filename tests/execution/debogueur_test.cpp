@@ -336,6 +336,37 @@ TEST(Debogueur, AnInactiveBreakpointDoesNotStopAndAnyOfSeveralStops) {
   EXPECT_EQ(d.Passages(), (std::vector<std::uint32_t>{1, 1}));
 }
 
+TEST(Debogueur, AddressBreakpointsStopWithTheirConditionAndSayWhichStopped) {
+  Projet8085 p;
+  TDebogueur& d = p.Lance();
+  // SOUS2 (C01CH) and BOUCLE (C011H) from its third passage where C is odd.
+  d.DefinitPointsAdresse({{0xC01C, ""}, {0xC011, "C AND 1", 2}});
+  const TArretDebogage& a = p.Fait(CommandeExecution::Continue);
+  EXPECT_EQ(a.Raison, RaisonArret::PointArret);
+  EXPECT_EQ(p.Reg().PC, 0xC01C);
+  EXPECT_EQ(a.PointsAdresse, (std::vector<std::size_t>{0}));
+  EXPECT_TRUE(a.Points.empty());
+  EXPECT_NE(a.Texte.find("0C01CH"), std::string::npos) << a.Texte;
+  EXPECT_EQ(p.Fait(CommandeExecution::Continue).PointsAdresse, (std::vector<std::size_t>{1}));
+  EXPECT_EQ(p.Reg()[RegC], 3);
+  // A line's breakpoint on the same address: each names itself, both when both stop.
+  d.DefinitPointsArret({{p.F("main.asm"), 16, ""}});
+  EXPECT_EQ(p.Fait(CommandeExecution::Continue).Points, (std::vector<std::size_t>{0}));
+  EXPECT_TRUE(d.Arret().PointsAdresse.empty());
+  EXPECT_EQ(p.Reg()[RegC], 4);
+  const TArretDebogage& b = p.Fait(CommandeExecution::Continue);
+  EXPECT_EQ(b.Points, (std::vector<std::size_t>{0}));
+  EXPECT_EQ(b.PointsAdresse, (std::vector<std::size_t>{1}));
+  EXPECT_EQ(p.Reg()[RegC], 5);
+  EXPECT_EQ(d.PassagesAdresse(), (std::vector<std::uint32_t>{1, 3}));
+  // Set again as they were, they keep their counts; the line's is left.
+  d.DefinitPointsAdresse({{0xC011, "C AND 1", 2}});
+  EXPECT_EQ(d.PassagesAdresse(), (std::vector<std::uint32_t>{3}));
+  d.DefinitPointsAdresse({});
+  d.DefinitPointsArret({});
+  EXPECT_EQ(p.Fait(CommandeExecution::Continue).Raison, RaisonArret::Halte);
+}
+
 TEST(Debogueur, ABreakpointSetAgainKeepsItsCountAndTheSettingsFollow) {
   Projet8085 p;
   TReglagesSim r;

@@ -20,10 +20,6 @@ class QMenu;
 class QToolBar;
 class QToolButton;
 
-namespace korv {
-struct TProgramme;
-}
-
 namespace korv::ui {
 
 enum class CommandeSimulation;
@@ -134,7 +130,7 @@ class TFormAsm : public QMainWindow, public IProprietaire {
   // A recent project chosen in the Ouvrir menu.
   void OuvreRecent(const QString& chemin);
   // F12, Shift+F12 and the tooltip of a source window, over the names the
-  // last run recorded (Contexte().References).
+  // last run recorded (the project model's DernierPassage().References).
   void AllerADefinition(TFenetreSource& source, int ligne, int colonne);
   void ListeUsages(TFenetreSource& source, int ligne, int colonne);
   QString InfoBulleNom(TFenetreSource& source, int ligne, int colonne);
@@ -167,10 +163,8 @@ class TFormAsm : public QMainWindow, public IProprietaire {
   // left it, to tell whether it changed since.
   std::map<QString, std::pair<QDateTime, qint64>> fichiersPassage_;
 
-  // The program of the last run made for a simulation, and what it was made
-  // from; empty when the last run made none.
-  std::unique_ptr<TProgramme> programme_;
-  Projet projetPassage_;
+  // The last run's record and program are the project model's
+  // (SourcesOuvertes->Modele()).
   QPointer<TFenetreSimulation> simulation_;
 
   // Before the project is replaced, its windows go: the simulation, asked
@@ -183,10 +177,10 @@ class TFormAsm : public QMainWindow, public IProprietaire {
   // ended without error. With the simulation window open, every run makes
   // the map and hands its program to the window.
   bool Assemble(bool pourSimulation);
-  // After a run made with the map: its program taken when it ended without
-  // error (false when there is none), and handed to the simulation window
-  // open, at once when immediat, else as its run allows.
-  bool PrendProgramme(bool reussi, bool immediat);
+  // After a run made with the map: its program, when it gave one (false
+  // when there is none), handed to the simulation window open, at once when
+  // immediat, else as its run allows.
+  bool PrendProgramme(bool immediat);
   // A source or the project changed since the last run.
   bool ModifieDepuisDernierPassage() const;
   void CreeSimulation();

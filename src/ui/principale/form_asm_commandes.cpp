@@ -5,8 +5,6 @@
 #include <QLabel>
 #include <QLineEdit>
 
-#include "assemblage/assemblage.h"
-#include "execution/programme.h"
 #include "socle/fichiers.h"
 #include "ui/commun/dialogues.h"
 #include "ui/simulation/fenetre_simulation.h"
@@ -115,7 +113,7 @@ void TFormAsm::VideProjet() {
   // breakpoints, kept in its settings file as it closes.
   if (simulation_) simulation_->close();
   SourcesOuvertes->DefinitPointsArret({});
-  programme_.reset();
+  SourcesOuvertes->Modele().Vide();
   ctx_->CptErr = 0;
   NomProjet.clear();
   ASauver = false;
@@ -201,23 +199,19 @@ void TFormAsm::MIAssemblerClick() { Assemble(false); }
 
 bool TFormAsm::Assemble(bool pourSimulation) {
   if (!SourcesOuvertes->EnregistreAvantAssemblage()) return false;
-  programme_.reset();
-  projetPassage_ = ProjetCourant();
-  ctx_->GenCarte = pourSimulation || simulation_;
+  TProjetOuvert& modele = SourcesOuvertes->Modele();
+  modele.DefinitProjet(NomProjet.toStdString(), ProjetCourant());
+  const bool avecProgramme = pourSimulation || simulation_;
   const std::size_t debut = ctx_->Messages.size();
   debutPassage_ = LBMsg->count();
   listing_.clear();
-  // Its cost is small; source windows go from names to definitions with it.
-  ctx_->GenReferences = true;
-  std::string erreur;
   {
+    // The names and uses are recorded too: source windows go from names to
+    // definitions with them.
     CurseurAttente attente;
-    try {
-      AssembleProjet(*ctx_);
-    } catch (const korv::ErreurFichier& err) {
-      erreur = err.what();
-    }
+    modele.Assemble(*ctx_, {avecProgramme, false});
   }
+  const std::string& erreur = modele.DernierPassage().Erreur;
   NoteFichiersLus();
   LBMsg->Defile();
   // The count of this run, even when it reported no error.
@@ -229,10 +223,8 @@ bool TFormAsm::Assemble(bool pourSimulation) {
   MetAJourSymboles();
   SourcesOuvertes->VerifieDisques();
   if (!erreur.empty()) dialogues_.ErreurFichier(QString::fromStdString(erreur));
-  const bool reussi = erreur.empty() && ctx_->CptErr == 0 && !ctx_->Fatal && ctx_->EchecEcriture.empty() &&
-                      !ctx_->ArretVerifications;
-  if (ctx_->GenCarte) return PrendProgramme(reussi, pourSimulation);
-  return reussi;
+  if (avecProgramme) return PrendProgramme(pourSimulation);
+  return modele.DernierPassage().Reussi;
 }
 
 void TFormAsm::TBPropClick() {

@@ -41,7 +41,7 @@ bool TFormAsm::ModifieDepuisPassage(TFenetreSource& source) const {
 }
 
 void TFormAsm::AllerADefinition(TFenetreSource& source, int ligne, int colonne) {
-  const TReferences& refs = ctx_->References;
+  const TReferences& refs = SourcesOuvertes->Modele().DernierPassage().References;
   const std::string chemin = CheminEnregistre(refs, source.Chemin());
   const bool inchange = !chemin.empty() && !ModifieDepuisPassage(source);
   if (inchange) {
@@ -72,7 +72,7 @@ void TFormAsm::AllerADefinition(TFenetreSource& source, int ligne, int colonne) 
 }
 
 void TFormAsm::ListeUsages(TFenetreSource& source, int ligne, int colonne) {
-  const TReferences& refs = ctx_->References;
+  const TReferences& refs = SourcesOuvertes->Modele().DernierPassage().References;
   const std::string chemin = CheminEnregistre(refs, source.Chemin());
   const bool inchange = !chemin.empty() && !ModifieDepuisPassage(source);
   const TNomVise vise =
@@ -120,7 +120,7 @@ void TFormAsm::ListeUsages(TFenetreSource& source, int ligne, int colonne) {
 }
 
 QString TFormAsm::InfoBulleNom(TFenetreSource& source, int ligne, int colonne) {
-  const TReferences& refs = ctx_->References;
+  const TReferences& refs = SourcesOuvertes->Modele().DernierPassage().References;
   const std::string chemin = CheminEnregistre(refs, source.Chemin());
   const bool inchange = !chemin.empty() && !ModifieDepuisPassage(source);
   const TNomVise vise = NomVise(refs, chemin, inchange, ligne, colonne, TexteLigne(source, ligne));

@@ -63,6 +63,7 @@ TFenetreSimulation::TFenetreSimulation(TProgramme programme, const QString& proj
 }
 
 TFenetreSimulation::~TFenetreSimulation() {
+  sources_.Modele().Desabonne(observateur_);
   // The run's thread ends before the debugger it works on.
   delete execution_;
   execution_ = nullptr;
@@ -201,16 +202,13 @@ void TFenetreSimulation::ConnecteVues() {
   connect(VuePorts, &TVuePorts::EntreeDemandee, this, &TFenetreSimulation::ModifieEntree);
   connect(VueConsole, &TVueConsole::Touches, this, [this](const std::string& codes) { console_.Tape(codes); });
   connect(VuePoints, &TVuePointsArret::PointsModifies, this,
-          [this](const std::vector<TPointArretSource>& points) {
-            sources_.DefinitPointsArret(points);
-            AppliquePointsArret();
-          });
+          [this](const std::vector<TPointArretSource>& points) { sources_.DefinitPointsArret(points); });
   connect(VueSource, &TVueSource::LigneDemandee, this, [this](const QString& chemin, int ligne) {
     if (TFenetreSource* f = sources_.Ouvre(chemin, ligne)) AmeneDevant(*f);
   });
   connect(VuePoints, &TVuePointsArret::SurveillanceDemandee, this, &TFenetreSimulation::AjouteSurveillance);
   connect(VuePoints, &TVuePointsArret::SurveillanceRetiree, this, &TFenetreSimulation::RetireSurveillance);
-  connect(&sources_, &TSourcesOuvertes::PointsArretModifies, this, &TFenetreSimulation::AppliquePointsArret);
+  sources_.Modele().Abonne(observateur_);
   connect(execution_, &TExecutionSimulation::EtatDisponible, this, &TFenetreSimulation::MontreEnCours);
   connect(execution_, &TExecutionSimulation::Arrete, this, &TFenetreSimulation::ApresArret);
   connect(minuterie_, &QTimer::timeout, this, [this] {
@@ -256,15 +254,13 @@ void TFenetreSimulation::LitReglagesProjet() {
     });
     if (!deja) points.push_back(p);
   }
-  if (points != sources_.PointsArret()) {
-    appliquePoints_ = true;
-    sources_.DefinitPointsArret(points);
-    appliquePoints_ = false;
-  }
+  if (points != sources_.PointsArret()) sources_.DefinitPointsArret(points);
+  sources_.Modele().DefinitSurveillances(reglages_.Surveillances);
 }
 
 void TFenetreSimulation::SauveReglages() {
   reglages_.PointsArret = sources_.PointsArret();
+  reglages_.Surveillances = sources_.Modele().Surveillances();
   if (projet_.isEmpty()) return;
   try {
     EcritReglages(CheminReglages(projet_.toStdString()), reglages_);
@@ -457,6 +453,8 @@ void TFenetreSimulation::closeEvent(QCloseEvent* evenement) {
   reglages.setValue(CleGeometrie, saveGeometry());
   reglages.setValue(CleVolets, saveState(VersionVolets));
   SauveReglages();
+  // Closed, what the model changes next is no longer this project's run.
+  sources_.Modele().Desabonne(observateur_);
   sources_.EffaceExecution();
   sources_.DefinitZoneSimulation({});
   emit Fermee();

@@ -3,8 +3,9 @@
 // breakpoints and watchpoints in panes, the run commands in its tool bar and
 // keys, the run on a thread of its own. Its source pane shows where it
 // stopped, and so do the source windows open, none brought forward for it;
-// the breakpoints are theirs (TSourcesOuvertes), the watchpoints and the
-// machine settings are the window's, kept in the project's .sim file. Every
+// the breakpoints and watchpoints are the project model's (TProjetOuvert,
+// kept in step with the source windows by TSourcesOuvertes), the machine
+// settings the window's, all kept in the project's .sim file. Every
 // assembly of the project hands it its new program.
 #pragma once
 
@@ -15,6 +16,7 @@
 #include <optional>
 
 #include "execution/debogueur.h"
+#include "modele/projet_ouvert.h"
 #include "ui/commun/commandes_simulation.h"
 #include "ui/simulation/console_simulation.h"
 #include "ui/simulation/etat_simulation.h"
@@ -126,8 +128,16 @@ class TFenetreSimulation : public QMainWindow {
   QTimer* minuterie_;  // the console's output while running
   QPointer<TFenetreSource> sourceActive_;
   bool effaceEnCours_ = false;  // the execution line cleared for this run
-  bool appliquePoints_ = false;
   bool pointsEnAttente_ = false;  // set during a run, their lines not shown yet
+  // The breakpoints and watchpoints of the project's model, applied as they change
+  // (a nested call when binding them moves some: the second finds them still).
+  struct TObservateurPoints : IObservateurProjet {
+    TFenetreSimulation& Fenetre;
+    explicit TObservateurPoints(TFenetreSimulation& fenetre) : Fenetre(fenetre) {}
+    void PointsArretModifies() override { Fenetre.AppliquePointsArret(); }
+    void SurveillancesModifiees() override { Fenetre.AppliqueSurveillances(); }
+  };
+  TObservateurPoints observateur_{*this};
   bool apresHalte_ = false;  // the last stop was a HLT
   struct TTexteLu {
     QString Cle;
@@ -163,11 +173,9 @@ class TFenetreSimulation : public QMainWindow {
   // The first place of the window: beside the main window when the screen
   // leaves it room enough, else the whole screen.
   void PlaceDefaut();
+  // Gives the debugger the breakpoints the last run's map knows and shows
+  // each at the line of the text it stops at (during a run: at the stop).
   void AppliquePointsArret();
-  // Gives the engine the breakpoints the last run's map knows; for each,
-  // the line of the text it stops at (-1 during a run: known at the stop),
-  // or LigneAuProchainAssemblage.
-  std::vector<int> EnvoiePoints(const std::vector<TPointArretSource>& points);
   void AppliqueSurveillances();
   void Signale(const QString& texte);
   // The run's path of a file named otherwise (a source window's), by key.

@@ -81,6 +81,7 @@ void TEditeurSource::RemplaceTexte(const QString& texte) {
   const int defilement = verticalScrollBar()->value();
   const std::vector<TPointArret> points = PointsArret();
   const int execution = LigneExecution();
+  remplacement_ = true;
   points_.clear();
   lignesPoints_.clear();
   execution_ = QTextCursor();
@@ -96,6 +97,8 @@ void TEditeurSource::RemplaceTexte(const QString& texte) {
   if (PointsArret() != points) emit PointsArretModifies();
   if (execution) execution_ = QTextCursor(document()->findBlockByNumber(execution - 1));
   SurligneLigneCourante();
+  remplacement_ = false;
+  emit TexteRemplace();
 }
 
 void TEditeurSource::AllerALigne(int ligne) {

@@ -25,8 +25,10 @@ class TEditeurSource : public QPlainTextEdit {
   // included).
   QString Texte() const;
   // Replaces the text, keeping the cursor's line and the scrolling; the
-  // change is not undoable and leaves the text unmodified.
+  // change is not undoable and leaves the text unmodified. TexteRemplace
+  // tells when it is done; EnRemplacement holds while it goes on.
   void RemplaceTexte(const QString& texte);
+  bool EnRemplacement() const { return remplacement_; }
 
   // Selects the 1-based line and scrolls it into the middle of the view.
   void AllerALigne(int ligne);
@@ -57,9 +59,6 @@ class TEditeurSource : public QPlainTextEdit {
   // dropped.
   void DefinitPointsArret(const std::vector<TPointArret>& points);
   std::vector<TPointArret> PointsArret() const;
-  // Each breakpoint's line in the text the last run read becomes its line:
-  // every one's, or only those that had none. Signals nothing.
-  void FixeLignesAssemblees(bool toutes);
   std::optional<TPointArret> PointArret(int ligne) const;
   // Adds a breakpoint on the line, or removes the one there.
   void BasculePointArret(int ligne);
@@ -83,6 +82,8 @@ class TEditeurSource : public QPlainTextEdit {
   void PointsArretModifies();
   // The margin's context menu, asked over the breakpoint of a line.
   void MenuPointArretDemande(int ligne, const QPoint& global);
+  // RemplaceTexte put a whole text in place (a file read again).
+  void TexteRemplace();
 
  protected:
   void resizeEvent(QResizeEvent* evenement) override;
@@ -102,6 +103,7 @@ class TEditeurSource : public QPlainTextEdit {
   std::vector<int> lignesPoints_;  // their lines after the last change
   QTextCursor execution_;  // null when the simulation stands nowhere here
   bool pointsPermis_ = true;
+  bool remplacement_ = false;
   void CliqueMarge(QMouseEvent* evenement);
   void MenuMarge(QContextMenuEvent* evenement);
   int LargeurColonnePoints() const;

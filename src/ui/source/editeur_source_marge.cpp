@@ -48,12 +48,6 @@ std::vector<TPointArret> TEditeurSource::PointsArret() const {
   return points;
 }
 
-void TEditeurSource::FixeLignesAssemblees(bool toutes) {
-  for (std::size_t i = 0; i < points_.size(); ++i)
-    if (toutes || points_[i].Point.LigneAssemblee == 0)
-      points_[i].Point.LigneAssemblee = lignesPoints_[i];
-}
-
 int TEditeurSource::IndexPoint(int ligne) const {
   const auto p = std::lower_bound(lignesPoints_.begin(), lignesPoints_.end(), ligne);
   return p != lignesPoints_.end() && *p == ligne ? static_cast<int>(p - lignesPoints_.begin()) : -1;
@@ -79,12 +73,9 @@ void TEditeurSource::ModifiePointArret(const TPointArret& point) {
   if (!bloc.isValid()) return;
   const auto place = std::lower_bound(lignesPoints_.begin(), lignesPoints_.end(), point.Ligne);
   const auto i = place - lignesPoints_.begin();
-  if (place != lignesPoints_.end() && *place == point.Ligne) {
-    // Edited, it stays where the last run had it.
-    const int assemblee = points_[i].Point.LigneAssemblee;
+  if (place != lignesPoints_.end() && *place == point.Ligne)
     points_[i].Point = point;
-    points_[i].Point.LigneAssemblee = assemblee;
-  } else
+  else
     points_.insert(points_.begin() + i, {QTextCursor(bloc), point});
   NoteLignesPoints(true);
 }

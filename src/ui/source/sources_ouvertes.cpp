@@ -24,7 +24,9 @@ void AmeneDevant(QWidget& fenetre) {
 }
 
 TSourcesOuvertes::TSourcesOuvertes(IDialogues& dialogues, QObject* parent)
-    : QObject(parent), dialogues_(dialogues) {}
+    : QObject(parent), dialogues_(dialogues) {
+  modele_.Abonne(observateur_);
+}
 
 void TSourcesOuvertes::DefinitPrincipale(QWidget* principale, QWidget* messages) {
   principale_ = principale;
@@ -32,6 +34,7 @@ void TSourcesOuvertes::DefinitPrincipale(QWidget* principale, QWidget* messages)
 }
 
 TSourcesOuvertes::~TSourcesOuvertes() {
+  modele_.Desabonne(observateur_);
   for (const auto& f : fenetres_) delete f.data();
 }
 

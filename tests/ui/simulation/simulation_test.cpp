@@ -783,6 +783,31 @@ TEST_F(Simulation, UneSurveillanceArreteApresLEcriture) {
   EXPECT_THAT(dialogues.appels[1], StartsWith("message : Valeur refusée"));
 }
 
+TEST_F(Simulation, LesSurveillancesEtPointsDuModeleDuProjetSontCeuxDeLaFenetre) {
+  ASSERT_TRUE(Simule());
+  TProjetOuvert& modele = fenetre.SourcesOuvertes->Modele();
+  const std::uint16_t donnee = Symbole("DONNEE");
+  // Set in the model, as another front end would: the window applies them.
+  std::string raison;
+  ASSERT_TRUE(modele.AjouteSurveillance({{donnee, donnee}, false}, raison));
+  EXPECT_EQ(Sim().VuePoints->TableSurveillances->rowCount(), 1);
+  Fait(C::Simuler);
+  EXPECT_EQ(Deb().Arret().Raison, RaisonArret::Surveillance);
+  // Those the window adds are the model's.
+  ASSERT_TRUE(Sim().AjouteSurveillance(QStringLiteral("DONNEE+1"), {}, true));
+  EXPECT_EQ(modele.Surveillances().size(), 2u);
+  Sim().RetireSurveillance(0);
+  ASSERT_EQ(modele.Surveillances().size(), 1u);
+  EXPECT_EQ(modele.Surveillances()[0].Plage.Debut, donnee + 1);
+  modele.DefinitPointsArret({{Chemin("main.asm").toStdString(), 12, "", 0, true}});
+  EXPECT_EQ(Sim().VuePoints->TablePoints->rowCount(), 1);
+  modele.DefinitSurveillances({});
+  Fait(C::Redemarrer);
+  Fait(C::Simuler);
+  EXPECT_EQ(Deb().Arret().Raison, RaisonArret::PointArret);
+  EXPECT_EQ(PlacePC(), (Place{"main.asm", 12}));
+}
+
 TEST_F(Simulation, UnPasEnArriereRendLaMemoireEtLesIndicateurs) {
   ASSERT_TRUE(Simule());
   PointArret("main.asm", 15);

@@ -263,7 +263,7 @@ TEST_F(PointsArretTest, ChaquePointGardeSaLigneDuDernierAssemblageJusquAuSuivant
   EXPECT_EQ(Lignes(), (std::vector<int>{2, 6, 9}));
   EXPECT_EQ(sources.LignesAssemblees(), (std::vector<int>{0, 5, 8}));
   EXPECT_EQ(sources.LigneActuelle(Chemin(), 8), 9);
-  EXPECT_EQ(sources.LigneActuelle(Chemin(), 7), 7);  // no breakpoint to follow
+  EXPECT_EQ(sources.LigneActuelle(Chemin(), 7), 8);  // every line follows, breakpoint or not
   // Saved, or back to the run's text, it still is not what the run read.
   ASSERT_TRUE(f.Enregistre());
   f.Editeur->undo();
@@ -285,6 +285,30 @@ TEST_F(PointsArretTest, UneFenetreNonEnregistreeALAssemblageCompteCommeModifiee)
   sources.NoteAssemblage();
   EXPECT_TRUE(sources.EditeDepuisAssemblage(Chemin()));
   EXPECT_FALSE(sources.EditeDepuisAssemblage(Chemin("autre.asm")));
+}
+
+TEST_F(PointsArretTest, UneFenetreNonEnregistreeALAssemblageDonneAuMoteurLesLignesDeSonFichier) {
+  TFenetreSource& f = Ouvre();
+  CliqueMarge(f, 5);
+  Tape(f, 1, 0, QStringLiteral(" NOP\n"));  // the run reads the file, not this
+  CliqueMarge(f, 1);  // a line the file has not
+  ASSERT_EQ(Lignes(), (std::vector<int>{1, 6}));
+  sources.NoteAssemblage();
+  EXPECT_EQ(sources.LignesAssemblees(), (std::vector<int>{0, 5}));
+  EXPECT_EQ(sources.LigneActuelle(Chemin(), 5), 6);
+}
+
+TEST_F(PointsArretTest, UneFenetreFermeeSansEnregistrerRendAuxPointsLesLignesDuFichier) {
+  TFenetreSource& f = Ouvre();
+  CliqueMarge(f, 5);
+  Tape(f, 1, 0, QStringLiteral(" NOP\n NOP\n"));
+  ASSERT_EQ(Lignes(), std::vector<int>{7});
+  modifies.clear();
+  f.Abandonne();  // its edits dropped
+  EXPECT_EQ(Lignes(), std::vector<int>{5});
+  TFenetreSource* g = sources.Ouvre(Chemin());
+  ASSERT_NE(g, nullptr);
+  EXPECT_TRUE(g->Editeur->PointArret(5).has_value());
 }
 
 TEST_F(PointsArretTest, LesPointsDefinisSontMontresALOuvertureEtDeuxGraphiesFontUnFichier) {
