@@ -98,7 +98,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* donnees, std::size_t t
   std::unique_ptr<TTrace> trace;
   if (!o.Trace.empty()) {
     fichierTrace = fs.CommenceEcriture(o.Trace);
-    trace = std::make_unique<TTrace>(*fichierTrace, nullptr);
+    trace = std::make_unique<TTrace>(*fichierTrace, nullptr, o.TraceMax);
   }
   const volatile std::sig_atomic_t aucunSignal = 0;
   TControleExecution controle;

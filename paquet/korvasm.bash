@@ -71,14 +71,14 @@ _korvasm_sim() {
       _korvasm_ajoute -W "8085 8080" -- "$cur"
       return ;;
     # Addresses, numbers, ranges and interrupts: nothing to offer.
-    --chargement|--debut|-a|--arret|--max-etats|--rom|--console|--interruption|--horloge)
+    --chargement|--debut|-a|--arret|--max-etats|--rom|--console|--interruption|--horloge|--trace-max)
       return ;;
   esac
   if [[ $cur == -* ]]; then
     compopt +o filenames 2>/dev/null
     _korvasm_ajoute -W "--chargement --debut -a --arret --max-etats --rom --console --interruption
-      --horloge --processeur -t --trace --essais --junit --json --cpm -q --silencieux -h --help -V
-      --version" -- "$cur"
+      --horloge --processeur -t --trace --trace-max --essais --junit --json --cpm -q --silencieux -h
+      --help -V --version" -- "$cur"
     return
   fi
   _korvasm_fichiers "$cur" prj bin hex com

@@ -12,7 +12,8 @@ namespace korv {
 struct TBilan {
   RaisonArret Raison = RaisonArret::Aucune;
   // The session's, for an unsupported system call; the signal's, for a run
-  // stopped by one other than Ctrl+C.
+  // stopped by one other than Ctrl+C; why a stop that was not asked for
+  // came (a trace that could not be written).
   std::string Explication;
   TRegistres Reg;
   ModeleProcesseur Modele = ModeleProcesseur::I8085;  // the 8080 has no K or V

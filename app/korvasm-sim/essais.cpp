@@ -1,5 +1,7 @@
 #include "korvasm-sim/essais.h"
 
+#include "korvasm-sim/preparation.h"
+
 #include <iostream>
 #include <memory>
 
@@ -25,14 +27,38 @@ bool EstProjet(const std::string& chemin) {
 
 // The first failing case again, its instructions written to the trace file.
 bool TraceEchec(const OptionsSim& o, const TProgramme& programme, const TReglagesSim& reglages,
-                const TEssai& essai, const TNommeur* nommeur) {
-  const auto fichier = Disque().CommenceEcriture(o.Trace);
-  TTrace trace(*fichier, nommeur);
-  ExecuteEssai(programme, reglages, essai, nommeur, &trace);
+                const TEssai& essai, const TNommeur* nommeur, const std::vector<std::string>& lus) {
+  std::unique_ptr<IFichierEnEcriture> fichier;
   std::string raison;
+  if (!OuvreTrace(o.Trace, lus, fichier, raison)) {
+    AfficheErreur(raison);
+    return false;
+  }
+  TTrace trace(*fichier, nommeur, o.TraceMax);
+  ExecuteEssai(programme, reglages, essai, nommeur, &trace);
   if (trace.Termine(raison)) return true;
   AfficheErreur("Impossible d'écrire la trace " + o.Trace + " : " + raison);
   return false;
+}
+
+// The report and the trace never go over a file the run reads, nor into a
+// folder or the project's settings file (even one not written yet): refused
+// before any case runs.
+bool VerifieSorties(const OptionsSim& o, const std::vector<std::string>& lus) {
+  for (const std::string* sortie : {&o.Junit, &o.Trace}) {
+    if (sortie->empty()) continue;
+    std::string refus = RefusEcriture(Disque(), *sortie, lus);
+    if (refus.empty() && Disque().Nature(*sortie) == NatureFichier::Dossier)
+      refus = "Impossible d'écrire " + *sortie + " : c'est un dossier";
+    if (refus.empty() && EstProjet(o.Programme) &&
+        CheminEntier(*sortie) == CheminEntier(CheminReglages(o.Programme)))
+      refus = "Impossible d'écrire " + *sortie + " : c'est le fichier des réglages du projet";
+    if (!refus.empty()) {
+      AfficheErreur(refus);
+      return false;
+    }
+  }
+  return true;
 }
 
 }  // namespace
@@ -45,6 +71,11 @@ int LanceEssais(const OptionsSim& o, const TProgramme& programme) {
     return 2;
   }
   if (o.Processeur) reglages.Processeur = *o.Processeur;
+  std::vector<std::string> lus = programme.FichiersLus;
+  lus.insert(lus.end(), o.Essais.begin(), o.Essais.end());
+  if (EstProjet(o.Programme) && FichierExiste(Disque(), CheminReglages(o.Programme)))
+    lus.push_back(CheminReglages(o.Programme));
+  if (!VerifieSorties(o, lus)) return 2;
   std::vector<TSuiteEssais> suites;
   for (const std::string& fichier : o.Essais) {
     TSuiteEssais suite;
@@ -70,7 +101,7 @@ int LanceEssais(const OptionsSim& o, const TProgramme& programme) {
   std::cout << LigneBilanEssais(reussis, echoues) << '\n';
   std::cout.flush();
   int code = echoues ? 1 : 0;
-  if (!o.Trace.empty() && premierEchec && !TraceEchec(o, programme, reglages, *premierEchec, nommeur.get()))
+  if (!o.Trace.empty() && premierEchec && !TraceEchec(o, programme, reglages, *premierEchec, nommeur.get(), lus))
     code = 2;
   if (!o.Junit.empty() && !Disque().Ecrit(o.Junit, RapportJUnit(suites), message)) {
     AfficheErreur("Impossible d'écrire le rapport " + o.Junit + " : " + message);

@@ -32,16 +32,19 @@ void AfficheErreur(const std::string& texte) {
 // korvasm shows it.
 class ProprietaireSim : public IProprietaire {
  public:
-  ProprietaireSim(const Projet& p, TAfficheur& afficheur) : projet_(p), afficheur_(afficheur) {}
+  ProprietaireSim(const Projet& p, std::string dossier, TAfficheur& afficheur)
+      : projet_(p), dossier_(std::move(dossier)), afficheur_(afficheur) {}
   std::string Destination() override { return projet_.Destination; }
   std::vector<std::string> Sources() override { return projet_.Sources; }
   std::string CheminSources() override { return projet_.CheminSources; }
   std::string CheminInclus() override { return projet_.CheminInclus; }
+  std::string DossierProjet() override { return dossier_; }
   void MessageAjoute(const EntreeMessage& m) override { afficheur_.AfficheMessage(m); }
   void RafraichitStatut(int) override {}
 
  private:
   const Projet& projet_;
+  std::string dossier_;
   TAfficheur& afficheur_;
 };
 
@@ -63,8 +66,9 @@ IssueChargement ChargeProjetSim(const std::string& chemin, TProgramme& programme
     message = NomSansRepertoire(chemin) + " n'est pas un projet pour l'assembleur";
     return IssueChargement::Refuse;
   }
-  ProprietaireSim proprietaire(projet, afficheur);
+  ProprietaireSim proprietaire(projet, DossierDe(chemin), afficheur);
   auto ctx = std::make_unique<TContexteAsm>(proprietaire);
+  ctx->EntreesProprietaire.push_back(chemin);
   AppliqueOptions(*ctx, projet.Options);
   const IssueChargement r = AssembleProgramme(*ctx, NomSansRepertoire(chemin), programme, message);
   std::cout.flush();
@@ -85,8 +89,11 @@ int Execute(const OptionsSim& o, const TProgramme& programme) {
   std::unique_ptr<IFichierEnEcriture> fichierTrace;
   std::unique_ptr<TTrace> trace;
   if (!o.Trace.empty()) {
-    fichierTrace = Disque().CommenceEcriture(o.Trace);
-    trace = std::make_unique<TTrace>(*fichierTrace, nommeur.get());
+    if (!OuvreTrace(o.Trace, programme.FichiersLus, fichierTrace, erreur)) {
+      AfficheErreur(erreur);
+      return 2;
+    }
+    trace = std::make_unique<TTrace>(*fichierTrace, nommeur.get(), o.TraceMax);
   }
   std::size_t refuseesVues = 0;
   TControleExecution controle;
@@ -108,8 +115,10 @@ int Execute(const OptionsSim& o, const TProgramme& programme) {
   b.Console = console.Gardee();
   b.ConsoleTronquee = console.Tronquee();
   std::string raison;
+  if (trace && trace->EnEchec()) b.Explication = "trace impossible à écrire";
+  else if (trace && b.Raison == RaisonArret::Interrompue) trace->Coupe(session->Cpu.Etats, "exécution interrompue");
   if (trace && !trace->Termine(raison)) {
-    AfficheErreur("Impossible d'écrire la trace " + o.Trace + " : " + raison);
+    AfficheErreur("Impossible d'écrire la trace " + o.Trace + " : " + raison + " ; exécution arrêtée");
     b.Code = 2;
   }
   if (o.Json) {
@@ -139,6 +148,17 @@ int main(int argc, char** argv) {
   if (o.Version) {
     std::cout << "korvasm-sim 1.1 - Simulateur 8085 pour Korvel\n";
     return 0;
+  }
+  // The trace is looked at before the program is loaded (a project writes
+  // its outputs): a folder, or the program itself, is refused at once.
+  if (!o.Trace.empty()) {
+    std::string refus = RefusEcriture(Disque(), o.Trace, {o.Programme});
+    if (Disque().Nature(o.Trace) == NatureFichier::Dossier)
+      refus = "Impossible d'écrire la trace " + o.Trace + " : c'est un dossier";
+    if (!refus.empty()) {
+      AfficheErreur(refus);
+      return 2;
+    }
   }
   // Running tests, the assembly shows its errors alone: the last line is the summary.
   TAfficheur afficheur({false, o.Silencieux || !o.Essais.empty()}, o.Json ? std::cerr : std::cout, std::cerr);

@@ -29,6 +29,9 @@ const char* const TexteAideSim =
     "  --horloge MHZ              fréquence pour les temps affichés (3,072 par défaut)\n"
     "  -t, --trace FICHIER        écrire une ligne par instruction exécutée (avec --essais :\n"
     "                             celles du premier cas en échec)\n"
+    "  --trace-max TAILLE         arrêter la trace à TAILLE octets (1G par défaut, 0\n"
+    "                             sans limite ; suffixes K, M, G : Kio, Mio, Gio) ;\n"
+    "                             l'exécution continue\n"
     "  --essais FICHIER           exécuter les cas d'un fichier d'essais (répétable) sur le\n"
     "                             programme, avec les réglages de son projet (.sim)\n"
     "  --junit FICHIER            avec --essais, écrire aussi un rapport JUnit (XML)\n"
@@ -214,6 +217,40 @@ bool LitTrace(OptionsSim& o, const std::string& t, std::string& raison) {
   return true;
 }
 
+// A size in bytes: decimal digits, then K, M or G (case ignored) for 1024,
+// 1024² or 1024³ times as many. False when it is not one or passes 2^64.
+bool LitTaille(std::string_view texte, std::uint64_t& octets) {
+  int decalage = 0;
+  if (!texte.empty()) {
+    switch (std::toupper(static_cast<unsigned char>(texte.back()))) {
+      case 'K': decalage = 10; break;
+      case 'M': decalage = 20; break;
+      case 'G': decalage = 30; break;
+      default: break;
+    }
+  }
+  if (decalage) texte.remove_suffix(1);
+  if (texte.empty() || texte.size() > 20 || texte.find_first_not_of("0123456789") != std::string_view::npos)
+    return false;
+  std::uint64_t v = 0;
+  for (char c : texte) {
+    const auto chiffre = static_cast<std::uint64_t>(c - '0');
+    if (v > (~std::uint64_t{0} - chiffre) / 10) return false;
+    v = v * 10 + chiffre;
+  }
+  if (v > (~std::uint64_t{0} >> decalage)) return false;
+  octets = v << decalage;
+  return true;
+}
+
+bool LitTraceMax(OptionsSim& o, const std::string& t, std::string& raison) {
+  if (!LitTaille(t, o.TraceMax)) {
+    raison = "taille incorrecte (un nombre d'octets, suivi de K, M ou G) : « " + t + " »";
+    return false;
+  }
+  return true;
+}
+
 struct TOption {
   const char* Longue;
   char Courte;
@@ -226,8 +263,8 @@ const TOption Options[] = {
     {"rom", 0, LitRom},                   {"console", 0, LitConsole},
     {"interruption", 0, LitInterruption}, {"horloge", 0, LitHorloge},
     {"processeur", 0, LitProcesseur},     {"essais", 0, LitEssais},
-    {"junit", 0, LitJunit},
-    {"trace", 't', LitTrace},             {"json", 0, nullptr},
+    {"junit", 0, LitJunit},               {"trace", 't', LitTrace},
+    {"trace-max", 0, LitTraceMax},        {"json", 0, nullptr},
     {"cpm", 0, nullptr},                  {"silencieux", 'q', nullptr},
     {"help", 'h', nullptr},               {"version", 'V', nullptr},
 };

@@ -52,4 +52,14 @@ bool PrepareSession(const OptionsSim& o, const TProgramme& programme, TSession& 
   return true;
 }
 
+bool OuvreTrace(const std::string& chemin, const std::vector<std::string>& lus,
+                std::unique_ptr<IFichierEnEcriture>& fichier, std::string& erreur) {
+  erreur = RefusEcriture(Disque(), chemin, lus);
+  if (!erreur.empty()) return false;
+  fichier = Disque().CommenceEcritureAuFil(chemin);
+  if (fichier->Echec().empty()) return true;
+  erreur = "Impossible d'écrire la trace " + chemin + " : " + fichier->Echec();
+  return false;
+}
+
 }  // namespace korv

@@ -110,16 +110,18 @@ IssueChargement ChargeHex(const std::string& chemin, TProgramme& programme, std:
 IssueChargement ChargeProgramme(const std::string& chemin, const TOptionsChargement& options,
                                 TProgramme& programme, std::string& message,
                                 const ChargeurProjet& chargeProjet, ISystemeFichiers& fs) {
+  const bool projet = FinitPar(chemin, ".prj"), hex = FinitPar(chemin, ".hex");
   IssueChargement r;
-  if (FinitPar(chemin, ".prj"))
+  if (projet)
     r = chargeProjet(chemin, programme, message);
-  else if (FinitPar(chemin, ".hex"))
+  else if (hex)
     r = ChargeHex(chemin, programme, message, fs);
   else if (options.Cpm)
-    return ChargeCom(chemin, programme, message, fs);
+    r = ChargeCom(chemin, programme, message, fs);
   else
-    return ChargeBinaire(chemin, options.Chargement.value_or(0), programme, message, fs);
-  if (r == IssueChargement::Charge && options.Cpm) r = PlaceCpm(chemin, programme, message);
+    r = ChargeBinaire(chemin, options.Chargement.value_or(0), programme, message, fs);
+  if ((projet || hex) && r == IssueChargement::Charge && options.Cpm) r = PlaceCpm(chemin, programme, message);
+  programme.FichiersLus.insert(programme.FichiersLus.begin(), chemin);
   return r;
 }
 

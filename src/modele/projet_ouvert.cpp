@@ -253,6 +253,9 @@ void TProjetOuvert::Assemble(TContexteAsm& ctx, const TDemandeAssemblage& demand
       if (d.Modifie) fichiers_.Superpose(d.Chemin, d.Texte.Texte());
   ctx.GenCarte = demande.AvecProgramme;
   ctx.GenReferences = true;
+  // No output of the run may go over the project file.
+  ctx.EntreesProprietaire.clear();
+  if (!cheminProjet_.empty()) ctx.EntreesProprietaire.push_back(cheminProjet_);
   const std::size_t debut = ctx.Messages.size();
   TDernierPassage passage;
   passage.Fait = true;

@@ -45,4 +45,13 @@ std::unique_ptr<IFichierEnEcriture> SystemeFichiersSuperpose::CommenceEcriture(
   return dessous_.CommenceEcriture(chemin);
 }
 
+std::unique_ptr<IFichierEnEcriture> SystemeFichiersSuperpose::CommenceEcritureAuFil(
+    const std::string& chemin) {
+  return dessous_.CommenceEcritureAuFil(chemin);
+}
+
+bool SystemeFichiersSuperpose::MemeFichier(const std::string& a, const std::string& b) {
+  return dessous_.MemeFichier(a, b);
+}
+
 }  // namespace korv

@@ -27,6 +27,8 @@ class SystemeFichiersSuperpose : public ISystemeFichiers {
   bool MemesOctets(const std::string& chemin, std::string_view octets) override;
   NatureFichier Nature(const std::string& chemin) override;
   std::unique_ptr<IFichierEnEcriture> CommenceEcriture(const std::string& chemin) override;
+  std::unique_ptr<IFichierEnEcriture> CommenceEcritureAuFil(const std::string& chemin) override;
+  bool MemeFichier(const std::string& a, const std::string& b) override;
 
  private:
   ISystemeFichiers& dessous_;

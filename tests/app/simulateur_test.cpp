@@ -202,6 +202,12 @@ TEST(Simulateur, ATestFileThatCannotBeUnderstoodRunsNothing) {
       {"--essais bons.essais --essais faux.essais p.prj",
        "korvasm-sim : Fichier faux.essais, ligne 3 : clé inconnue : « attendus »\n"},
       {"--essais absent.essais p.prj", "korvasm-sim : "},
+      {"--essais bons.essais --junit bons.essais p.prj", "korvasm-sim : "},
+      {"--essais bons.essais --junit p.sim p.prj",
+       "korvasm-sim : Impossible d'écrire p.sim : c'est le fichier des réglages du projet"},
+      {"--essais bons.essais --trace ./p.sim p.prj",
+       "korvasm-sim : Impossible d'écrire ./p.sim : c'est le fichier des réglages du projet"},
+      {"--essais bons.essais --junit . p.prj", "korvasm-sim : Impossible d'écrire . : c'est un dossier"},
   };
   for (const auto& [arguments, erreur] : cas) {
     const Resultat r = Sim(d, arguments);
@@ -209,6 +215,8 @@ TEST(Simulateur, ATestFileThatCannotBeUnderstoodRunsNothing) {
     EXPECT_EQ(r.sortie, "") << arguments;
     EXPECT_TRUE(r.erreur.starts_with(erreur)) << arguments << "\n" << r.erreur;
   }
+  EXPECT_EQ(d.Lit("bons.essais"), "[Double]\nAppel = DOUBLE\n");  // never written over
+  EXPECT_FALSE(d.Existe("p.sim"));
   DossierTemp e = Projet("\tORG\t100H\nDOUBLE\tADD\tA\n\tRET\n");
   e.Ecrit("bons.essais", "[Double]\nAppel = DOUBLE\n");
   e.Ecrit("p.sim", "n'importe quoi\n");

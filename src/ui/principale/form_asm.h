@@ -76,7 +76,11 @@ class TFormAsm : public QMainWindow, public IProprietaire {
   std::vector<std::string> Sources() override;
   std::string CheminSources() override;
   std::string CheminInclus() override;
+  // The project file's folder: its relative paths are read from there.
+  std::string DossierProjet() override;
   void MessageAjoute(const EntreeMessage& entree) override;
+  // A path of the project's controls, read from the project's folder.
+  QString CheminDuProjet(const QString& chemin) const;
   void RafraichitStatut(int cptErr) override;
 
   void MetAJourStatut();

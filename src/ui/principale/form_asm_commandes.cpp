@@ -216,7 +216,7 @@ bool TFormAsm::Assemble(bool pourSimulation) {
   LBMsg->Defile();
   // The count of this run, even when it reported no error.
   MetAJourStatut();
-  const QString listing = QString::fromStdString(NomSortie(Destination(), ".lst"));
+  const QString listing = QString::fromStdString(NomSortie(CheminDestination(*ctx_), ".lst"));
   if (erreur.empty() && ctx_->GenListing && !ctx_->Fatal && QFileInfo(listing).isFile())
     listing_ = listing;
   SourcesOuvertes->DefinitMarques(ctx_->Messages, debut);
