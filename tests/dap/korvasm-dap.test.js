@@ -436,6 +436,19 @@ test("la console de débogage tape ce que lit le programme", async () => {
   assert.strictEqual(cadre.line, 7);
 });
 
+test('cwd : un programme donné relatif à ce dossier', async () => {
+  await arreteAEntree('lettre.hex', { cwd: path.join(dossier, 'fixtures') });
+  assert.strictEqual((await pile())[0].instructionPointerReference, '0x0100');
+});
+
+test('un projet donné relatif à cwd trouve ses modules depuis son propre dossier', async () => {
+  await arreteAEntree(path.join('..', 'exemple', 'horloge.prj'), { cwd: path.join(dossier, 'fixtures') });
+  const bp = await pointArret(temps(), 7);
+  assert.strictEqual(bp.verified, true);
+  await continueJusquA('breakpoint');
+  assert.strictEqual((await pile())[0].source.path, temps());
+});
+
 test('un fichier HEX sans sources : points sur les instructions, pas sur les lignes', async () => {
   await arreteAEntree(fixture('lettre.hex'));
   const [cadre] = await pile();

@@ -199,9 +199,9 @@ struct Session {
     c.Evenement("initialized");
     c.Requete("configurationDone");
     EXPECT_EQ(c.Evenement("stopped")["body"]["reason"], "entry");
+    // The project's paths were read from its folder, the working folder left as it was.
+    EXPECT_EQ(fs::current_path(), dossierDeTravail);
   }
-  // The launch went into the project's folder.
-  ~Session() { fs::current_path(dossierDeTravail); }
   std::string F(const std::string& nom) const { return (d.chemin / nom).string(); }
   fs::path dossierDeTravail = fs::current_path();
   Dossier d;

@@ -186,7 +186,7 @@ void TAdaptateur::Charge() {
     }
     Evenement("output", corps);
   };
-  if (!ChargeLancement(*lancement_, programme, reglages, message, erreur)) {
+  if (!ChargeLancement(*lancement_, projet_, programme, reglages, message, erreur)) {
     Evenement("output", {{"category", "stderr"}, {"output", erreur + "\n"}});
     throw ErreurRequete(erreur);
   }

@@ -170,6 +170,7 @@ class TAdaptateur {
   std::atomic<bool> pauseDemandee_{false};
   bool configure_ = false;
   std::optional<TLancement> lancement_;
+  TProjetOuvert projet_;  // the project launched: its last run and program
   std::unique_ptr<TConsoleDap> console_;
   std::unique_ptr<TDebogueur> debogueur_;
   std::string derniereException_;
