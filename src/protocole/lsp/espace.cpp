@@ -1,0 +1,184 @@
+#include "protocole/lsp/espace.h"
+
+#include <algorithm>
+#include <filesystem>
+
+#include "assemblage/assemblage.h"
+#include "socle/fichiers.h"
+
+namespace korv::lsp {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+bool FinitPar(const std::string& texte, std::string_view fin) {
+  if (texte.size() < fin.size()) return false;
+  return std::equal(fin.rbegin(), fin.rend(), texte.rbegin(), [](char a, char b) {
+    return std::tolower(static_cast<unsigned char>(a)) == b;
+  });
+}
+
+// A path of the project file made absolute from the project's folder.
+std::string Absolu(const fs::path& dossier, const std::string& chemin) {
+  if (chemin.empty()) return chemin;
+  const fs::path p(chemin);
+  return CheminNormal((p.is_absolute() ? p : dossier / p).string());
+}
+
+// Each ";"-separated folder of a search path made absolute.
+std::string CheminRechercheAbsolu(const fs::path& dossier, const std::string& chemins) {
+  std::string resultat;
+  std::size_t debut = 0;
+  while (debut <= chemins.size()) {
+    std::size_t fin = chemins.find(';', debut);
+    if (fin == std::string::npos) fin = chemins.size();
+    const std::string un = chemins.substr(debut, fin - debut);
+    if (!un.empty()) {
+      if (!resultat.empty()) resultat += ';';
+      resultat += Absolu(dossier, un);
+    }
+    debut = fin + 1;
+  }
+  return resultat.empty() ? dossier.string() : resultat;
+}
+
+}  // namespace
+
+std::vector<std::string> ChercheProjets(const std::string& dossier) {
+  std::vector<std::string> trouves;
+  std::error_code erreur;
+  fs::recursive_directory_iterator it(dossier, fs::directory_options::skip_permission_denied,
+                                      erreur);
+  std::size_t vues = 0;
+  for (; !erreur && it != fs::recursive_directory_iterator(); it.increment(erreur)) {
+    if (++vues > EntreesRechercheMax) break;
+    const fs::path& p = it->path();
+    const std::string nom = p.filename().string();
+    std::error_code e;
+    if (it->is_directory(e)) {
+      if (nom.starts_with(".") || it.depth() >= ProfondeurRechercheMax) it.disable_recursion_pending();
+      continue;
+    }
+    if (FinitPar(nom, ".prj") && it->is_regular_file(e)) trouves.push_back(CheminNormal(p.string()));
+  }
+  std::sort(trouves.begin(), trouves.end());
+  return trouves;
+}
+
+TProjetOuvert::TProjetOuvert(const std::string& fichier, ISystemeFichiers& fs)
+    : Fichier(fichier), Seul(!FinitPar(fichier, ".prj")), Ctx(Proprietaire, nullptr, &fs) {
+  Ctx.GenReferences = true;
+  Ctx.GenCarte = true;
+}
+
+bool TProjetOuvert::Lit(const std::string& chemin) const {
+  return FichiersLus.count(chemin) > 0 ||
+         std::find(Proprietaire.Description.Sources.begin(),
+                   Proprietaire.Description.Sources.end(),
+                   chemin) != Proprietaire.Description.Sources.end();
+}
+
+void TProjetOuvert::Charge(ISystemeFichiers& fichiers) {
+  const fs::path dossier = fs::path(Fichier).parent_path();
+  Projet p;
+  Refus.clear();
+  if (Seul) {
+    p.Sources = {Fichier};
+    p.Destination = NomSortie(Fichier, ".bin");
+    p.CheminSources = p.CheminInclus = dossier.string();
+  } else {
+    if (ChargeProjet(Fichier, p, Refus, fichiers) != ResultatChargement::Charge) p = {};
+    for (auto& source : p.Sources) source = Absolu(dossier, source);
+    p.Destination = Absolu(dossier, p.Destination.empty() ? "sortie.bin" : p.Destination);
+    p.CheminSources = CheminRechercheAbsolu(dossier, p.CheminSources);
+    p.CheminInclus = CheminRechercheAbsolu(dossier, p.CheminInclus);
+  }
+  // The project's own reading of the sources; its outputs are not made.
+  OptionsAsm options = p.Options;
+  options.GenListing = options.GenCompKorv = options.GenSymEmu = false;
+  options.EnregMsg = options.GenEprom = options.GenHex = false;
+  AppliqueOptions(Ctx, options);
+  Proprietaire.Description = std::move(p);
+}
+
+void TProjetOuvert::Lance() {
+  Ctx.Messages.clear();
+  try {
+    AssembleProjet(Ctx);
+  } catch (const ErreurFichier& e) {
+    EntreeMessage m;
+    m.Texte = e.what();
+    m.Erreur = m.Fatale = true;
+    Ctx.Messages.push_back(std::move(m));
+  }
+  FichiersLus.clear();
+  for (const auto& s : Proprietaire.Description.Sources) FichiersLus.insert(s);
+  for (const auto& f : Ctx.FichiersLus) FichiersLus.insert(CheminNormal(f));
+  AAssembler = false;
+  DejaLance = true;
+}
+
+TProjetOuvert* TEspace::Trouve(const std::string& fichier) {
+  for (auto& p : projets_)
+    if (p->Fichier == fichier) return p.get();
+  return nullptr;
+}
+
+void TEspace::AjouteDossier(const std::string& dossier) {
+  for (const auto& f : ChercheProjets(dossier)) AjouteProjet(f);
+}
+
+TProjetOuvert* TEspace::AjouteProjet(const std::string& fichier) {
+  const std::string chemin = CheminNormal(fichier);
+  if (TProjetOuvert* p = Trouve(chemin)) return p;
+  if (projets_.size() >= ProjetsMax) return nullptr;
+  auto p = std::make_unique<TProjetOuvert>(chemin, fichiers_);
+  p->Charge(fichiers_);
+  projets_.push_back(std::move(p));
+  return projets_.back().get();
+}
+
+std::vector<TProjetOuvert*> TEspace::ProjetsDe(const std::string& chemin) {
+  std::vector<TProjetOuvert*> siens;
+  for (auto& p : projets_) {
+    if (!p->Seul && !p->DejaLance) p->Lance();
+    if (p->Lit(chemin) || p->Fichier == chemin) siens.push_back(p.get());
+  }
+  // A lone project for a file some project reads is not needed any more.
+  const bool autre = std::any_of(siens.begin(), siens.end(), [](auto* p) { return !p->Seul; });
+  if (autre) {
+    std::erase_if(siens, [](auto* p) { return p->Seul; });
+    RetireSeul(chemin);
+  } else if (siens.empty() && !FinitPar(chemin, ".prj")) {
+    if (TProjetOuvert* seul = AjouteProjet(chemin)) siens.push_back(seul);
+  }
+  return siens;
+}
+
+void TEspace::Modifie(const std::string& chemin) {
+  if (FinitPar(chemin, ".prj")) {
+    if (TProjetOuvert* p = Trouve(chemin)) {
+      p->Charge(fichiers_);
+      p->AAssembler = true;
+    }
+    return;
+  }
+  for (TProjetOuvert* p : ProjetsDe(chemin)) p->AAssembler = true;
+}
+
+std::vector<TProjetOuvert*> TEspace::AssembleMarques() {
+  std::vector<TProjetOuvert*> lances;
+  for (auto& p : projets_) {
+    if (!p->AAssembler) continue;
+    p->Lance();
+    lances.push_back(p.get());
+  }
+  return lances;
+}
+
+void TEspace::RetireSeul(const std::string& chemin) {
+  std::erase_if(projets_, [&](const auto& p) { return p->Seul && p->Fichier == chemin; });
+}
+
+}  // namespace korv::lsp
