@@ -1,0 +1,294 @@
+// The server over the example project, through pipes: live diagnostics of
+// unsaved texts, navigation across modules and included files, symbols,
+// completion and folding, several projects and a lone file.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "client_lsp.h"
+#include "outils/projet_test.h"
+
+namespace korv::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string LitFichier(const fs::path& chemin) {
+  std::ifstream f(chemin, std::ios::binary);
+  std::ostringstream o;
+  o << f.rdbuf();
+  return o.str();
+}
+
+json Position(const std::string& uri, int ligne, int colonne) {
+  return {{"textDocument", {{"uri", uri}}}, {"position", {{"line", ligne}, {"character", colonne}}}};
+}
+
+// The example copied in a scratch folder, the server started on it and
+// horloge.asm opened.
+class LspExemple : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    fs::copy(KORVASM_EXEMPLE, dossier.Chemin(), fs::copy_options::recursive);
+    client.Initialise(dossier.Chemin().string());
+    Ouvre("horloge.asm");
+  }
+  std::string Chemin(const std::string& nom) const { return fs::canonical(dossier / nom).string(); }
+  std::string UriDe(const std::string& nom) const { return Uri(Chemin(nom)); }
+  std::string Ouvre(const std::string& nom) {
+    const std::string texte = LitFichier(Chemin(nom));
+    client.Notifie("textDocument/didOpen",
+                   {{"textDocument",
+                     {{"uri", UriDe(nom)}, {"languageId", "korvasm"}, {"version", 1}, {"text", texte}}}});
+    return texte;
+  }
+  void Remplace(const std::string& nom, int version, int ligne, int debut, int fin,
+                const std::string& texte) {
+    client.Notifie("textDocument/didChange",
+                   {{"textDocument", {{"uri", UriDe(nom)}, {"version", version}}},
+                    {"contentChanges",
+                     json::array({{{"range",
+                                    {{"start", {{"line", ligne}, {"character", debut}}},
+                                     {"end", {{"line", ligne}, {"character", fin}}}}},
+                                   {"text", texte}}})}});
+  }
+  // The line (0-based) of the first line of a file holding a text.
+  int LigneDe(const std::string& nom, const std::string& texte) const {
+    std::istringstream lignes(LitFichier(Chemin(nom)));
+    int n = 0;
+    for (std::string l; std::getline(lignes, l); ++n)
+      if (l.find(texte) != std::string::npos) return n;
+    ADD_FAILURE() << texte << " absent de " << nom;
+    return -1;
+  }
+  // The column (0-based) of a text in a line (0-based) of a file.
+  int ColonneDe(const std::string& nom, int ligne, const std::string& texte) const {
+    std::istringstream lignes(LitFichier(Chemin(nom)));
+    std::string l;
+    for (int n = 0; n <= ligne; ++n) std::getline(lignes, l);
+    return static_cast<int>(l.find(texte));
+  }
+  json Resultat(const std::string& methode, const json& params) {
+    json r = client.Requete(methode, params);
+    EXPECT_TRUE(r.contains("result")) << r.dump();
+    return r["result"];
+  }
+
+  DossierTemp dossier;
+  ClientLsp client;
+};
+
+TEST_F(LspExemple, UneErreurNonEnregistreeEstSignaleePuisEffaceeSansRienEcrire) {
+  const fs::path sortie = dossier.Chemin() / "sortie";
+  fs::remove_all(sortie);
+  fs::create_directory(sortie);
+  const int ligne = LigneDe("horloge.asm", "MVI\tB,8");
+  Remplace("horloge.asm", 2, ligne, 1, 8, "MVI\tB,");
+  auto diagnostics = client.Diagnostics(UriDe("horloge.asm"));
+  ASSERT_TRUE(diagnostics);
+  ASSERT_EQ(diagnostics->size(), 1u) << diagnostics->dump();
+  const json& d = (*diagnostics)[0];
+  EXPECT_EQ(d["severity"], 1);
+  EXPECT_EQ(d["range"]["start"]["line"], ligne);
+  EXPECT_EQ(d["range"]["start"]["character"], 0);
+  EXPECT_EQ(d["range"]["end"]["character"], 7);
+  EXPECT_EQ(d["source"], "korvasm");
+  EXPECT_FALSE(d["message"].get<std::string>().empty());
+  Remplace("horloge.asm", 3, ligne, 1, 7, "MVI\tB,8");
+  diagnostics = client.Diagnostics(UriDe("horloge.asm"));
+  ASSERT_TRUE(diagnostics);
+  EXPECT_TRUE(diagnostics->empty());
+  // The file on disk is unchanged and no output was written.
+  EXPECT_NE(LitFichier(Chemin("horloge.asm")).find("MVI\tB,8"), std::string::npos);
+  EXPECT_TRUE(fs::is_empty(sortie));
+}
+
+TEST_F(LspExemple, UneErreurDansUneMacroPorteLaLigneDuCorps) {
+  const int corps = LigneDe("horloge.asm", "LXI\tH,&TEXTE");
+  Remplace("horloge.asm", 2, corps, 1, 13, "LXI\tQ,&TEXTE");
+  auto diagnostics = client.Diagnostics(UriDe("horloge.asm"));
+  ASSERT_TRUE(diagnostics);
+  ASSERT_FALSE(diagnostics->empty());
+  const int appel = LigneDe("horloge.asm", "ECRIS\tTITRE");
+  bool trouve = false;
+  for (const json& d : *diagnostics) {
+    if (d["range"]["start"]["line"] != appel) continue;
+    trouve = true;
+    ASSERT_TRUE(d.contains("relatedInformation")) << d.dump();
+    const json& lieu = d["relatedInformation"][0]["location"];
+    EXPECT_EQ(lieu["uri"], UriDe("horloge.asm"));
+    EXPECT_EQ(lieu["range"]["start"]["line"], corps);
+    EXPECT_EQ(d["relatedInformation"][0]["message"], "Ligne du corps de la macro ECRIS");
+  }
+  EXPECT_TRUE(trouve) << diagnostics->dump();
+}
+
+TEST_F(LspExemple, DefinitionDansUnAutreModuleEtDansUnFichierInclus) {
+  const int appel = LigneDe("horloge.asm", "CALL\tATTENDS");
+  const json d = Resultat("textDocument/definition", Position(UriDe("horloge.asm"), appel, ColonneDe("horloge.asm", appel, "ATTENDS") + 2));
+  ASSERT_TRUE(d.is_object()) << appel;
+  EXPECT_EQ(d["uri"], UriDe("modules/temps.asm"));
+  EXPECT_EQ(d["range"]["start"]["line"], LigneDe("modules/temps.asm", "ATTENDS\tMVI"));
+  EXPECT_EQ(d["range"]["start"]["character"], 0);
+  EXPECT_EQ(d["range"]["end"]["character"], 7);
+  const int include = LigneDe("horloge.asm", "INCLUDE\tkorvel");
+  const json i = Resultat("textDocument/definition", Position(UriDe("horloge.asm"), include, 10));
+  ASSERT_TRUE(i.is_object()) << include;
+  EXPECT_EQ(i["uri"], UriDe("inclus/korvel.inc"));
+  const int use = LigneDe("horloge.asm", "USE\ttemps");
+  const json u = Resultat("textDocument/definition", Position(UriDe("horloge.asm"), use, 6));
+  EXPECT_EQ(u["uri"], UriDe("modules/temps.asm"));
+  // A comment has none.
+  EXPECT_TRUE(Resultat("textDocument/definition", Position(UriDe("horloge.asm"), 0, 4)).is_null());
+}
+
+TEST_F(LspExemple, ReferencesAvecEtSansDeclaration) {
+  const int appel = LigneDe("horloge.asm", "CALL\tAFFICHE");
+  json avec = Resultat("textDocument/references",
+                       {{"textDocument", {{"uri", UriDe("horloge.asm")}}},
+                        {"position", {{"line", appel}, {"character", 7}}},
+                        {"context", {{"includeDeclaration", true}}}});
+  json sans = Resultat("textDocument/references",
+                       {{"textDocument", {{"uri", UriDe("horloge.asm")}}},
+                        {"position", {{"line", appel}, {"character", 7}}},
+                        {"context", {{"includeDeclaration", false}}}});
+  std::set<std::string> fichiers;
+  for (const json& l : avec) fichiers.insert(l["uri"]);
+  EXPECT_TRUE(fichiers.count(UriDe("affiche.asm"))) << avec.dump();
+  EXPECT_TRUE(fichiers.count(UriDe("horloge.asm"))) << avec.dump();
+  EXPECT_GT(avec.size(), sans.size());
+  // The definition is left out, the uses in both files kept.
+  const int definition = LigneDe("affiche.asm", "AFFICHE\tMOV");
+  for (const json& l : sans)
+    EXPECT_FALSE(l["uri"] == UriDe("affiche.asm") && l["range"]["start"]["line"] == definition);
+  bool jmp = false;
+  for (const json& l : sans) jmp |= l["uri"] == UriDe("affiche.asm");
+  EXPECT_TRUE(jmp) << sans.dump();
+}
+
+TEST_F(LspExemple, SurvolDUnNomEtDUneInstruction) {
+  const int appel = LigneDe("horloge.asm", "CALL\tAVANCE");
+  const json nom = Resultat("textDocument/hover", Position(UriDe("horloge.asm"), appel, 6));
+  const std::string texte = nom["contents"]["value"];
+  EXPECT_EQ(nom["contents"]["kind"], "markdown");
+  EXPECT_NE(texte.find("**AVANCE** : étiquette"), std::string::npos) << texte;
+  EXPECT_NE(texte.find("Valeur : `"), std::string::npos) << texte;
+  EXPECT_NE(texte.find("Définition : horloge.asm:"), std::string::npos) << texte;
+  const int mvi = LigneDe("horloge.asm", "MVI\tB,8");
+  const json instruction = Resultat("textDocument/hover", Position(UriDe("horloge.asm"), mvi, 2));
+  const std::string fiche = instruction["contents"]["value"];
+  EXPECT_NE(fiche.find("Octets de la ligne : `06 08`"), std::string::npos) << fiche;
+  EXPECT_NE(fiche.find("Longueur : 2 octets"), std::string::npos) << fiche;
+  EXPECT_NE(fiche.find("États T : 7"), std::string::npos) << fiche;
+}
+
+TEST_F(LspExemple, PlanDuFichierHierarchiqueEtSymbolesDeLEspace) {
+  const json plan = Resultat("textDocument/documentSymbol", {{"textDocument", {{"uri", UriDe("horloge.asm")}}}});
+  std::map<std::string, json> parNom;
+  for (const json& s : plan) parNom[s["name"]] = s;
+  ASSERT_TRUE(parNom.count("ECRIS") && parNom.count("MOMENT") && parNom.count("DEBUT")) << plan.dump();
+  EXPECT_EQ(parNom["ECRIS"]["kind"], 6);
+  EXPECT_EQ(parNom["MOMENT"]["kind"], 23);
+  std::vector<std::string> champs;
+  for (const json& c : parNom["MOMENT"]["children"]) champs.push_back(c["name"]);
+  EXPECT_EQ(champs, (std::vector<std::string>{"H", "M", "S"}));
+  const json tous = Resultat("workspace/symbol", {{"query", "ATT"}});
+  ASSERT_FALSE(tous.empty());
+  bool attends = false;
+  for (const json& s : tous)
+    if (s["name"] == "ATTENDS") attends = s["location"]["uri"] == UriDe("modules/temps.asm");
+  EXPECT_TRUE(attends) << tous.dump();
+}
+
+TEST_F(LspExemple, SurlignageDesUsagesDansLeFichier) {
+  const int def = LigneDe("horloge.asm", "COPIE\tLDAX");
+  const json marques = Resultat("textDocument/documentHighlight", Position(UriDe("horloge.asm"), def, 2));
+  ASSERT_EQ(marques.size(), 2u) << marques.dump();
+  EXPECT_EQ(marques[0]["kind"], 3);
+  EXPECT_EQ(marques[1]["kind"], 2);
+  EXPECT_EQ(marques[1]["range"]["start"]["line"], LigneDe("horloge.asm", "JNZ\tCOPIE"));
+  EXPECT_EQ(marques[1]["range"]["start"]["character"], 5);
+}
+
+TEST_F(LspExemple, CompletionDesMnemoniquesNomsEtParametres) {
+  const int corps = LigneDe("horloge.asm", "CALL\tAFFICHE");
+  const json liste = Resultat("textDocument/completion", Position(UriDe("horloge.asm"), corps, 1));
+  std::set<std::string> etiquettes;
+  for (const json& e : liste) etiquettes.insert(e["label"]);
+  for (const char* attendu : {"MOV", "LXI", "EQU", "MACRO", "PSW", "AVANCE", "ATTENDS", "&TEXTE"})
+    EXPECT_TRUE(etiquettes.count(attendu)) << attendu;
+  // Outside the body, no parameter.
+  const json dehors = Resultat("textDocument/completion", Position(UriDe("horloge.asm"), corps + 2, 1));
+  for (const json& e : dehors) EXPECT_NE(e["label"], "&TEXTE");
+}
+
+TEST_F(LspExemple, ReplisDesBlocsEtDesCommentaires) {
+  const json replis = Resultat("textDocument/foldingRange", {{"textDocument", {{"uri", UriDe("horloge.asm")}}}});
+  std::set<std::pair<int, int>> blocs;
+  for (const json& r : replis) blocs.emplace(r["startLine"], r["endLine"]);
+  EXPECT_TRUE(blocs.count({0, 1})) << replis.dump();
+  const int macro = LigneDe("horloge.asm", "ECRIS\tMACRO");
+  EXPECT_TRUE(blocs.count({macro, macro + 3})) << replis.dump();
+  const int structure = LigneDe("horloge.asm", "MOMENT\tSTRUCT");
+  EXPECT_TRUE(blocs.count({structure, LigneDe("horloge.asm", "\tENDS")})) << replis.dump();
+}
+
+TEST(LspEspace, DeuxProjetsDansUnEspaceEtUnFichierSeul) {
+  DossierTemp d;
+  d.Ecrit("un/un.prj", "[Sources]\nun.asm\n[Binaire]\nun.bin\n");
+  d.Ecrit("un/un.asm", "\tUSE\tcommun\n\tCALL\tCOMMUN\n\tHLT\n");
+  d.Ecrit("un/commun.asm", "\tPUBLIC\tCOMMUN\nCOMMUN\tRET\n");
+  d.Ecrit("deux/deux.prj", "[Sources]\ndeux.asm\n[Binaire]\ndeux.bin\n");
+  d.Ecrit("deux/deux.asm", "DEUX\tMVI\tA,\n");
+  d.Ecrit("seul.asm", "\tJMP\tNULLE\n");
+  ClientLsp client;
+  client.Initialise(d.Chemin().string());
+  const std::string racine = fs::canonical(d.Chemin()).string();
+  auto ouvre = [&](const std::string& nom) {
+    client.Notifie("textDocument/didOpen",
+                   {{"textDocument", {{"uri", Uri(racine + "/" + nom)}, {"languageId", "korvasm"},
+                                      {"version", 1}, {"text", LitFichier(racine + "/" + nom)}}}});
+  };
+  ouvre("un/commun.asm");
+  ouvre("deux/deux.asm");
+  ouvre("seul.asm");
+  auto deux = client.Diagnostics(Uri(racine + "/deux/deux.asm"));
+  ASSERT_TRUE(deux);
+  EXPECT_EQ(deux->size(), 1u);
+  auto seul = client.Diagnostics(Uri(racine + "/seul.asm"));
+  ASSERT_TRUE(seul);
+  ASSERT_EQ(seul->size(), 1u);
+  // The module USE reads belongs to its project: its name resolves there.
+  const json def = client.Requete("textDocument/definition",
+                                  Position(Uri(racine + "/un/un.asm"), 1, 7))["result"];
+  EXPECT_EQ(def["uri"], Uri(racine + "/un/commun.asm"));
+  const json usages = client.Requete("textDocument/references",
+                                     Position(Uri(racine + "/un/commun.asm"), 1, 2))["result"];
+  bool depuisUn = false;
+  for (const json& l : usages) depuisUn |= l["uri"] == Uri(racine + "/un/un.asm");
+  EXPECT_TRUE(depuisUn) << usages.dump();
+}
+
+TEST(LspEspace, ProjetNommeParLesOptionsDInitialisation) {
+  DossierTemp d;
+  d.Ecrit("a.prj", "[Sources]\na.asm\n[Binaire]\na.bin\n");
+  d.Ecrit("a.asm", "A\tEQU\t1\n\tMVI\tA,\n");
+  d.Ecrit("b.prj", "[Sources]\nb.asm\n[Binaire]\nb.bin\n");
+  d.Ecrit("b.asm", "\tMVI\tA,\n");
+  ClientLsp client;
+  client.Initialise(d.Chemin().string(), {{"projets", json::array({"a.prj"})}});
+  const std::string racine = fs::canonical(d.Chemin()).string();
+  client.Notifie("textDocument/didOpen",
+                 {{"textDocument", {{"uri", Uri(racine + "/a.asm")}, {"languageId", "korvasm"},
+                                    {"version", 1}, {"text", LitFichier(racine + "/a.asm")}}}});
+  auto a = client.Diagnostics(Uri(racine + "/a.asm"));
+  ASSERT_TRUE(a);
+  EXPECT_EQ(a->size(), 1u);
+  // b.prj was not named: its file has no diagnostics until opened.
+  EXPECT_FALSE(client.Diagnostics(Uri(racine + "/b.asm"), std::chrono::milliseconds(300)));
+}
+
+}  // namespace
+}  // namespace korv::test
