@@ -292,3 +292,89 @@ TEST(LspEspace, ProjetNommeParLesOptionsDInitialisation) {
 
 }  // namespace
 }  // namespace korv::test
+
+namespace korv::test {
+namespace {
+
+// Applies the edits of one file (a single line each) to its text.
+std::string AppliqueEditions(std::string texte, const json& editions) {
+  std::vector<std::string> lignes;
+  std::istringstream flux(texte);
+  for (std::string l; std::getline(flux, l);) lignes.push_back(l);
+  std::vector<json> triees(editions.begin(), editions.end());
+  std::sort(triees.begin(), triees.end(), [](const json& a, const json& b) {
+    return std::make_pair(a["range"]["start"]["line"].get<int>(), a["range"]["start"]["character"].get<int>()) >
+           std::make_pair(b["range"]["start"]["line"].get<int>(), b["range"]["start"]["character"].get<int>());
+  });
+  for (const json& e : triees) {
+    const int l = e["range"]["start"]["line"];
+    EXPECT_EQ(e["range"]["end"]["line"], l);
+    const int a = e["range"]["start"]["character"], b = e["range"]["end"]["character"];
+    lignes[static_cast<std::size_t>(l)].replace(static_cast<std::size_t>(a), static_cast<std::size_t>(b - a),
+                                                e["newText"].get<std::string>());
+  }
+  std::string resultat;
+  for (const auto& l : lignes) resultat += l + "\n";
+  return resultat;
+}
+
+TEST_F(LspExemple, RenommageAtraversLesModulesGardeLesOctets) {
+  const auto avant = [&] {
+    ProprietaireTest p;
+    p.sources = {Chemin("horloge.asm"), Chemin("affiche.asm")};
+    p.destination = (dossier.Chemin() / "sortie/a.bin").string();
+    p.cheminSources = Chemin("modules");
+    p.cheminInclus = Chemin("inclus");
+    HorlogeFixe h;
+    TContexteAsm ctx(p, &h);
+    AssembleProjet(ctx);
+    EXPECT_EQ(ctx.CptErr, 0);
+    return std::vector<std::uint8_t>(ctx.Code.begin(), ctx.Code.begin() + ctx.IndCode);
+  };
+  const std::vector<std::uint8_t> octets = avant();
+  const int appel = LigneDe("horloge.asm", "CALL\tAFFICHE");
+  const json position = Position(UriDe("horloge.asm"), appel, ColonneDe("horloge.asm", appel, "AFFICHE") + 1);
+  const json prepare = Resultat("textDocument/prepareRename", position);
+  EXPECT_EQ(prepare["placeholder"], "AFFICHE");
+  json params = position;
+  params["newName"] = "MONTRE";
+  const json edition = Resultat("textDocument/rename", params);
+  const json& changes = edition["changes"];
+  ASSERT_TRUE(changes.contains(UriDe("affiche.asm")) && changes.contains(UriDe("horloge.asm"))) << edition.dump();
+  EXPECT_EQ(changes[UriDe("affiche.asm")].size(), 3u) << edition.dump();  // PUBLIC, label, JMP
+  for (const std::string nom : {"horloge.asm", "affiche.asm"}) {
+    const std::string texte = AppliqueEditions(LitFichier(Chemin(nom)), changes[UriDe(nom)]);
+    EXPECT_EQ(texte.find("AFFICHE\t"), std::string::npos) << texte;
+    dossier.Ecrit(nom, texte);
+  }
+  EXPECT_EQ(avant(), octets);
+}
+
+TEST_F(LspExemple, RenommagesRefusesAvecUnMessageClair) {
+  struct Cas {
+    std::string Texte;   // found in horloge.asm, the cursor at its start
+    std::string Nouveau;
+    std::string Message;
+  };
+  const Cas cas[] = {
+      {"A,M", "X", "Un registre ne se renomme pas : A"},
+      {"MOV\tM,A", "X", "Une instruction ou une directive ne se renomme pas : MOV"},
+      {"ACTUEL.S+1", "X", "Nom créé par un développement de macro ou une instance de structure"},
+      {"AVANCE\tLXI", "1X", "Nom invalide : 1X"},
+      {"AVANCE\tLXI", "DEBUT", "Nom déjà défini : DEBUT"},
+      {"AVANCE\tLXI", "ORG", "Nom réservé"},
+  };
+  for (const Cas& c : cas) {
+    const int ligne = LigneDe("horloge.asm", c.Texte);
+    json params = Position(UriDe("horloge.asm"), ligne, ColonneDe("horloge.asm", ligne, c.Texte));
+    params["newName"] = c.Nouveau;
+    const json r = client.Requete("textDocument/rename", params);
+    ASSERT_TRUE(r.contains("error")) << c.Texte << r.dump();
+    EXPECT_EQ(r["error"]["code"], -32803);
+    EXPECT_NE(r["error"]["message"].get<std::string>().find(c.Message), std::string::npos)
+        << c.Texte << " : " << r.dump();
+  }
+}
+
+}  // namespace
+}  // namespace korv::test

@@ -5,6 +5,7 @@
 
 #include "assemblage/navigation.h"
 #include "execution/fiche_instruction.h"
+#include "protocole/lsp/noms_pointes.h"
 #include "protocole/lsp/serveur.h"
 #include "socle/hexa.h"
 
@@ -12,46 +13,9 @@ namespace korv::lsp {
 
 namespace {
 
-// The path the record gives a file (the same file, however written), empty
-// when the run read no such file.
-std::string CheminEnregistre(const TReferences& refs, const std::string& chemin) {
-  if (refs.Fichiers.Trouve(chemin) >= 0) return chemin;
-  for (const std::string& lu : refs.Fichiers.Textes)
-    if (CheminNormal(lu) == chemin) return lu;
-  return {};
-}
-
 std::string Majuscules(std::string texte) {
   for (char& c : texte) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   return texte;
-}
-
-// The name a position points at: the name the run resolved for the use
-// written there, the full name of a definition on that line, else the name
-// as written. Empty when the column is on no name.
-struct TNomPointe {
-  std::string Nom;    // to look up
-  std::string Ecrit;  // as written, upper-cased
-};
-TNomPointe NomPointe(const TReferences& refs, const std::string& enreg, std::int32_t ligne,
-                     std::int32_t colonne, std::string_view texte) {
-  TNomEnColonne ecrit = NomALaColonne(texte, colonne);
-  // The cursor just past a name is on it.
-  if (ecrit.Texte.empty() && colonne > 1) ecrit = NomALaColonne(texte, --colonne);
-  TNomPointe pointe{Majuscules(ecrit.Texte), Majuscules(ecrit.Texte)};
-  if (pointe.Nom.empty() || enreg.empty()) return pointe;
-  if (const std::int32_t u = UsageA(refs, enreg, ligne, colonne); u >= 0) {
-    const TUsage& usage = refs.Usages[static_cast<std::size_t>(u)];
-    if (usage.IndNomResolu >= 0) pointe.Nom = refs.Noms[usage.IndNomResolu];
-    return pointe;
-  }
-  const std::int32_t fichier = refs.Fichiers.Trouve(enreg);
-  const std::int32_t nom = refs.Noms.Trouve(pointe.Ecrit);
-  for (const TDefinition& d : refs.Definitions)
-    if (d.IndFichier == fichier && d.Ligne == ligne && d.IndNom == nom &&
-        d.GenreCorps == TGenreCorps::Aucun && d.Genre != TGenreDefinition::Publique)
-      return {refs.Noms[d.IndNomComplet], pointe.Ecrit};
-  return pointe;
 }
 
 int GenreSymbole(TGenreDefinition genre) {
@@ -99,6 +63,34 @@ json Markdown(std::string texte) {
 constexpr std::string_view Registres[] = {"A", "B", "C", "D", "E", "H", "L", "M", "SP", "PSW"};
 
 }  // namespace
+
+std::string CheminEnregistre(const TReferences& refs, const std::string& chemin) {
+  if (refs.Fichiers.Trouve(chemin) >= 0) return chemin;
+  for (const std::string& lu : refs.Fichiers.Textes)
+    if (CheminNormal(lu) == chemin) return lu;
+  return {};
+}
+
+TNomPointe NomPointe(const TReferences& refs, const std::string& enreg, std::int32_t ligne,
+                     std::int32_t colonne, std::string_view texte) {
+  TNomEnColonne ecrit = NomALaColonne(texte, colonne);
+  // The cursor just past a name is on it.
+  if (ecrit.Texte.empty() && colonne > 1) ecrit = NomALaColonne(texte, --colonne);
+  TNomPointe pointe{Majuscules(ecrit.Texte), Majuscules(ecrit.Texte)};
+  if (pointe.Nom.empty() || enreg.empty()) return pointe;
+  if (const std::int32_t u = UsageA(refs, enreg, ligne, colonne); u >= 0) {
+    const TUsage& usage = refs.Usages[static_cast<std::size_t>(u)];
+    if (usage.IndNomResolu >= 0) pointe.Nom = refs.Noms[usage.IndNomResolu];
+    return pointe;
+  }
+  const std::int32_t fichier = refs.Fichiers.Trouve(enreg);
+  const std::int32_t nom = refs.Noms.Trouve(pointe.Ecrit);
+  for (const TDefinition& d : refs.Definitions)
+    if (d.IndFichier == fichier && d.Ligne == ligne && d.IndNom == nom &&
+        d.GenreCorps == TGenreCorps::Aucun && d.Genre != TGenreDefinition::Publique)
+      return {refs.Noms[d.IndNomComplet], pointe.Ecrit};
+  return pointe;
+}
 
 json TServeurLsp::Definition(const json& p) {
   const TPosition pos = PositionDe(p);

@@ -67,6 +67,8 @@ void TServeurLsp::Enregistre() {
                [this](const json& p) { return Surlignage(p); });
   rpc_.Requete("textDocument/completion", [this](const json& p) { return Completion(p); });
   rpc_.Requete("textDocument/foldingRange", [this](const json& p) { return Replis(p); });
+  rpc_.Requete("textDocument/prepareRename", [this](const json& p) { return PrepareRenommage(p); });
+  rpc_.Requete("textDocument/rename", [this](const json& p) { return Renomme(p); });
 }
 
 std::optional<ErreurRpc> TServeurLsp::Garde(std::string_view methode, bool requete) const {
@@ -126,7 +128,8 @@ json TServeurLsp::Initialise(const json& p) {
         {"workspaceSymbolProvider", true},
         {"documentHighlightProvider", true},
         {"completionProvider", {{"triggerCharacters", json::array({"&", "."})}}},
-        {"foldingRangeProvider", true}}},
+        {"foldingRangeProvider", true},
+        {"renameProvider", {{"prepareProvider", true}}}}},
       {"serverInfo", {{"name", "korvasm-lsp"}, {"version", "1.1"}}}};
 }
 

@@ -61,6 +61,8 @@ class TServeurLsp {
   json Surlignage(const json& p);
   json Completion(const json& p);
   json Replis(const json& p);
+  json PrepareRenommage(const json& p);
+  json Renomme(const json& p);
 
   // The file and 1-based line and column (bytes) of a position's params.
   struct TPosition {
@@ -70,6 +72,14 @@ class TServeurLsp {
     std::string Texte;         // the line
   };
   TPosition PositionDe(const json& p);
+  // What a rename at a position would rename; throws the French refusal.
+  struct TCible {
+    TProjetOuvert* Projet = nullptr;
+    std::string Nom;    // as resolved
+    std::string Ecrit;  // as written, upper-cased
+    std::vector<std::int32_t> Definitions;
+  };
+  TCible CibleRenommage(const TPosition& pos);
   // The definitions (with declarations) and uses of the name at a position,
   // as locations; sontDefinitions tells which are definitions.
   json Occurrences(const TPosition& pos, bool declarations, std::vector<bool>& sontDefinitions);
