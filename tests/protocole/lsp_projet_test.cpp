@@ -7,11 +7,19 @@
 #include <fstream>
 #include <sstream>
 
-#include "client_lsp.h"
+#include "protocole/client/client_lsp.h"
 #include "outils/projet_test.h"
 
 namespace korv::test {
 namespace {
+
+using lsp::Uri;
+using json = nlohmann::json;
+
+// The program under test.
+struct ClientLsp : lsp::ClientLsp {
+  ClientLsp() : lsp::ClientLsp(KORVASM_LSP_BINAIRE) {}
+};
 
 namespace fs = std::filesystem;
 

@@ -1,5 +1,6 @@
-// Test support: the korvasm-lsp program started with pipes on its standard
-// input and output, spoken to as an editor does.
+// A client of the language server for its tests and measures: the program
+// started with pipes on its standard input and output, spoken to as an
+// editor does.
 #pragma once
 
 #include <sys/types.h>
@@ -11,13 +12,15 @@
 #include <optional>
 #include <string>
 
-namespace korv::test {
+namespace korv::lsp {
 
 using json = nlohmann::json;
 
 class ClientLsp {
  public:
-  ClientLsp();
+  // programme: the path of korvasm-lsp.
+  explicit ClientLsp(const std::string& programme);
+  pid_t Processus() const { return pid_; }
   ~ClientLsp();
 
   // Sends raw bytes, a whole framed message, or a request / notification.
@@ -59,4 +62,4 @@ class ClientLsp {
 // A file's URI, as the server gives it.
 std::string Uri(const std::string& chemin);
 
-}  // namespace korv::test
+}  // namespace korv::lsp

@@ -1,4 +1,4 @@
-#include "client_lsp.h"
+#include "protocole/client/client_lsp.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -11,7 +11,7 @@
 
 #include "protocole/lsp/uri.h"
 
-namespace korv::test {
+namespace korv::lsp {
 
 namespace {
 
@@ -24,9 +24,9 @@ int Restant(Horloge::time_point fin) {
 
 }  // namespace
 
-std::string Uri(const std::string& chemin) { return lsp::UriDeChemin(chemin); }
+std::string Uri(const std::string& chemin) { return UriDeChemin(chemin); }
 
-ClientLsp::ClientLsp() {
+ClientLsp::ClientLsp(const std::string& programme) {
   int versServeur[2], depuisServeur[2];
   if (::pipe2(versServeur, O_CLOEXEC) != 0 || ::pipe2(depuisServeur, O_CLOEXEC) != 0)
     throw std::runtime_error("pipe");
@@ -34,7 +34,7 @@ ClientLsp::ClientLsp() {
   if (pid_ == 0) {
     ::dup2(versServeur[0], 0);
     ::dup2(depuisServeur[1], 1);
-    ::execl(KORVASM_LSP_BINAIRE, KORVASM_LSP_BINAIRE, static_cast<char*>(nullptr));
+    ::execl(programme.c_str(), programme.c_str(), static_cast<char*>(nullptr));
     ::_exit(127);
   }
   ::close(versServeur[0]);
@@ -170,4 +170,4 @@ int ClientLsp::CodeSortie(std::chrono::milliseconds delai) {
   }
 }
 
-}  // namespace korv::test
+}  // namespace korv::lsp
