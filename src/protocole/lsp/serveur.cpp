@@ -69,6 +69,12 @@ void TServeurLsp::Enregistre() {
   rpc_.Requete("textDocument/foldingRange", [this](const json& p) { return Replis(p); });
   rpc_.Requete("textDocument/prepareRename", [this](const json& p) { return PrepareRenommage(p); });
   rpc_.Requete("textDocument/rename", [this](const json& p) { return Renomme(p); });
+  rpc_.Requete("textDocument/inlayHint", [this](const json& p) { return IndicationsEnLigne(p); });
+  rpc_.Requete("textDocument/codeLens", [this](const json& p) { return LentillesCode(p); });
+  rpc_.Requete("textDocument/signatureHelp", [this](const json& p) { return AideSignature(p); });
+  rpc_.Requete("textDocument/formatting", [this](const json& p) { return Formate(p); });
+  rpc_.Requete("textDocument/semanticTokens/full", [this](const json& p) { return JetonsComplets(p); });
+  rpc_.Requete("textDocument/semanticTokens/full/delta", [this](const json& p) { return JetonsDelta(p); });
 }
 
 std::optional<ErreurRpc> TServeurLsp::Garde(std::string_view methode, bool requete) const {
@@ -102,6 +108,7 @@ json TServeurLsp::Initialise(const json& p) {
   }
   // Projects named by the client, relative to the first folder.
   const json& options = Champ(p, "initializationOptions");
+  if (const json& etats = Champ(options, "etatsT"); etats.is_boolean()) etatsEnLigne_ = etats.get<bool>();
   json nommes = Champ(options, "projets");
   if (nommes.is_string()) nommes = json::array({nommes});
   if (nommes.is_array()) {
@@ -129,7 +136,12 @@ json TServeurLsp::Initialise(const json& p) {
         {"documentHighlightProvider", true},
         {"completionProvider", {{"triggerCharacters", json::array({"&", "."})}}},
         {"foldingRangeProvider", true},
-        {"renameProvider", {{"prepareProvider", true}}}}},
+        {"renameProvider", {{"prepareProvider", true}}},
+        {"inlayHintProvider", true},
+        {"codeLensProvider", {{"resolveProvider", false}}},
+        {"signatureHelpProvider", {{"triggerCharacters", json::array({" ", "\t", ","})}}},
+        {"documentFormattingProvider", true},
+        {"semanticTokensProvider", {{"legend", LegendeJetons()}, {"full", {{"delta", true}}}}}}},
       {"serverInfo", {{"name", "korvasm-lsp"}, {"version", "1.1"}}}};
 }
 

@@ -62,6 +62,15 @@ class TServeurLsp {
   json Completion(const json& p);
   json Replis(const json& p);
   json PrepareRenommage(const json& p);
+  json IndicationsEnLigne(const json& p);
+  json LentillesCode(const json& p);
+  json AideSignature(const json& p);
+  json Formate(const json& p);
+  static json LegendeJetons();
+  json JetonsComplets(const json& p);
+  json JetonsDelta(const json& p);
+  // The semantic tokens of a file, encoded as the protocol sends them.
+  std::vector<std::int32_t> Jetons(const std::string& chemin);
   json Renomme(const json& p);
 
   // The file and 1-based line and column (bytes) of a position's params.
@@ -113,6 +122,15 @@ class TServeurLsp {
     VuesLignes Lignes;
   };
   std::map<std::string, TLignesLues> lignesLues_;
+  // Inlay hints give the T-states too (initialization option "etatsT").
+  bool etatsEnLigne_ = false;
+  // The semantic tokens last sent for each file, for the next delta.
+  struct TJetonsEnvoyes {
+    std::string Id;
+    std::vector<std::int32_t> Donnees;
+  };
+  std::map<std::string, TJetonsEnvoyes> jetons_;
+  std::uint64_t prochainIdJetons_ = 0;
 };
 
 }  // namespace korv::lsp

@@ -1,0 +1,30 @@
+// The fields of a source line as an editor sees them: label, statement
+// word, operands and comment, by byte offsets. Read conservatively: a line
+// that does not read plainly so is reported as not read.
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+
+namespace korv::lsp {
+
+struct TChamp {
+  std::size_t Debut = 0;
+  std::size_t Fin = 0;  // past its last byte; Debut == Fin for none
+  bool Vide() const { return Debut == Fin; }
+  std::string_view De(std::string_view ligne) const { return ligne.substr(Debut, Fin - Debut); }
+};
+
+struct TChampsLigne {
+  bool Lue = false;         // the line reads as fields
+  TChamp Etiquette;         // its colon included, if any
+  TChamp Mot;               // the mnemonic, directive or macro name
+  TChamp Operandes;         // trailing blanks left out
+  TChamp Commentaire;       // from the ';' to the end
+};
+
+// A line that is blank or only a comment reads as fields, all empty but the
+// comment.
+TChampsLigne ChampsDe(std::string_view ligne);
+
+}  // namespace korv::lsp
