@@ -386,3 +386,102 @@ TEST_F(LspExemple, RenommagesRefusesAvecUnMessageClair) {
 
 }  // namespace
 }  // namespace korv::test
+
+namespace korv::test {
+namespace {
+
+TEST_F(LspExemple, IndicationsDAdresseEtDOctetsCommeLeListing) {
+  const int ligne = LigneDe("horloge.asm", "MVI\tB,8");
+  const json indications = Resultat("textDocument/inlayHint",
+                                    {{"textDocument", {{"uri", UriDe("horloge.asm")}}},
+                                     {"range", {{"start", {{"line", ligne}, {"character", 0}}},
+                                                {"end", {{"line", ligne}, {"character", 0}}}}}});
+  ASSERT_EQ(indications.size(), 1u) << indications.dump();
+  const std::string texte = indications[0]["label"];
+  EXPECT_NE(texte.find(" : 06 08"), std::string::npos) << texte;
+  EXPECT_EQ(texte.substr(0, 2), "C0") << texte;  // ORG PROGRAMME, 0C000H
+  EXPECT_EQ(indications[0]["position"]["line"], ligne);
+  // The whole file: one hint per line that wrote bytes, none on a comment.
+  const json toutes = Resultat("textDocument/inlayHint", {{"textDocument", {{"uri", UriDe("horloge.asm")}}}});
+  EXPECT_GT(toutes.size(), 40u);
+  for (const json& i : toutes) EXPECT_NE(i["position"]["line"], 0);
+}
+
+TEST_F(LspExemple, LentilleDesEtatsDUneRoutineEnLigneDroite) {
+  const json lentilles = Resultat("textDocument/codeLens", {{"textDocument", {{"uri", UriDe("modules/temps.asm")}}}});
+  // ATTENDS loops: no count. In horloge.asm, PLUSUN is called and goes
+  // straight to a RET when no condition holds.
+  EXPECT_TRUE(lentilles.empty()) << lentilles.dump();
+  const json autres = Resultat("textDocument/codeLens", {{"textDocument", {{"uri", UriDe("horloge.asm")}}}});
+  std::map<int, std::string> parLigne;
+  for (const json& l : autres) parLigne[l["range"]["start"]["line"]] = l["command"]["title"];
+  const int plusun = LigneDe("horloge.asm", "PLUSUN\tINR");
+  ASSERT_TRUE(parLigne.count(plusun)) << autres.dump();
+  // INR M 10, MOV A,M 7, CPI 7, JC 7, MVI M 10, DCX 6, INR M 10, INX 6,
+  // MOV A,M 7, CMP E 4, JNZ 7, DCX 6, MOV 7, INX 6, CMP D 4, JNZ 7,
+  // MVI M 10, DCX 6, MVI M 10, STC 4, RET 10.
+  EXPECT_EQ(parLigne[plusun].substr(0, parLigne[plusun].find(' ')), "151") << parLigne[plusun];
+  EXPECT_FALSE(parLigne.count(LigneDe("horloge.asm", "DEBUT\tLXI")));  // never called
+}
+
+TEST_F(LspExemple, AideALaSignatureDUnAppelDeMacro) {
+  const int appel = LigneDe("horloge.asm", "ECRIS\tTITRE");
+  const json aide = Resultat("textDocument/signatureHelp", Position(UriDe("horloge.asm"), appel, 8));
+  ASSERT_TRUE(aide.is_object()) << aide.dump();
+  EXPECT_EQ(aide["signatures"][0]["label"], "ECRIS TEXTE");
+  EXPECT_EQ(aide["activeParameter"], 0);
+  EXPECT_TRUE(Resultat("textDocument/signatureHelp",
+                       Position(UriDe("horloge.asm"), LigneDe("horloge.asm", "MVI\tB,8"), 6)).is_null());
+}
+
+TEST_F(LspExemple, JetonsSemantiquesCompletsPuisDelta) {
+  const json complet = Resultat("textDocument/semanticTokens/full", {{"textDocument", {{"uri", UriDe("horloge.asm")}}}});
+  const std::vector<int> donnees = complet["data"];
+  ASSERT_EQ(donnees.size() % 5, 0u);
+  // Decoded: (line, column) -> type.
+  std::map<std::pair<int, int>, int> types;
+  for (std::size_t i = 0, ligne = 0, colonne = 0; i < donnees.size(); i += 5) {
+    ligne += static_cast<std::size_t>(donnees[i]);
+    colonne = donnees[i] ? static_cast<std::size_t>(donnees[i + 1]) : colonne + static_cast<std::size_t>(donnees[i + 1]);
+    types[{static_cast<int>(ligne), static_cast<int>(colonne)}] = donnees[i + 3];
+  }
+  auto Type = [&](int ligne, int colonne) { return types[std::make_pair(ligne, colonne)]; };
+  const int debut = LigneDe("horloge.asm", "DEBUT\tLXI\tSP,PILE");
+  EXPECT_EQ(Type(debut, 0), 0);   // label
+  EXPECT_EQ(Type(debut, 6), 5);   // mnemonic
+  EXPECT_EQ(Type(debut, 10), 7);  // register
+  EXPECT_EQ(Type(debut, 13), 1);  // PILE, a constant of the other module
+  EXPECT_EQ(Type(0, 0), 10);      // comment
+  const int ecris = LigneDe("horloge.asm", "ECRIS\tMACRO");
+  EXPECT_EQ(Type(ecris, 0), 2);   // a macro's name
+  EXPECT_EQ(Type(ecris, 6), 6);   // directive
+  Remplace("horloge.asm", 2, debut, 0, 0, "; ");
+  const json delta = Resultat("textDocument/semanticTokens/full/delta",
+                              {{"textDocument", {{"uri", UriDe("horloge.asm")}}},
+                               {"previousResultId", complet["resultId"]}});
+  ASSERT_TRUE(delta.contains("edits")) << delta.dump();
+  ASSERT_EQ(delta["edits"].size(), 1u);
+  std::vector<int> appliquees = donnees;
+  const json& e = delta["edits"][0];
+  appliquees.erase(appliquees.begin() + e["start"].get<int>(),
+                   appliquees.begin() + e["start"].get<int>() + e["deleteCount"].get<int>());
+  const std::vector<int> ajout = e["data"];
+  appliquees.insert(appliquees.begin() + e["start"].get<int>(), ajout.begin(), ajout.end());
+  const json nouveau = Resultat("textDocument/semanticTokens/full", {{"textDocument", {{"uri", UriDe("horloge.asm")}}}});
+  EXPECT_EQ(appliquees, nouveau["data"].get<std::vector<int>>());
+  EXPECT_LT(e["data"].size(), donnees.size() / 4);
+}
+
+TEST_F(LspExemple, FormatageDuDocumentOuvert) {
+  const int ligne = LigneDe("horloge.asm", "MVI\tB,8");
+  Remplace("horloge.asm", 2, ligne, 0, 8, "  MVI   B,8   ");
+  const json editions = Resultat("textDocument/formatting",
+                                 {{"textDocument", {{"uri", UriDe("horloge.asm")}}},
+                                  {"options", {{"tabSize", 8}, {"insertSpaces", false}}}});
+  ASSERT_EQ(editions.size(), 1u) << editions.dump();
+  EXPECT_EQ(editions[0]["newText"], "\tMVI\tB,8");
+  EXPECT_EQ(editions[0]["range"]["start"]["line"], ligne);
+}
+
+}  // namespace
+}  // namespace korv::test

@@ -91,7 +91,7 @@ json TServeurLsp::IndicationsEnLigne(const json& p) {
   for (const auto& [ligne, enonces] : EnoncesParLigne(ctx.Carte, chemin)) {
     if (ligne < premiere || ligne > derniere) continue;
     const TEnonceCarte& premier = *enonces.front();
-    std::string texte = HexaAsm(static_cast<std::uint32_t>(premier.Adresse) & 0xFFFF, 4) + " :";
+    std::string texte = Hexa(static_cast<std::uint32_t>(premier.Adresse) & 0xFFFF, 4) + " :";
     std::int32_t montres = 0, total = 0;
     for (const TEnonceCarte* e : enonces) {
       for (std::int32_t k = 0; k < e->Longueur; ++k, ++total) {
@@ -190,23 +190,28 @@ json TServeurLsp::AideSignature(const json& p) {
   if (!c.Lue || c.Mot.Vide() || static_cast<std::size_t>(pos.Colonne - 1) < c.Mot.Fin) return nullptr;
   TProjetOuvert* projet = ProjetPour(pos.Chemin);
   if (!projet) return nullptr;
-  const std::string nom = Majuscules(c.Mot.De(pos.Texte));
-  for (const TUneMacro& m : projet->Ctx.ListeStrMac) {
-    if (Majuscules(m.Nom) != nom) continue;
-    std::string libelle = m.Nom + " ";
+  const TReferences& refs = projet->Ctx.References;
+  const std::int32_t nom = refs.Noms.Trouve(Majuscules(c.Mot.De(pos.Texte)));
+  for (const TDefinition& d : refs.Definitions) {
+    if (d.Genre != TGenreDefinition::Macro || d.IndNom != nom || d.IndFichier < 0) continue;
+    // The parameters as the MACRO line names them.
+    const std::string_view macro = LigneDe(CheminNormal(refs.Fichiers[d.IndFichier]), d.Ligne);
+    const std::vector<std::string> params = ParametresMacro(macro);
+    std::string libelle = refs.Noms[d.IndNom];
     json parametres = json::array();
-    for (std::size_t i = 0; i < m.Params.size(); ++i) {
-      if (i) libelle += ", ";
-      parametres.push_back({{"label", m.Params[i]}});
-      libelle += m.Params[i];
+    for (std::size_t i = 0; i < params.size(); ++i) {
+      libelle += i ? ", " : " ";
+      parametres.push_back({{"label", params[i]}});
+      libelle += params[i];
     }
     const std::size_t fin = std::min(static_cast<std::size_t>(pos.Colonne - 1), pos.Texte.size());
-    const auto actif = std::count(pos.Texte.begin() + static_cast<std::ptrdiff_t>(c.Mot.Fin),
-                                  pos.Texte.begin() + static_cast<std::ptrdiff_t>(fin), ',');
+    const auto virgules = std::count(pos.Texte.begin() + static_cast<std::ptrdiff_t>(c.Mot.Fin),
+                                     pos.Texte.begin() + static_cast<std::ptrdiff_t>(fin), ',');
+    const std::int64_t dernier = std::max<std::int64_t>(0, static_cast<std::int64_t>(params.size()) - 1);
     return {{"signatures", json::array({{{"label", libelle}, {"parameters", parametres},
                                          {"documentation", "macro"}}})},
             {"activeSignature", 0},
-            {"activeParameter", std::min<std::int64_t>(actif, std::max<std::int64_t>(0, static_cast<std::int64_t>(m.Params.size()) - 1))}};
+            {"activeParameter", std::min<std::int64_t>(virgules, dernier)}};
   }
   return nullptr;
 }
@@ -241,7 +246,7 @@ std::vector<std::int32_t> TServeurLsp::Jetons(const std::string& chemin) {
   std::map<std::string, int> genres;                             // full name -> type
   if (refs) {
     for (const TDefinition& d : refs->Definitions) {
-      genres.try_emplace(refs->Noms[d.IndNomComplet], TypeDe(d.Genre));
+      if (d.Genre != TGenreDefinition::Publique) genres.try_emplace(refs->Noms[d.IndNomComplet], TypeDe(d.Genre));
       if (d.IndFichier == fichier && d.GenreCorps == TGenreCorps::Aucun && d.Genre != TGenreDefinition::Publique)
         definitions.try_emplace(d.Ligne, TypeDe(d.Genre));
     }

@@ -67,4 +67,23 @@ TChampsLigne ChampsDe(std::string_view l) {
   return c;
 }
 
+std::vector<std::string> ParametresMacro(std::string_view ligne) {
+  std::vector<std::string> parametres;
+  const TChampsLigne c = ChampsDe(ligne);
+  std::string mot(c.Mot.De(ligne));
+  for (char& x : mot) x = static_cast<char>(std::toupper(static_cast<unsigned char>(x)));
+  if (!c.Lue || mot != "MACRO") return parametres;
+  std::string un;
+  for (char x : c.Operandes.De(ligne)) {
+    if (x == ',' || EstBlanc(static_cast<unsigned char>(x))) {
+      if (!un.empty()) parametres.push_back(std::move(un));
+      un.clear();
+    } else if (x != '&') {
+      un += x;
+    }
+  }
+  if (!un.empty()) parametres.push_back(std::move(un));
+  return parametres;
+}
+
 }  // namespace korv::lsp

@@ -4,7 +4,9 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace korv::lsp {
 
@@ -26,5 +28,9 @@ struct TChampsLigne {
 // A line that is blank or only a comment reads as fields, all empty but the
 // comment.
 TChampsLigne ChampsDe(std::string_view ligne);
+
+// The parameters a MACRO line names (without their "&"), in order; none for
+// another line.
+std::vector<std::string> ParametresMacro(std::string_view ligne);
 
 }  // namespace korv::lsp

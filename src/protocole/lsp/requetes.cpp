@@ -5,6 +5,7 @@
 
 #include "assemblage/navigation.h"
 #include "execution/fiche_instruction.h"
+#include "protocole/lsp/champs.h"
 #include "protocole/lsp/noms_pointes.h"
 #include "protocole/lsp/serveur.h"
 #include "socle/hexa.h"
@@ -311,35 +312,17 @@ json TServeurLsp::Completion(const json& p) {
               {"detail", std::string(NomGenreDefinition(d.Genre))}};
     elements.push_back(std::move(e));
   }
-  // Inside a macro's body, its parameters (written &NAME).
+  // Inside a macro's body, its parameters (written &NAME): the nearest
+  // MACRO line above, with no ENDM between.
   const VuesLignes& lignes = Lignes(pos.Chemin);
   for (std::int32_t l = pos.Ligne - 1; l >= 1; --l) {
-    const std::string ligne = Majuscules(std::string(lignes[static_cast<std::size_t>(l - 1)]));
-    const std::size_t commentaire = ligne.find(';');
-    const std::string code = ligne.substr(0, commentaire);
-    auto mot = [&](std::string_view m) {
-      for (std::size_t i = code.find(m); i != std::string::npos; i = code.find(m, i + 1)) {
-        const bool avant = i == 0 || std::isspace(static_cast<unsigned char>(code[i - 1]));
-        const std::size_t fin = i + m.size();
-        const bool apres = fin >= code.size() || std::isspace(static_cast<unsigned char>(code[fin]));
-        if (avant && apres) return fin;
-      }
-      return std::string::npos;
-    };
-    if (mot("ENDM") != std::string::npos) break;
-    const std::size_t apres = mot("MACRO");
-    if (apres == std::string::npos) continue;
-    std::string param;
-    auto ajoute = [&] {
-      if (!param.empty()) elements.push_back({{"label", "&" + param}, {"kind", 6},
-                                              {"detail", "paramètre de macro"}});
-      param.clear();
-    };
-    for (std::size_t i = apres; i < code.size(); ++i) {
-      if (code[i] == ',' || std::isspace(static_cast<unsigned char>(code[i]))) ajoute();
-      else if (code[i] != '&') param += code[i];
-    }
-    ajoute();
+    const std::string_view ligne = lignes[static_cast<std::size_t>(l - 1)];
+    const TChampsLigne c = ChampsDe(ligne);
+    const std::string mot = Majuscules(std::string(c.Mot.De(ligne)));
+    if (mot == "ENDM") break;
+    if (mot != "MACRO") continue;
+    for (const std::string& p : ParametresMacro(ligne))
+      elements.push_back({{"label", "&" + Majuscules(p)}, {"kind", 6}, {"detail", "paramètre de macro"}});
     break;
   }
   return elements;
