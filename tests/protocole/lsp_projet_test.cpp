@@ -277,6 +277,11 @@ TEST(LspEspace, DeuxProjetsDansUnEspaceEtUnFichierSeul) {
   bool depuisUn = false;
   for (const json& l : usages) depuisUn |= l["uri"] == Uri(racine + "/un/un.asm");
   EXPECT_TRUE(depuisUn) << usages.dump();
+  // The lone file closed: its diagnostics are cleared.
+  client.Notifie("textDocument/didClose", {{"textDocument", {{"uri", Uri(racine + "/seul.asm")}}}});
+  seul = client.Diagnostics(Uri(racine + "/seul.asm"));
+  ASSERT_TRUE(seul);
+  EXPECT_TRUE(seul->empty());
 }
 
 TEST(LspEspace, ProjetNommeParLesOptionsDInitialisation) {

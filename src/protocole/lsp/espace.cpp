@@ -139,7 +139,7 @@ TProjetOuvert* TEspace::AjouteProjet(const std::string& fichier) {
   return projets_.back().get();
 }
 
-std::vector<TProjetOuvert*> TEspace::ProjetsDe(const std::string& chemin) {
+std::vector<TProjetOuvert*> TEspace::ProjetsDe(const std::string& chemin, bool seul) {
   std::vector<TProjetOuvert*> siens;
   for (auto& p : projets_) {
     if (!p->Seul && !p->DejaLance) p->Lance();
@@ -150,13 +150,13 @@ std::vector<TProjetOuvert*> TEspace::ProjetsDe(const std::string& chemin) {
   if (autre) {
     std::erase_if(siens, [](auto* p) { return p->Seul; });
     RetireSeul(chemin);
-  } else if (siens.empty() && !FinitPar(chemin, ".prj")) {
+  } else if (seul && siens.empty() && !FinitPar(chemin, ".prj")) {
     if (TProjetOuvert* seul = AjouteProjet(chemin)) siens.push_back(seul);
   }
   return siens;
 }
 
-void TEspace::Modifie(const std::string& chemin) {
+void TEspace::Modifie(const std::string& chemin, bool seul) {
   if (FinitPar(chemin, ".prj")) {
     if (TProjetOuvert* p = Trouve(chemin)) {
       p->Charge(fichiers_);
@@ -164,7 +164,7 @@ void TEspace::Modifie(const std::string& chemin) {
     }
     return;
   }
-  for (TProjetOuvert* p : ProjetsDe(chemin)) p->AAssembler = true;
+  for (TProjetOuvert* p : ProjetsDe(chemin, seul)) p->AAssembler = true;
 }
 
 std::vector<TProjetOuvert*> TEspace::AssembleMarques() {

@@ -68,10 +68,10 @@ class TEspace {
   // The projects a file belongs to: those listing it or whose last run read
   // it; a lone project is made for a file in none (the first of those kept
   // runs first to learn what they read).
-  std::vector<TProjetOuvert*> ProjetsDe(const std::string& chemin);
+  std::vector<TProjetOuvert*> ProjetsDe(const std::string& chemin, bool seul = true);
   // Marks the projects of a file to be run again (a project file changed
-  // is read again).
-  void Modifie(const std::string& chemin);
+  // is read again); seul: a lone project is made for a file in none.
+  void Modifie(const std::string& chemin, bool seul = true);
   // Runs every project marked; the projects run, in order.
   std::vector<TProjetOuvert*> AssembleMarques();
   const std::vector<std::unique_ptr<TProjetOuvert>>& Projets() const { return projets_; }

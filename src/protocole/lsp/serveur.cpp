@@ -155,9 +155,9 @@ std::string TServeurLsp::CheminDe(const json& p) const {
   return chemin;
 }
 
-void TServeurLsp::Marque(const std::string& chemin) {
+void TServeurLsp::Marque(const std::string& chemin, bool seul) {
   lignesLues_.clear();
-  espace_.Modifie(chemin);
+  espace_.Modifie(chemin, seul);
   echeance_ = Horloge::now() + DelaiDiagnostics;
 }
 
@@ -203,8 +203,9 @@ void TServeurLsp::Ferme(const json& p) {
   const std::string chemin = CheminDe(p);
   if (!documents_.erase(chemin)) return;
   espace_.Fichiers().Retire(chemin);
+  // A file of no project is of no interest once closed: its diagnostics go.
   espace_.RetireSeul(chemin);
-  Marque(chemin);
+  Marque(chemin, false);
 }
 
 void TServeurLsp::Sauve(const json& p) { Marque(CheminDe(p)); }

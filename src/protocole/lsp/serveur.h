@@ -95,7 +95,9 @@ class TServeurLsp {
   std::string CheminDe(const json& p) const;
   // The project whose record navigation reads for a file (runs what waits).
   TProjetOuvert* ProjetPour(const std::string& chemin);
-  void Marque(const std::string& chemin);
+  // A file changed: its projects run after the debounce (seul: a lone
+  // project is made for a file in none).
+  void Marque(const std::string& chemin, bool seul = true);
   void Publie(const std::vector<TProjetOuvert*>& lances);
 
   // Lines of a file as the run read it: the open document, else the disk.
