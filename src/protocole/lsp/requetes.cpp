@@ -315,8 +315,9 @@ json TServeurLsp::Completion(const json& p) {
   // Inside a macro's body, its parameters (written &NAME): the nearest
   // MACRO line above, with no ENDM between.
   const VuesLignes& lignes = Lignes(pos.Chemin);
-  for (std::int32_t l = pos.Ligne - 1; l >= 1; --l) {
-    const std::string_view ligne = lignes[static_cast<std::size_t>(l - 1)];
+  const auto avant = std::min<std::size_t>(static_cast<std::size_t>(pos.Ligne - 1), lignes.size());
+  for (std::size_t l = avant; l >= 1; --l) {
+    const std::string_view ligne = lignes[l - 1];
     const TChampsLigne c = ChampsDe(ligne);
     const std::string mot = Majuscules(std::string(c.Mot.De(ligne)));
     if (mot == "ENDM") break;
