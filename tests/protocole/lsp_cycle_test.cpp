@@ -2,19 +2,11 @@
 // real program, through pipes.
 #include <gtest/gtest.h>
 
-#include "protocole/client/client_lsp.h"
+#include "client_test.h"
 #include "outils/projet_test.h"
 
 namespace korv::test {
 namespace {
-
-using lsp::Uri;
-using json = nlohmann::json;
-
-// The program under test.
-struct ClientLsp : lsp::ClientLsp {
-  ClientLsp() : lsp::ClientLsp(KORVASM_LSP_BINAIRE) {}
-};
 
 int CodeErreur(const json& reponse) { return reponse.at("error").at("code").get<int>(); }
 

@@ -7,19 +7,11 @@
 #include <fstream>
 #include <sstream>
 
-#include "protocole/client/client_lsp.h"
+#include "client_test.h"
 #include "outils/projet_test.h"
 
 namespace korv::test {
 namespace {
-
-using lsp::Uri;
-using json = nlohmann::json;
-
-// The program under test.
-struct ClientLsp : lsp::ClientLsp {
-  ClientLsp() : lsp::ClientLsp(KORVASM_LSP_BINAIRE) {}
-};
 
 namespace fs = std::filesystem;
 

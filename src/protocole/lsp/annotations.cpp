@@ -20,12 +20,6 @@ namespace {
 // Bytes an inlay hint shows before it stops with "…".
 constexpr std::int32_t OctetsMontres = 8;
 
-std::string Majuscules(std::string_view texte) {
-  std::string m(texte);
-  for (char& c : m) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return m;
-}
-
 // The statements of the map written at each line of a file, by line.
 std::map<std::int32_t, std::vector<const TEnonceCarte*>> EnoncesParLigne(const TCarte& carte,
                                                                         const std::string& chemin) {
@@ -64,11 +58,6 @@ int TypeDe(TGenreDefinition genre) {
     case TGenreDefinition::Publique: return JetonEtiquette;
   }
   return JetonEtiquette;
-}
-
-bool EstRegistre(std::string_view mot) {
-  static constexpr std::string_view registres[] = {"A", "B", "C", "D", "E", "H", "L", "M", "SP", "PSW"};
-  return std::find(std::begin(registres), std::end(registres), mot) != std::end(registres);
 }
 
 }  // namespace
@@ -133,10 +122,11 @@ json TServeurLsp::LentillesCode(const json& p) {
   std::set<std::int32_t> appeles;
   for (const TUsage& u : refs.Usages) {
     if (u.IndNomResolu < 0 || u.IndFichier < 0 || u.Colonne == 0) continue;
-    const TChampsLigne c = ChampsDe(LigneDe(CheminNormal(refs.Fichiers[u.IndFichier]), u.Ligne));
-    const std::string mot = Majuscules(c.Mot.De(LigneDe(CheminNormal(refs.Fichiers[u.IndFichier]), u.Ligne)));
-    if (mot == "CALL" || (mot.size() == 3 && mot[0] == 'C' && mot != "CMA" && mot != "CMC" &&
-                          mot != "CMP" && mot != "CPI"))
+    static constexpr std::string_view appels[] = {"CALL", "CNZ", "CZ", "CNC", "CC",
+                                                  "CPO", "CPE", "CP", "CM"};
+    const std::string_view ligne = LigneDe(CheminNormal(refs.Fichiers[u.IndFichier]), u.Ligne);
+    const std::string mot = Majuscules(ChampsDe(ligne).Mot.De(ligne));
+    if (std::find(std::begin(appels), std::end(appels), mot) != std::end(appels))
       appeles.insert(u.IndNomResolu);
   }
   // Statements in order of address, to walk a routine's straight path.

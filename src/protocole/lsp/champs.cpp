@@ -1,5 +1,8 @@
 #include "protocole/lsp/champs.h"
 
+#include <algorithm>
+#include <cctype>
+
 #include "lecture/scanner.h"
 
 namespace korv::lsp {
@@ -27,6 +30,16 @@ bool FinDeChamp(std::string_view l, std::size_t i) {
 }
 
 }  // namespace
+
+std::string Majuscules(std::string_view texte) {
+  std::string m(texte);
+  for (char& c : m) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return m;
+}
+
+bool EstRegistre(std::string_view mot) {
+  return std::find(std::begin(Registres), std::end(Registres), mot) != std::end(Registres);
+}
 
 TChampsLigne ChampsDe(std::string_view l) {
   TChampsLigne c;
@@ -70,9 +83,7 @@ TChampsLigne ChampsDe(std::string_view l) {
 std::vector<std::string> ParametresMacro(std::string_view ligne) {
   std::vector<std::string> parametres;
   const TChampsLigne c = ChampsDe(ligne);
-  std::string mot(c.Mot.De(ligne));
-  for (char& x : mot) x = static_cast<char>(std::toupper(static_cast<unsigned char>(x)));
-  if (!c.Lue || mot != "MACRO") return parametres;
+  if (!c.Lue || Majuscules(c.Mot.De(ligne)) != "MACRO") return parametres;
   std::string un;
   for (char x : c.Operandes.De(ligne)) {
     if (x == ',' || EstBlanc(static_cast<unsigned char>(x))) {

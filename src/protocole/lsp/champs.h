@@ -25,6 +25,12 @@ struct TChampsLigne {
   TChamp Commentaire;       // from the ';' to the end
 };
 
+// A text upper-cased (ASCII letters), as the assembler compares names.
+std::string Majuscules(std::string_view texte);
+// The names of the registers, and whether a word (upper-cased) is one.
+inline constexpr std::string_view Registres[] = {"A", "B", "C", "D", "E", "H", "L", "M", "SP", "PSW"};
+bool EstRegistre(std::string_view mot);
+
 // A line that is blank or only a comment reads as fields, all empty but the
 // comment.
 TChampsLigne ChampsDe(std::string_view ligne);

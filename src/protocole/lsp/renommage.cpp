@@ -6,23 +6,13 @@
 
 #include "assemblage/navigation.h"
 #include "lecture/scanner.h"
+#include "protocole/lsp/champs.h"
 #include "protocole/lsp/noms_pointes.h"
 #include "protocole/lsp/serveur.h"
 
 namespace korv::lsp {
 
 namespace {
-
-std::string Majuscules(std::string_view texte) {
-  std::string m(texte);
-  for (char& c : m) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return m;
-}
-
-bool EstRegistre(std::string_view nom) {
-  static constexpr std::string_view registres[] = {"A", "B", "C", "D", "E", "H", "L", "M", "SP", "PSW"};
-  return std::find(std::begin(registres), std::end(registres), nom) != std::end(registres);
-}
 
 // The byte offsets where a line's code (neither strings nor the comment)
 // writes a name as a whole name; with champs, also as the head of NAME.FIELD.

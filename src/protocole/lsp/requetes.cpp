@@ -14,11 +14,6 @@ namespace korv::lsp {
 
 namespace {
 
-std::string Majuscules(std::string texte) {
-  for (char& c : texte) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return texte;
-}
-
 int GenreSymbole(TGenreDefinition genre) {
   switch (genre) {
     case TGenreDefinition::Etiquette: return 12;  // Function
@@ -60,8 +55,6 @@ std::string_view NomCourt(std::string_view complet) {
 json Markdown(std::string texte) {
   return {{"contents", {{"kind", "markdown"}, {"value", std::move(texte)}}}};
 }
-
-constexpr std::string_view Registres[] = {"A", "B", "C", "D", "E", "H", "L", "M", "SP", "PSW"};
 
 }  // namespace
 

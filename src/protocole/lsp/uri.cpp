@@ -1,17 +1,14 @@
 #include "protocole/lsp/uri.h"
 
+#include <algorithm>
+#include <cctype>
+
+#include "socle/hexa.h"
 #include "socle/systeme_fichiers_superpose.h"
 
 namespace korv::lsp {
 
 namespace {
-
-int ValeurHexa(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
 
 // Bytes of a UTF-8 sequence from its lead byte; 1 for a byte that starts
 // none.
@@ -35,8 +32,8 @@ std::string CheminDeUri(std::string_view uri) {
     char c = uri[i];
     if (c == '?' || c == '#') break;
     if (c == '%') {
-      const int h = i + 2 < uri.size() ? ValeurHexa(uri[i + 1]) : -1;
-      const int l = h >= 0 ? ValeurHexa(uri[i + 2]) : -1;
+      const int h = i + 2 < uri.size() ? ValeurChiffreHexa(uri[i + 1]) : -1;
+      const int l = h >= 0 ? ValeurChiffreHexa(uri[i + 2]) : -1;
       if (l < 0) return {};
       c = static_cast<char>(h * 16 + l);
       i += 2;
