@@ -276,6 +276,24 @@ TEST(LspEspace, DeuxProjetsDansUnEspaceEtUnFichierSeul) {
   EXPECT_TRUE(seul->empty());
 }
 
+TEST(LspEspace, UnMessageSansFichierVaAuJournalDeLEditeur) {
+  DossierTemp d;
+  d.Ecrit("p.prj", "[Sources]\nabsent.asm\n[Binaire]\np.bin\n");
+  d.Ecrit("autre.asm", "\tNOP\n");
+  ClientLsp client;
+  client.Initialise(d.Chemin().string());
+  const std::string racine = fs::canonical(d.Chemin()).string();
+  client.Notifie("textDocument/didOpen",
+                 {{"textDocument", {{"uri", Uri(racine + "/autre.asm")}, {"languageId", "korvasm"},
+                                    {"version", 1}, {"text", "\tNOP\n"}}}});
+  auto journal = client.Attend([](const json& m) {
+    return m.value("method", "") == "window/logMessage" &&
+           m["params"]["message"].get<std::string>().find("Fichier source absent") != std::string::npos;
+  });
+  ASSERT_TRUE(journal);
+  EXPECT_EQ((*journal)["params"]["type"], 1);
+}
+
 TEST(LspEspace, ProjetNommeParLesOptionsDInitialisation) {
   DossierTemp d;
   d.Ecrit("a.prj", "[Sources]\na.asm\n[Binaire]\na.bin\n");

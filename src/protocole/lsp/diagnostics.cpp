@@ -1,6 +1,7 @@
 // The runs' messages as the protocol's diagnostics, one list per file,
 // pushed for every file whose list changed; messages of no file go to the
 // client's log.
+#include <algorithm>
 #include <set>
 
 #include "protocole/lsp/serveur.h"
@@ -23,7 +24,11 @@ std::string LieuDuCorps(const LieuCorps& corps) {
 
 }  // namespace
 
-void TServeurLsp::Publie(const std::vector<TProjetOuvert*>& lances) {
+void TServeurLsp::Publie() {
+  if (!espace_.ProjetRetire && std::none_of(espace_.Projets().begin(), espace_.Projets().end(),
+                                     [](const auto& p) { return p->APublier; }))
+    return;
+  espace_.ProjetRetire = false;
   std::map<std::string, json> listes;
   std::map<std::string, std::set<std::pair<std::int32_t, std::string>>> vus;
   for (const auto& projet : espace_.Projets()) {
@@ -47,7 +52,9 @@ void TServeurLsp::Publie(const std::vector<TProjetOuvert*>& lances) {
       it->second.push_back(std::move(d));
     }
   }
-  for (const TProjetOuvert* projet : lances) {
+  for (const auto& projet : espace_.Projets()) {
+    if (!projet->APublier) continue;
+    projet->APublier = false;
     for (const EntreeMessage& m : projet->Ctx.Messages) {
       if (!m.Lieu.Chemin.empty()) continue;
       rpc_.Notifie("window/logMessage", {{"type", m.Erreur ? TypeErreur : TypeJournal},

@@ -116,7 +116,7 @@ void TProjetOuvert::Lance() {
   for (const auto& s : Proprietaire.Description.Sources) FichiersLus.insert(s);
   for (const auto& f : Ctx.FichiersLus) FichiersLus.insert(CheminNormal(f));
   AAssembler = false;
-  DejaLance = true;
+  DejaLance = APublier = true;
 }
 
 TProjetOuvert* TEspace::Trouve(const std::string& fichier) {
@@ -167,18 +167,14 @@ void TEspace::Modifie(const std::string& chemin, bool seul) {
   for (TProjetOuvert* p : ProjetsDe(chemin, seul)) p->AAssembler = true;
 }
 
-std::vector<TProjetOuvert*> TEspace::AssembleMarques() {
-  std::vector<TProjetOuvert*> lances;
-  for (auto& p : projets_) {
-    if (!p->AAssembler) continue;
-    p->Lance();
-    lances.push_back(p.get());
-  }
-  return lances;
+void TEspace::AssembleMarques() {
+  for (auto& p : projets_)
+    if (p->AAssembler) p->Lance();
 }
 
 void TEspace::RetireSeul(const std::string& chemin) {
-  std::erase_if(projets_, [&](const auto& p) { return p->Seul && p->Fichier == chemin; });
+  if (std::erase_if(projets_, [&](const auto& p) { return p->Seul && p->Fichier == chemin; }))
+    ProjetRetire = true;
 }
 
 }  // namespace korv::lsp

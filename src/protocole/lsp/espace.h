@@ -49,6 +49,8 @@ struct TProjetOuvert {
   std::set<std::string> FichiersLus;
   bool AAssembler = true;
   bool DejaLance = false;
+  // Ran since its messages were last reported.
+  bool APublier = false;
 
   bool Lit(const std::string& chemin) const;
   // Reads the project file again (or makes the lone project), then runs.
@@ -72,11 +74,15 @@ class TEspace {
   // Marks the projects of a file to be run again (a project file changed
   // is read again); seul: a lone project is made for a file in none.
   void Modifie(const std::string& chemin, bool seul = true);
-  // Runs every project marked; the projects run, in order.
-  std::vector<TProjetOuvert*> AssembleMarques();
+  // Runs every project marked.
+  void AssembleMarques();
   const std::vector<std::unique_ptr<TProjetOuvert>>& Projets() const { return projets_; }
-  // Drops a lone project whose file is no longer open.
+  // Drops a lone project whose file is no longer open, or that a project
+  // now reads.
   void RetireSeul(const std::string& chemin);
+  // A project was dropped since the flag was last cleared: its diagnostics
+  // are to be cleared.
+  bool ProjetRetire = false;
 
  private:
   TProjetOuvert* Trouve(const std::string& fichier);

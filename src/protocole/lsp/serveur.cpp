@@ -222,7 +222,8 @@ void TServeurLsp::FichiersSurveilles(const json& p) {
 void TServeurLsp::Echu() {
   echeance_.reset();
   lignesLues_.clear();
-  Publie(espace_.AssembleMarques());
+  espace_.AssembleMarques();
+  Publie();
 }
 
 TProjetOuvert* TServeurLsp::ProjetPour(const std::string& chemin) {
@@ -230,8 +231,9 @@ TProjetOuvert* TServeurLsp::ProjetPour(const std::string& chemin) {
   const auto projets = espace_.ProjetsDe(chemin);
   if (projets.empty()) return nullptr;
   TProjetOuvert* p = projets.front();
-  if (p->AAssembler || !p->DejaLance) Publie(espace_.AssembleMarques());
+  espace_.AssembleMarques();
   if (!p->DejaLance) p->Lance();
+  Publie();
   return p;
 }
 

@@ -98,7 +98,9 @@ class TServeurLsp {
   // A file changed: its projects run after the debounce (seul: a lone
   // project is made for a file in none).
   void Marque(const std::string& chemin, bool seul = true);
-  void Publie(const std::vector<TProjetOuvert*>& lances);
+  // Pushes the diagnostics that changed, and logs the file-less messages of
+  // the projects run since.
+  void Publie();
 
   // Lines of a file as the run read it: the open document, else the disk.
   const VuesLignes& Lignes(const std::string& chemin);
@@ -118,7 +120,8 @@ class TServeurLsp {
   TEspace espace_;
   std::map<std::string, TDocument> documents_;  // by path
   std::optional<Horloge::time_point> echeance_;
-  std::map<std::string, json> publies_;  // the diagnostics last pushed, by path
+  std::map<std::string, json> publies_;
+  bool projetRetire_ = false;  // a lone project gone: its diagnostics to clear  // the diagnostics last pushed, by path
   struct TLignesLues {
     std::string Texte;
     VuesLignes Lignes;
