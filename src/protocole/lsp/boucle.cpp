@@ -2,6 +2,8 @@
 
 #include <condition_variable>
 #include <deque>
+#include <memory>
+#include <vector>
 #include <thread>
 
 #include "protocole/lsp/serveur.h"
@@ -10,17 +12,28 @@ namespace korv::lsp {
 
 namespace {
 
+// What the reader hands over: a message's body, or a frame refused.
+struct TLu {
+  ResultatTrame Resultat = ResultatTrame::Message;
+  std::string Corps;
+};
+
 // Messages waiting to be handled, at most FileMax: the reader waits when
-// the server falls behind, so memory stays bounded.
+// the server falls behind, so memory stays bounded. The reader also notes
+// here the requests cancelled, as soon as it reads the cancellation.
 class TFileMessages {
  public:
   static constexpr std::size_t FileMax = 1024;
 
-  void Pousse(std::string corps) {
+  void Pousse(TLu lu) {
     std::unique_lock verrou(verrou_);
     place_.wait(verrou, [&] { return file_.size() < FileMax || ferme_; });
-    file_.push_back(std::move(corps));
+    file_.push_back(std::move(lu));
     arrive_.notify_one();
+  }
+  void Annule(json id) {
+    std::lock_guard verrou(verrou_);
+    annules_.push_back(std::move(id));
   }
   void Termine() {
     std::lock_guard verrou(verrou_);
@@ -34,26 +47,48 @@ class TFileMessages {
     place_.notify_all();
   }
   // The next message, waiting at most until the deadline when one is given;
-  // none at the deadline or at the end of the input.
-  std::optional<std::string> Prend(std::optional<Horloge::time_point> echeance, bool& fin) {
+  // none at the deadline or at the end of the input. The cancellations
+  // noted so far go to annules.
+  std::optional<TLu> Prend(std::optional<Horloge::time_point> echeance, bool& fin,
+                           std::vector<json>& annules) {
     std::unique_lock verrou(verrou_);
     auto pret = [&] { return !file_.empty() || fin_; };
     if (echeance) arrive_.wait_until(verrou, *echeance, pret);
     else arrive_.wait(verrou, pret);
+    annules.swap(annules_);
+    annules_.clear();
     fin = file_.empty() && fin_;
     if (file_.empty()) return std::nullopt;
-    std::string corps = std::move(file_.front());
+    TLu lu = std::move(file_.front());
     file_.pop_front();
     place_.notify_one();
-    return corps;
+    return lu;
   }
 
  private:
   std::mutex verrou_;
   std::condition_variable arrive_, place_;
-  std::deque<std::string> file_;
+  std::deque<TLu> file_;
+  std::vector<json> annules_;
   bool fin_ = false, ferme_ = false;
 };
+
+// Reads the input into the queue until it ends. Owns what it uses: it may
+// outlive the server, blocked on an input that never ends.
+void Lit(FonctionLecture lire, std::shared_ptr<TFileMessages> file) {
+  TLecteurTrames trames(std::move(lire));
+  for (;;) {
+    TLu lu;
+    lu.Resultat = trames.Suivante(lu.Corps);
+    if (lu.Resultat == ResultatTrame::Fin || lu.Resultat == ResultatTrame::Coupee) break;
+    if (lu.Resultat == ResultatTrame::Message && lu.Corps.find("$/cancelRequest") != std::string::npos) {
+      if (auto id = TDispatcheurJsonRpc::IdAnnule(json::parse(lu.Corps, nullptr, false)))
+        file->Annule(std::move(*id));
+    }
+    file->Pousse(std::move(lu));
+  }
+  file->Termine();
+}
 
 }  // namespace
 
@@ -65,39 +100,24 @@ int Sert(FonctionLecture lire, FonctionEcriture ecrire) {
     ecrivain.Envoie(message.dump(-1, ' ', false, json::error_handler_t::replace));
   };
   TServeurLsp serveur(envoie);
-  TFileMessages file;
-  std::thread lecteur([&] {
-    TLecteurTrames trames(lire);
-    for (std::string corps;;) {
-      const ResultatTrame r = trames.Suivante(corps);
-      if (r == ResultatTrame::Fin || r == ResultatTrame::Coupee) break;
-      if (r == ResultatTrame::EnTeteInvalide) {
-        serveur.Dispatcheur().RepondErreur(nullptr, CodeRpc::ParseError,
-                                           "En-tête de message invalide : Content-Length attendu");
-        continue;
-      }
-      if (r == ResultatTrame::TropGrande) {
-        serveur.Dispatcheur().RepondErreur(nullptr, CodeRpc::InvalidRequest,
-                                           "Message trop grand : refusé");
-        continue;
-      }
-      if (corps.find("$/cancelRequest") != std::string::npos) {
-        const json message = json::parse(corps, nullptr, false);
-        if (auto id = TDispatcheurJsonRpc::IdAnnule(message)) serveur.Dispatcheur().Annule(*id);
-      }
-      file.Pousse(std::move(corps));
-    }
-    file.Termine();
-  });
+  TDispatcheurJsonRpc& rpc = serveur.Dispatcheur();
+  auto file = std::make_shared<TFileMessages>();
+  std::thread(Lit, std::move(lire), file).detach();
+  std::vector<json> annules;
   for (bool fin = false; !serveur.Fini() && !fin;) {
-    std::optional<std::string> corps = file.Prend(serveur.Echeance(), fin);
-    if (corps) serveur.Dispatcheur().TraiteTexte(*corps);
-    else if (serveur.Echeance() && Horloge::now() >= *serveur.Echeance()) serveur.Echu();
+    std::optional<TLu> lu = file->Prend(serveur.Echeance(), fin, annules);
+    for (const json& id : annules) rpc.Annule(id);
+    if (!lu) {
+      if (serveur.Echeance() && Horloge::now() >= *serveur.Echeance()) serveur.Echu();
+    } else if (lu->Resultat == ResultatTrame::EnTeteInvalide) {
+      rpc.RepondErreur(nullptr, CodeRpc::ParseError, "En-tête de message invalide : Content-Length attendu");
+    } else if (lu->Resultat == ResultatTrame::TropGrande) {
+      rpc.RepondErreur(nullptr, CodeRpc::InvalidRequest, "Message trop grand : refusé");
+    } else {
+      rpc.TraiteTexte(lu->Corps);
+    }
   }
-  file.Ferme();
-  // The reader may be blocked reading an input that never ends: the process
-  // exits without waiting for it.
-  lecteur.detach();
+  file->Ferme();
   return serveur.CodeSortie();
 }
 
