@@ -14,8 +14,8 @@ namespace {
 
 bool FinitPar(const std::string& texte, std::string_view fin) {
   if (texte.size() < fin.size()) return false;
-  return std::equal(fin.rbegin(), fin.rend(), texte.rbegin(), [](char a, char b) {
-    return std::tolower(static_cast<unsigned char>(a)) == b;
+  return std::equal(fin.rbegin(), fin.rend(), texte.rbegin(), [](char f, char t) {
+    return std::tolower(static_cast<unsigned char>(t)) == f;
   });
 }
 

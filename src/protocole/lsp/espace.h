@@ -16,8 +16,9 @@
 
 namespace korv::lsp {
 
-// The search of project files in a workspace folder stops at this depth of
-// folders under it, and after this many entries seen.
+// The search of project files in a workspace folder goes this many folders
+// down (a project file four folders under it is found, one five under is
+// not), and stops after this many entries seen.
 constexpr int ProfondeurRechercheMax = 4;
 constexpr std::size_t EntreesRechercheMax = 20000;
 // Projects held at once (found, named and lone ones).
