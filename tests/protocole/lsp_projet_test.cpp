@@ -309,8 +309,14 @@ TEST(LspEspace, ProjetNommeParLesOptionsDInitialisation) {
   auto a = client.Diagnostics(Uri(racine + "/a.asm"));
   ASSERT_TRUE(a);
   EXPECT_EQ(a->size(), 1u);
-  // b.prj was not named: its file has no diagnostics until opened.
+  // b.prj was not named: its file has no diagnostics, until the
+  // configuration names it.
   EXPECT_FALSE(client.Diagnostics(Uri(racine + "/b.asm"), std::chrono::milliseconds(300)));
+  client.Notifie("workspace/didChangeConfiguration",
+                 {{"settings", {{"korvasm", {{"projets", json::array({"b.prj"})}}}}}});
+  auto b = client.Diagnostics(Uri(racine + "/b.asm"));
+  ASSERT_TRUE(b);
+  EXPECT_EQ(b->size(), 1u);
 }
 
 }  // namespace

@@ -55,6 +55,11 @@ void TServeurLsp::Enregistre() {
   rpc_.Notification("textDocument/didChange", [this](const json& p) { Change(p); });
   rpc_.Notification("textDocument/didClose", [this](const json& p) { Ferme(p); });
   rpc_.Notification("textDocument/didSave", [this](const json& p) { Sauve(p); });
+  // The settings under "korvasm" (or at the top), as at initialization.
+  rpc_.Notification("workspace/didChangeConfiguration", [this](const json& p) {
+    const json& reglages = Champ(p, "settings");
+    PrendReglages(reglages.contains("korvasm") ? Champ(reglages, "korvasm") : reglages);
+  });
   rpc_.Notification("workspace/didChangeWatchedFiles",
                     [this](const json& p) { FichiersSurveilles(p); });
   rpc_.Requete("textDocument/definition", [this](const json& p) { return Definition(p); });
@@ -106,20 +111,8 @@ json TServeurLsp::Initialise(const json& p) {
   } else if (const json& chemin = Champ(p, "rootPath"); chemin.is_string()) {
     dossiers.push_back(CheminNormal(chemin.get<std::string>()));
   }
-  // Projects named by the client, relative to the first folder.
-  const json& options = Champ(p, "initializationOptions");
-  if (const json& etats = Champ(options, "etatsT"); etats.is_boolean()) etatsEnLigne_ = etats.get<bool>();
-  json nommes = Champ(options, "projets");
-  if (nommes.is_string()) nommes = json::array({nommes});
-  if (nommes.is_array()) {
-    for (const json& n : nommes) {
-      if (!n.is_string()) continue;
-      std::filesystem::path chemin(n.get<std::string>());
-      if (chemin.is_relative() && !dossiers.empty() && !dossiers[0].empty())
-        chemin = std::filesystem::path(dossiers[0]) / chemin;
-      espace_.AjouteProjet(chemin.string());
-    }
-  } else {
+  dossiers_ = dossiers;
+  if (!PrendReglages(Champ(p, "initializationOptions"))) {
     for (const auto& d : dossiers)
       if (!d.empty()) espace_.AjouteDossier(d);
   }
@@ -143,6 +136,23 @@ json TServeurLsp::Initialise(const json& p) {
         {"documentFormattingProvider", true},
         {"semanticTokensProvider", {{"legend", LegendeJetons()}, {"full", {{"delta", true}}}}}}},
       {"serverInfo", {{"name", "korvasm-lsp"}, {"version", "1.1"}}}};
+}
+
+bool TServeurLsp::PrendReglages(const json& reglages) {
+  if (const json& etats = Champ(reglages, "etatsT"); etats.is_boolean()) etatsEnLigne_ = etats.get<bool>();
+  // Projects named by the client, relative to the first folder.
+  json nommes = Champ(reglages, "projets");
+  if (nommes.is_string()) nommes = json::array({nommes});
+  if (!nommes.is_array()) return false;
+  for (const json& n : nommes) {
+    if (!n.is_string()) continue;
+    std::filesystem::path chemin(n.get<std::string>());
+    if (chemin.is_relative() && !dossiers_.empty() && !dossiers_[0].empty())
+      chemin = std::filesystem::path(dossiers_[0]) / chemin;
+    if (TProjetOuvert* projet = espace_.AjouteProjet(chemin.string())) projet->AAssembler = true;
+  }
+  echeance_ = Horloge::now();
+  return true;
 }
 
 std::string TServeurLsp::CheminDe(const json& p) const {

@@ -47,6 +47,9 @@ class TServeurLsp {
   std::optional<ErreurRpc> Garde(std::string_view methode, bool requete) const;
 
   json Initialise(const json& p);
+  // Takes the settings of initializationOptions or of the configuration
+  // ("projets", "etatsT"); true when they name projects.
+  bool PrendReglages(const json& reglages);
   void Ouvre(const json& p);
   void Change(const json& p);
   void Ferme(const json& p);
@@ -118,6 +121,7 @@ class TServeurLsp {
   bool fini_ = false;
   TCodagePositions codage_ = TCodagePositions::Utf16;
   TEspace espace_;
+  std::vector<std::string> dossiers_;  // the workspace folders
   std::map<std::string, TDocument> documents_;  // by path
   std::optional<Horloge::time_point> echeance_;
   std::map<std::string, json> publies_;
