@@ -1,5 +1,7 @@
 #include "socle/systeme_fichiers_superpose.h"
 
+#include <sys/stat.h>
+
 #include <filesystem>
 
 namespace korv {
@@ -39,6 +41,9 @@ void SystemeFichiersSuperpose::LitDans(const std::string& chemin, std::string& o
     octets = *t;
     return;
   }
+  struct stat st;
+  if (::stat(chemin.c_str(), &st) == 0 && S_ISFIFO(st.st_mode))
+    throw ErreurFichier("Impossible de lire le fichier " + chemin + " : tube nommé, non lu ici");
   sousJacent_.LitDans(chemin, octets);
 }
 

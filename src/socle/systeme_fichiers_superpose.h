@@ -14,7 +14,9 @@ namespace korv {
 class SystemeFichiersSuperpose : public ISystemeFichiers {
  public:
   // sousJacent must outlive this; ecritures false drops every write (the
-  // file under the path is left as it was, and Termine tells success).
+  // file under the path is left as it was, and Termine tells success). A
+  // named pipe is refused rather than read: a server reading one would wait
+  // on it for as long as nothing writes.
   explicit SystemeFichiersSuperpose(ISystemeFichiers& sousJacent, bool ecritures = false)
       : sousJacent_(sousJacent), ecritures_(ecritures) {}
 

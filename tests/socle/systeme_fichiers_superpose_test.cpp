@@ -1,6 +1,7 @@
 #include "socle/systeme_fichiers_superpose.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "assemblage/assemblage.h"
 #include "outils/projet_test.h"
@@ -51,6 +52,18 @@ TEST(SystemeFichiersSuperpose, EcrituresPermisesVontAuSystemeDessous) {
   EXPECT_EQ(sansEcriture.Nature("b.asm"), NatureFichier::Fichier);
   EXPECT_TRUE(sansEcriture.MemesOctets("b.asm", "x"));
   EXPECT_THROW(sansEcriture.Lit("c.asm"), ErreurFichier);
+}
+
+TEST(SystemeFichiersSuperpose, UnTubeNommeEstRefuseSansAttendre) {
+  DossierTemp d;
+  ASSERT_EQ(::mkfifo((d / "tube.asm").c_str(), 0600), 0);
+  SystemeFichiersSuperpose fs(Disque());
+  try {
+    fs.Lit(d / "tube.asm");
+    ADD_FAILURE() << "lu";
+  } catch (const ErreurFichier& e) {
+    EXPECT_NE(std::string(e.what()).find("tube nommé"), std::string::npos) << e.what();
+  }
 }
 
 }  // namespace
