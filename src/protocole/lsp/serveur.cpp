@@ -187,7 +187,8 @@ void TServeurLsp::Change(const json& p) {
   if (d == documents_.end()) return;
   const json& changes = Champ(p, "contentChanges");
   if (!changes.is_array()) return;
-  std::string& texte = d->second.Texte;
+  // Applied to a copy: a malformed change leaves the document as it was.
+  std::string texte = d->second.Texte;
   for (const json& c : changes) {
     const json& plage = Champ(c, "range");
     const std::string& nouveau = Champ(c, "text").get_ref<const std::string&>();
@@ -203,6 +204,7 @@ void TServeurLsp::Change(const json& p) {
     texte.replace(debut, fin - debut, nouveau);
   }
   if (texte.size() > TailleFichierMax) texte.resize(TailleFichierMax + 1);
+  d->second.Texte = texte;
   if (const json& v = Champ(Champ(p, "textDocument"), "version"); v.is_number_integer())
     d->second.Version = v.get<std::int64_t>();
   espace_.Fichiers().Pose(chemin, texte);
