@@ -276,6 +276,21 @@ TEST(LspEspace, DeuxProjetsDansUnEspaceEtUnFichierSeul) {
   EXPECT_TRUE(seul->empty());
 }
 
+TEST(LspEspace, IndicationsAvecLesEtatsTSurDemande) {
+  DossierTemp d;
+  d.Ecrit("t.asm", "\tMVI\tA,1\nICI\tJNZ\tICI\n\tDB\t1,2\n");
+  ClientLsp client;
+  client.Initialise(d.Chemin().string(), {{"etatsT", true}});
+  const std::string uri = Uri(fs::canonical(d.Chemin()).string() + "/t.asm");
+  client.Notifie("textDocument/didOpen", {{"textDocument", {{"uri", uri}, {"languageId", "korvasm"},
+                                                            {"version", 1}, {"text", LitFichier(d / "t.asm")}}}});
+  const json r = client.Requete("textDocument/inlayHint", {{"textDocument", {{"uri", uri}}}});
+  ASSERT_EQ(r["result"].size(), 3u) << r.dump();
+  EXPECT_EQ(r["result"][0]["label"], "0000 : 3E 01 (7 états T)");
+  EXPECT_EQ(r["result"][1]["label"], "0002 : C2 02 00 (7/10 états T)");
+  EXPECT_EQ(r["result"][2]["label"], "0005 : 01 02");  // data: no T-states
+}
+
 TEST(LspEspace, UnMessageSansFichierVaAuJournalDeLEditeur) {
   DossierTemp d;
   d.Ecrit("p.prj", "[Sources]\nabsent.asm\n[Binaire]\np.bin\n");
