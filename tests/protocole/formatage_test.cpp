@@ -37,6 +37,7 @@ TEST(Formatage, ChaqueChampASaColonne) {
       {"SEULE", "SEULE"},
       {"SEULE ; commentaire", "SEULE\t\t\t\t; commentaire"},
       {"; commentaire seul", "; commentaire seul"},
+      {". commentaire seul", ". commentaire seul"},
       {"   ", "   "},
       {"", ""},
       {"\tDB\t'non fermée", "\tDB\t'non fermée"},  // not read: left as is

@@ -64,6 +64,7 @@ TEST(LspChamps, EtiquetteMotOperandesCommentaire) {
       {"\tDB 'ouverte", false, "", "", "", ""},
       {"1A EQU 2", false, "", "", "", ""},
       {"\t.x", false, "", "", "", ""},
+      {". note", true, "", "", "", ". note"},
   };
   for (const Cas& c : cas) {
     const TChampsLigne l = ChampsDe(c.Ligne);

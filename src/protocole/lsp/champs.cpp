@@ -44,6 +44,12 @@ bool EstRegistre(std::string_view mot) {
 TChampsLigne ChampsDe(std::string_view l) {
   TChampsLigne c;
   std::size_t i = 0;
+  // A line that begins with "." is a comment, as one that begins with ";".
+  if (!l.empty() && l[0] == '.') {
+    c.Commentaire = {0, l.size()};
+    c.Lue = true;
+    return c;
+  }
   if (!l.empty() && !Blanc(l, 0) && l[0] != ';') {
     const std::size_t fin = Mot(l, 0);
     std::size_t finEtiquette = fin;

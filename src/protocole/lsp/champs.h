@@ -31,8 +31,8 @@ std::string Majuscules(std::string_view texte);
 inline constexpr std::string_view Registres[] = {"A", "B", "C", "D", "E", "H", "L", "M", "SP", "PSW"};
 bool EstRegistre(std::string_view mot);
 
-// A line that is blank or only a comment reads as fields, all empty but the
-// comment.
+// A line that is blank or only a comment (";" after blanks, or "." or ";" in
+// its first column) reads as fields, all empty but the comment.
 TChampsLigne ChampsDe(std::string_view ligne);
 
 // The parameters a MACRO line names (without their "&"), in order; none for

@@ -337,7 +337,7 @@ json TServeurLsp::Replis(const json& p) {
   for (std::size_t i = 0; i < lignes.size(); ++i) {
     const std::string_view ligne = lignes[i];
     const std::size_t premier = ligne.find_first_not_of(" \t");
-    if (premier != std::string_view::npos && ligne[premier] == ';') {
+    if (premier != std::string_view::npos && (ligne[premier] == ';' || (premier == 0 && ligne[0] == '.'))) {
       if (commentaires++ == 0) debutCommentaires = i;
       continue;
     }
