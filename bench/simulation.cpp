@@ -3,7 +3,9 @@
 // 16-bit additions, exclusive or, conditional jumps, the stack), a
 // shift-and-add multiplication called as a subroutine, and a block copy.
 // Prints instructions and T-states per second and the ratio to a real 8085
-// at 3.072 MHz, best of several runs (in the thread's processor time):
+// at 3.072 MHz, best of several runs (in the thread's processor time), then
+// the same with a periodic interrupt that the program keeps masked, which
+// cuts the run at each of its periods (the cost of the interrupts' clock):
 //   korvasm-mesure-sim [SECONDES]
 #include <algorithm>
 #include <chrono>
@@ -124,6 +126,42 @@ double TempsProcesseur() {
   return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
+constexpr std::uint64_t PeriodeMasquee = 64;
+
+struct Mesure {
+  double InstructionsParSeconde = 0;
+  double EtatsParInstruction = 0;
+  std::uint64_t Instructions = 0;
+  std::uint64_t Etats = 0;
+  int Essais = 0;
+};
+
+// The best of the runs made in that many seconds; with a period, RST 5.5
+// raised every period T-states (masked from the reset on).
+Mesure Chronometre(const korv::TContexteAsm& ctx, double secondes, std::uint64_t periode) {
+  korv::TSession session;
+  session.Charge(ctx.Code.data(), static_cast<std::size_t>(ctx.IndCode), 0);
+  if (periode) session.ProgrammeInterruption({korv::Ligne55, 0xFF, periode, periode});
+  Mesure m;
+  const auto fin = std::chrono::steady_clock::now() + std::chrono::duration<double>(secondes);
+  do {
+    session.Demarre(0);
+    const double t0 = TempsProcesseur();
+    const korv::RaisonArret raison = session.Execute();
+    const double duree = TempsProcesseur() - t0;
+    if (raison != korv::RaisonArret::Halte) std::exit(1);
+    const double ips = static_cast<double>(session.Cpu.Instructions) / duree;
+    if (ips > m.InstructionsParSeconde) {
+      m.InstructionsParSeconde = ips;
+      m.EtatsParInstruction = static_cast<double>(session.Cpu.Etats) / static_cast<double>(session.Cpu.Instructions);
+    }
+    m.Instructions = session.Cpu.Instructions;
+    m.Etats = session.Cpu.Etats;
+    ++m.Essais;
+  } while (std::chrono::steady_clock::now() < fin);
+  return m;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -137,30 +175,17 @@ int main(int argc, char** argv) {
   fs::remove_all(dossier);
   if (ctx.CptErr != 0) return 1;
 
-  korv::TSession session;
-  session.Charge(ctx.Code.data(), static_cast<std::size_t>(ctx.IndCode), 0);
-  double meilleur = 0, etatsParInstruction = 0;
-  const auto fin = std::chrono::steady_clock::now() + std::chrono::duration<double>(secondes);
-  int essais = 0;
-  do {
-    session.Demarre(0);
-    const double t0 = TempsProcesseur();
-    const korv::RaisonArret raison = session.Execute();
-    const double duree = TempsProcesseur() - t0;
-    if (raison != korv::RaisonArret::Halte) return 1;
-    const double ips = static_cast<double>(session.Cpu.Instructions) / duree;
-    if (ips > meilleur) {
-      meilleur = ips;
-      etatsParInstruction = static_cast<double>(session.Cpu.Etats) / static_cast<double>(session.Cpu.Instructions);
-    }
-    ++essais;
-  } while (std::chrono::steady_clock::now() < fin);
-  const double etatsParSeconde = meilleur * etatsParInstruction;
+  const Mesure libre = Chronometre(ctx, secondes / 2, 0);
+  const Mesure periodique = Chronometre(ctx, secondes / 2, PeriodeMasquee);
   std::printf("Programme : %llu instructions, %llu états T (%.2f par instruction), %d essais\n",
-              static_cast<unsigned long long>(session.Cpu.Instructions),
-              static_cast<unsigned long long>(session.Cpu.Etats), etatsParInstruction, essais);
-  std::printf("Instructions par seconde : %.1f millions\n", meilleur / 1e6);
+              static_cast<unsigned long long>(libre.Instructions), static_cast<unsigned long long>(libre.Etats),
+              libre.EtatsParInstruction, libre.Essais);
+  std::printf("Instructions par seconde : %.1f millions\n", libre.InstructionsParSeconde / 1e6);
+  const double etatsParSeconde = libre.InstructionsParSeconde * libre.EtatsParInstruction;
   std::printf("États T par seconde : %.1f millions\n", etatsParSeconde / 1e6);
   std::printf("Rapport au temps réel à 3,072 MHz : %.1f fois plus rapide\n", etatsParSeconde / 3.072e6);
+  std::printf("Avec RST 5.5 masquée levée tous les %llu états T : %.1f millions d'instructions par seconde (%.0f %%)\n",
+              static_cast<unsigned long long>(PeriodeMasquee), periodique.InstructionsParSeconde / 1e6,
+              100 * periodique.InstructionsParSeconde / libre.InstructionsParSeconde);
   return 0;
 }

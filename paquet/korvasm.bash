@@ -64,13 +64,13 @@ _korvasm_sim() {
       _korvasm_ajoute -f -- "$cur"
       return ;;
     # Addresses, numbers, ranges and interrupts: nothing to offer.
-    --chargement|--debut|-a|--arret|--max-etats|--rom|--console|--interruption|--horloge)
+    --chargement|--debut|-a|--arret|--max-etats|--rom|--console|--interruption|--horloge|--trace-max)
       return ;;
   esac
   if [[ $cur == -* ]]; then
     compopt +o filenames 2>/dev/null
     _korvasm_ajoute -W "--chargement --debut -a --arret --max-etats --rom --console --interruption
-      --horloge -t --trace --json --cpm -q --silencieux -h --help -V --version" -- "$cur"
+      --horloge -t --trace --trace-max --json --cpm -q --silencieux -h --help -V --version" -- "$cur"
     return
   fi
   _korvasm_fichiers "$cur" prj bin hex com

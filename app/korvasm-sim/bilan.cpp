@@ -42,8 +42,23 @@ int CodeSortie(RaisonArret raison) {
   return raison == RaisonArret::Halte || raison == RaisonArret::FinCpm ? 0 : 1;
 }
 
+TBilan BilanSession(const TSession& session, RaisonArret raison, double horlogeMhz, const std::string& texteHorloge) {
+  TBilan b;
+  b.Raison = raison;
+  b.Explication = session.Explication();
+  b.Reg = session.Cpu.Reg;
+  b.Instructions = session.Cpu.Instructions;
+  b.Etats = session.Cpu.Etats;
+  b.HorlogeMhz = horlogeMhz;
+  b.TexteHorloge = texteHorloge;
+  b.EcrituresRefusees = session.Machine.EcrituresRefusees;
+  b.Code = CodeSortie(raison);
+  return b;
+}
+
 std::string TexteArret(const TBilan& b) {
-  if (b.Raison == RaisonArret::AppelInconnu && !b.Explication.empty()) return b.Explication;
+  if ((b.Raison == RaisonArret::AppelInconnu || b.Raison == RaisonArret::Interrompue) && !b.Explication.empty())
+    return b.Explication;
   std::string texte = TexteRaison(b.Raison);
   if (b.Raison == RaisonArret::PointArret) {
     texte += " en " + Hexa(b.Reg.PC, 4) + "H";

@@ -11,7 +11,10 @@ namespace korv {
 
 struct TBilan {
   RaisonArret Raison = RaisonArret::Aucune;
-  std::string Explication;  // the session's, for an unsupported system call
+  // The session's, for an unsupported system call; the signal's, for a run
+  // stopped by one other than Ctrl+C; why a stop that was not asked for
+  // came (a trace that could not be written).
+  std::string Explication;
   TRegistres Reg;
   std::string NomPC;        // label+offset of PC, "" when none
   std::uint64_t Instructions = 0;
@@ -26,6 +29,9 @@ struct TBilan {
 
 // 0 for HLT or the end of a CP/M program, 1 for every other stop.
 int CodeSortie(RaisonArret raison);
+// The state a session was left in by a run that stopped for raison, timed
+// at the clock given; no label for PC, no console kept.
+TBilan BilanSession(const TSession& session, RaisonArret raison, double horlogeMhz, const std::string& texteHorloge);
 // The reason line's text after "Arrêt : ".
 std::string TexteArret(const TBilan& b);
 // One refused write, as its line.

@@ -3,49 +3,20 @@
 #include <poll.h>
 #include <unistd.h>
 
-#include <array>
 #include <cerrno>
 
-#include "lecture/expression.h"
 #include "socle/fichiers.h"
 
 namespace korv {
 
 namespace {
 
-// The assembler's accent transposition read backwards: the letter of each
-// code from 10H to 1FH.
-const std::array<char32_t, 16>& LettresAccentuees() {
-  static const std::array<char32_t, 16> lettres = [] {
-    std::array<char32_t, 16> t{};
-    for (char32_t c = 0x80; c < 0x250; ++c) {
-      const char32_t code = TransposeAccent(c);
-      if (code >= 0x10 && code < 0x20 && t[code - 0x10] == 0) t[code - 0x10] = c;
-    }
-    return t;
-  }();
-  return lettres;
-}
-
 constexpr std::size_t TamponMax = 4096;
 
 }  // namespace
 
-std::string TexteCaractere(std::uint8_t c) {
-  if (c >= 0x10 && c < 0x20) {
-    const char32_t lettre = LettresAccentuees()[c - 0x10];
-    if (lettre) return VersUtf8(std::u32string(1, lettre));
-  }
-  if (c < 0x80) return std::string(1, static_cast<char>(c));
-  return Cp1252VersUtf8(std::string(1, static_cast<char>(c)));
-}
-
-std::uint8_t CodeCaractere(char32_t c) {
-  const char32_t code = TransposeAccent(c);
-  return code < 0x80 ? static_cast<std::uint8_t>(code) : '?';
-}
-
-TConsoleTerminal::TConsoleTerminal(std::FILE* sortie, int entree) : sortie_(sortie), entree_(entree) {}
+TConsoleTerminal::TConsoleTerminal(std::FILE* sortie, int entree, int reveil)
+    : sortie_(sortie), entree_(entree), reveil_(reveil) {}
 
 void TConsoleTerminal::Ecrit(std::uint8_t caractere) {
   const std::string texte = TexteCaractere(caractere);
@@ -72,13 +43,16 @@ int TConsoleTerminal::LitOctet() {
     return c;
   }
   if (finEntree_) return -1;
-  unsigned char c;
   for (;;) {
-    const ssize_t n = ::read(entree_, &c, 1);
+    // The wait for a key ends on a key, the end of the input, or a stop.
+    pollfd p[2] = {{entree_, POLLIN, 0}, {reveil_, POLLIN, 0}};
+    const int prets = ::poll(p, reveil_ >= 0 ? 2 : 1, -1);
+    if (prets < 0 && errno == EINTR) continue;
+    if (prets > 0 && (p[1].revents & POLLIN)) return Abandon;
+    unsigned char c;
+    const ssize_t n = prets < 0 ? -1 : ::read(entree_, &c, 1);
     if (n == 1) return c;
-    // Ctrl+C while the program waits for a key ends the input for now: the
-    // run stops at once after.
-    if (n < 0 && errno == EINTR) return -1;
+    if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
     finEntree_ = true;
     return -1;
   }
@@ -94,6 +68,7 @@ int TConsoleTerminal::Lit() {
   std::string octets(1, static_cast<char>(premier));
   for (int i = 0; i < suite; ++i) {
     const int o = LitOctet();
+    if (o == Abandon) return Abandon;
     if (o < 0x80 || o >= 0xC0) {
       if (o >= 0) enAttente_ = o;
       return '?';

@@ -8,20 +8,17 @@
 #include <cstdio>
 #include <string>
 
+#include "execution/caracteres.h"
 #include "simulation/session.h"
 
 namespace korv {
 
-// The UTF-8 text of one byte written by a program.
-std::string TexteCaractere(std::uint8_t c);
-// The byte a program reads for a character typed (a code point): an accented
-// letter of the Korvel gives its code, another character past 7FH gives "?".
-std::uint8_t CodeCaractere(char32_t c);
-
 class TConsoleTerminal : public IConsole {
  public:
   // sortie null: the text is kept (up to GardeMax bytes) rather than written.
-  TConsoleTerminal(std::FILE* sortie, int entree);
+  // reveil: a descriptor that becomes readable when the run must stop: a
+  // read waiting for a key then gives up (IConsole::Abandon); -1 for none.
+  TConsoleTerminal(std::FILE* sortie, int entree, int reveil = -1);
   void Ecrit(std::uint8_t caractere) override;
   int Lit() override;
   bool Pret() override;
@@ -35,6 +32,7 @@ class TConsoleTerminal : public IConsole {
   int LitOctet();
   std::FILE* sortie_;
   int entree_;
+  int reveil_;
   std::string tampon_;
   std::string gardee_;
   bool tronquee_ = false;

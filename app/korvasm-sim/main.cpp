@@ -2,7 +2,6 @@
 
 #include <unistd.h>
 
-#include <csignal>
 #include <cstdio>
 #include <iostream>
 #include <memory>
@@ -13,6 +12,8 @@
 #include "korvasm-sim/bilan.h"
 #include "korvasm-sim/console.h"
 #include "korvasm-sim/options.h"
+#include "korvasm-sim/preparation.h"
+#include "korvasm-sim/signaux.h"
 #include "korvasm/affichage.h"
 #include "projet/projet.h"
 #include "socle/fichiers.h"
@@ -20,22 +21,6 @@
 namespace {
 
 using namespace korv;
-
-volatile std::sig_atomic_t gInterruption = 0;
-TSession* gSession = nullptr;
-
-void SurInterruption(int) {
-  gInterruption = 1;
-  if (gSession) gSession->DemandeArret();
-}
-
-void InstalleInterruption() {
-  struct sigaction a {};
-  a.sa_handler = SurInterruption;
-  sigemptyset(&a.sa_mask);
-  a.sa_flags = 0;  // no restart: a wait for a key ends at once
-  sigaction(SIGINT, &a, nullptr);
-}
 
 void AfficheErreur(const std::string& texte) {
   std::cout.flush();
@@ -46,16 +31,19 @@ void AfficheErreur(const std::string& texte) {
 // korvasm shows it.
 class ProprietaireSim : public IProprietaire {
  public:
-  ProprietaireSim(const Projet& p, TAfficheur& afficheur) : projet_(p), afficheur_(afficheur) {}
+  ProprietaireSim(const Projet& p, std::string dossier, TAfficheur& afficheur)
+      : projet_(p), dossier_(std::move(dossier)), afficheur_(afficheur) {}
   std::string Destination() override { return projet_.Destination; }
   std::vector<std::string> Sources() override { return projet_.Sources; }
   std::string CheminSources() override { return projet_.CheminSources; }
   std::string CheminInclus() override { return projet_.CheminInclus; }
+  std::string DossierProjet() override { return dossier_; }
   void MessageAjoute(const EntreeMessage& m) override { afficheur_.AfficheMessage(m); }
   void RafraichitStatut(int) override {}
 
  private:
   const Projet& projet_;
+  std::string dossier_;
   TAfficheur& afficheur_;
 };
 
@@ -77,77 +65,50 @@ IssueChargement ChargeProjetSim(const std::string& chemin, TProgramme& programme
     message = NomSansRepertoire(chemin) + " n'est pas un projet pour l'assembleur";
     return IssueChargement::Refuse;
   }
-  ProprietaireSim proprietaire(projet, afficheur);
+  ProprietaireSim proprietaire(projet, DossierDe(chemin), afficheur);
   auto ctx = std::make_unique<TContexteAsm>(proprietaire);
+  ctx->EntreesProprietaire.push_back(chemin);
   AppliqueOptions(*ctx, projet.Options);
   const IssueChargement r = AssembleProgramme(*ctx, NomSansRepertoire(chemin), programme, message);
   std::cout.flush();
   return r;
 }
 
-// An address given on the command line: a number, or a symbol of the program.
-bool ResoutAdresse(const std::string& texte, const TProgramme& programme, std::uint16_t& adresse,
-                   std::string& raison) {
-  std::optional<std::uint16_t> v;
-  if (!LitAdresse(texte, v, raison)) return false;
-  if (v) {
-    adresse = *v;
-    return true;
-  }
-  const std::string cherche = Majuscules(texte);
-  for (const auto& s : programme.Symboles)
-    if (Majuscules(s.Nom) == cherche) {
-      adresse = s.Valeur;
-      return true;
-    }
-  raison = programme.Symboles.empty() ? "« " + texte + " » : ce programme n'a pas de symboles, donnez une adresse"
-                                      : "étiquette inconnue : « " + texte + " »";
-  return false;
-}
-
-// Breakpoints and the entry, from numbers or symbols; false after a message.
-bool PrepareSession(const OptionsSim& o, const TProgramme& programme, TSession& session, IConsole& console) {
-  std::string raison;
-  std::uint16_t entree = programme.Entree;
-  if (o.Debut && !ResoutAdresse(*o.Debut, programme, entree, raison)) {
-    AfficheErreur("--debut : " + raison);
+// The trace file, written in place as the run goes (what it holds stays
+// when the run is cut short), never over a file the program was read from.
+// False after a message.
+bool OuvreTrace(const std::string& chemin, const std::vector<std::string>& lus,
+                std::unique_ptr<IFichierEnEcriture>& fichier) {
+  if (const std::string refus = RefusEcriture(Disque(), chemin, lus); !refus.empty()) {
+    AfficheErreur(refus);
     return false;
   }
-  std::vector<std::uint16_t> arrets;
-  for (const auto& a : o.Arrets) {
-    std::uint16_t adresse = 0;
-    if (!ResoutAdresse(a, programme, adresse, raison)) {
-      AfficheErreur("--arret : " + raison);
-      return false;
-    }
-    arrets.push_back(adresse);
-  }
-  ChargeDans(session, programme);
-  for (const auto& r : o.Roms) session.AjouteMemoireMorte(r.Debut, r.Fin);
-  for (const auto& i : o.Interruptions) session.ProgrammeInterruption(i);
-  if (o.MaxEtats) session.LimiteEtats = *o.MaxEtats;
-  session.Demarre(entree);
-  if (programme.Cpm) session.PrepareCpm(&console);
-  if (o.Console) session.BrancheConsole(*o.Console, &console);
-  for (auto a : arrets) session.AjouteArret(a);
-  return true;
+  fichier = Disque().CommenceEcritureAuFil(chemin);
+  if (fichier->Echec().empty()) return true;
+  AfficheErreur("Impossible d'écrire la trace " + chemin + " : " + fichier->Echec());
+  return false;
 }
 
 int Execute(const OptionsSim& o, const TProgramme& programme) {
   auto session = std::make_unique<TSession>();
-  TConsoleTerminal console(o.Json ? nullptr : stdout, STDIN_FILENO);
-  if (!PrepareSession(o, programme, *session, console)) return 64;
+  const TArretParSignal signaux(*session);
+  TConsoleTerminal console(o.Json ? nullptr : stdout, STDIN_FILENO, DescripteurSignal());
+  std::string erreur;
+  if (!PrepareSession(o, programme, *session, console, erreur)) {
+    AfficheErreur(erreur);
+    return 64;
+  }
   std::unique_ptr<TNommeur> nommeur;
   if (programme.AvecCarte || !programme.Symboles.empty()) nommeur = std::make_unique<TNommeur>(programme);
   std::unique_ptr<IFichierEnEcriture> fichierTrace;
   std::unique_ptr<TTrace> trace;
   if (!o.Trace.empty()) {
-    fichierTrace = Disque().CommenceEcriture(o.Trace);
-    trace = std::make_unique<TTrace>(*fichierTrace, nommeur.get());
+    if (!OuvreTrace(o.Trace, programme.FichiersLus, fichierTrace)) return 2;
+    trace = std::make_unique<TTrace>(*fichierTrace, nommeur.get(), o.TraceMax);
   }
   std::size_t refuseesVues = 0;
   TControleExecution controle;
-  controle.Interruption = &gInterruption;
+  controle.Interruption = &SignalRecu();
   controle.ApresTranche = [&] {
     const auto& refusees = session->Machine.EcrituresRefusees;
     if (o.Silencieux || o.Json) return;
@@ -155,29 +116,20 @@ int Execute(const OptionsSim& o, const TProgramme& programme) {
     for (; refuseesVues < refusees.size(); ++refuseesVues)
       std::cerr << LigneEcritureRefusee(refusees[refuseesVues]) << '\n';
   };
-  gSession = session.get();
-  InstalleInterruption();
-  TBilan b;
-  b.Raison = ExecuteProgramme(*session, trace.get(), controle);
-  gSession = nullptr;
+  const RaisonArret arret = ExecuteProgramme(*session, trace.get(), controle);
   console.Vide();
   std::fflush(stdout);
   controle.ApresTranche();
-  const TProcesseur& cpu = session->Cpu;
-  b.Explication = session->Explication();
-  b.Reg = cpu.Reg;
-  b.NomPC = nommeur ? nommeur->Etiquette(cpu.Reg.PC) : "";
-  b.Instructions = cpu.Instructions;
-  b.Etats = cpu.Etats;
-  b.HorlogeMhz = o.HorlogeMhz;
-  b.TexteHorloge = o.TexteHorloge;
-  b.EcrituresRefusees = session->Machine.EcrituresRefusees;
+  TBilan b = BilanSession(*session, arret, o.HorlogeMhz, o.TexteHorloge);
+  if (arret == RaisonArret::Interrompue) b.Explication = TexteSignal(SignalRecu());
+  b.NomPC = nommeur ? nommeur->Etiquette(session->Cpu.Reg.PC) : "";
   b.Console = console.Gardee();
   b.ConsoleTronquee = console.Tronquee();
-  b.Code = CodeSortie(b.Raison);
   std::string raison;
+  if (trace && trace->EnEchec()) b.Explication = "trace impossible à écrire";
+  else if (trace && b.Raison == RaisonArret::Interrompue) trace->Coupe(session->Cpu.Etats, "exécution interrompue");
   if (trace && !trace->Termine(raison)) {
-    AfficheErreur("Impossible d'écrire la trace " + o.Trace + " : " + raison);
+    AfficheErreur("Impossible d'écrire la trace " + o.Trace + " : " + raison + " ; exécution arrêtée");
     b.Code = 2;
   }
   if (o.Json) {
@@ -207,6 +159,17 @@ int main(int argc, char** argv) {
   if (o.Version) {
     std::cout << "korvasm-sim 1.1 - Simulateur 8085 pour Korvel\n";
     return 0;
+  }
+  // The trace is looked at before the program is loaded (a project writes
+  // its outputs): a folder, or the program itself, is refused at once.
+  if (!o.Trace.empty()) {
+    std::string refus = RefusEcriture(Disque(), o.Trace, {o.Programme});
+    if (Disque().Nature(o.Trace) == NatureFichier::Dossier)
+      refus = "Impossible d'écrire la trace " + o.Trace + " : c'est un dossier";
+    if (!refus.empty()) {
+      AfficheErreur(refus);
+      return 2;
+    }
   }
   TAfficheur afficheur({false, o.Silencieux}, o.Json ? std::cerr : std::cout, std::cerr);
   TProgramme programme;

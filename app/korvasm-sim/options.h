@@ -35,6 +35,8 @@ struct OptionsSim {
   double HorlogeMhz = 3.072;
   std::string TexteHorloge = "3,072";  // as the times show it
   std::string Trace;
+  // The bytes the trace may take; 0 for no limit.
+  std::uint64_t TraceMax = std::uint64_t{1} << 30;
   std::string Programme;
   std::string Erreur;  // non-empty when the command line is wrong
 };

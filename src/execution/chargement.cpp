@@ -47,6 +47,24 @@ IssueChargement PlaceOctets(const std::string& chemin, std::string_view octets, 
   return IssueChargement::Charge;
 }
 
+// A program run under CP/M: refused when its bytes reach the word below the
+// system, where the return address to 0000H is pushed.
+IssueChargement PlaceCpm(const std::string& chemin, TProgramme& programme, std::string& message) {
+  constexpr std::uint32_t Pile = HautMemoireCpm - 2;
+  for (const auto& b : programme.Blocs) {
+    const std::uint32_t fin = b.Adresse + static_cast<std::uint32_t>(b.Octets.size());
+    if (b.Adresse < HautMemoireCpm && fin > Pile) {
+      message = "Le programme CP/M " + NomSansRepertoire(chemin) + " ne laisse pas de place à sa pile : il va de " +
+                Hexa4(b.Adresse) + "H à " + Hexa4(fin - 1) + "H, or l'adresse de retour occupe " + Hexa4(Pile) +
+                "H et " + Hexa4(Pile + 1) + "H, sous le système en " + Hexa4(HautMemoireCpm) +
+                "H (de 0100H, un programme tient en " + std::to_string(Pile - AdresseCpm) + " octets)";
+      return IssueChargement::Refuse;
+    }
+  }
+  programme.Cpm = true;
+  return IssueChargement::Charge;
+}
+
 bool FinitPar(const std::string& s, std::string_view fin) {
   if (s.size() < fin.size()) return false;
   for (std::size_t i = 0; i < fin.size(); ++i)
@@ -77,8 +95,8 @@ IssueChargement ChargeCom(const std::string& chemin, TProgramme& programme, std:
                           ISystemeFichiers& fs) {
   std::string octets;
   if (!LitFichier(chemin, octets, message, fs)) return IssueChargement::Refuse;
-  const IssueChargement r = PlaceOctets(chemin, octets, AdresseCpm, HautMemoireCpm, programme, message);
-  programme.Cpm = r == IssueChargement::Charge;
+  IssueChargement r = PlaceOctets(chemin, octets, AdresseCpm, HautMemoireCpm, programme, message);
+  if (r == IssueChargement::Charge) r = PlaceCpm(chemin, programme, message);
   return r;
 }
 
@@ -92,16 +110,18 @@ IssueChargement ChargeHex(const std::string& chemin, TProgramme& programme, std:
 IssueChargement ChargeProgramme(const std::string& chemin, const TOptionsChargement& options,
                                 TProgramme& programme, std::string& message,
                                 const ChargeurProjet& chargeProjet, ISystemeFichiers& fs) {
+  const bool projet = FinitPar(chemin, ".prj"), hex = FinitPar(chemin, ".hex");
   IssueChargement r;
-  if (FinitPar(chemin, ".prj"))
+  if (projet)
     r = chargeProjet(chemin, programme, message);
-  else if (FinitPar(chemin, ".hex"))
+  else if (hex)
     r = ChargeHex(chemin, programme, message, fs);
   else if (options.Cpm)
-    return ChargeCom(chemin, programme, message, fs);
+    r = ChargeCom(chemin, programme, message, fs);
   else
-    return ChargeBinaire(chemin, options.Chargement.value_or(0), programme, message, fs);
-  if (r == IssueChargement::Charge) programme.Cpm = options.Cpm;
+    r = ChargeBinaire(chemin, options.Chargement.value_or(0), programme, message, fs);
+  if ((projet || hex) && r == IssueChargement::Charge && options.Cpm) r = PlaceCpm(chemin, programme, message);
+  programme.FichiersLus.insert(programme.FichiersLus.begin(), chemin);
   return r;
 }
 

@@ -1,8 +1,10 @@
 #include "execution/condition.h"
 
+#include <algorithm>
 #include <iterator>
 
 #include "lecture/expression.h"
+#include "socle/fichiers.h"
 #include "socle/journal.h"
 
 namespace korv {
@@ -53,6 +55,27 @@ constexpr TNomRegistre NomsRegistres[] = {
 };
 constexpr int NombreRegistres = static_cast<int>(std::size(NomsRegistres));
 
+// Where the reading of the expression stopped, none when it went to the end
+// of the text: the assembler's evaluator ends an operand at a separator or
+// at what is no token ("A==5" reads as A), which a condition must not.
+std::optional<std::size_t> ArretLecture(const EtatLigne& e) {
+  if (e.Lexeme == LexFin && e.TexteLexeme.empty()) return std::nullopt;
+  if (!e.TexteLexeme.empty()) return static_cast<std::size_t>(e.TexteLexeme.data() - e.Ligne.data());
+  return static_cast<std::size_t>(std::max(e.PosLigne - 1, 0));
+}
+
+// The message for a text read up to position: its rest, from there.
+std::string TexteArretLecture(const std::string& texte, std::size_t position) {
+  constexpr std::size_t ResteMax = 24;
+  const std::size_t debut = std::min(position, texte.size());
+  std::size_t fin = std::min(texte.size(), debut + ResteMax);
+  while (fin > debut && fin < texte.size() && (static_cast<unsigned char>(texte[fin]) & 0xC0) == 0x80) --fin;
+  std::string reste = texte.substr(debut, fin - debut);
+  if (fin < texte.size()) reste += "…";
+  return "Expression mal terminée : la lecture s'arrête au caractère " +
+         std::to_string(NombreCaracteres(std::string_view(texte).substr(0, debut)) + 1) + ", à « " + reste + " »";
+}
+
 }  // namespace
 
 struct TEvaluateurCondition::Etat {
@@ -91,15 +114,15 @@ std::optional<std::int32_t> TEvaluateurCondition::Evalue(const std::string& cond
   e.Ligne = condition;
   e.PosLigne = 1;
   AnalyseExpression(e);
-  const bool finie = e.Lexeme == LexFin;
+  const std::optional<std::size_t> arret = ArretLecture(e);
   std::int32_t valeur = 0;
-  if (ctx.Messages.empty() && finie) valeur = ValeurExpression(e);
+  if (ctx.Messages.empty() && !arret) valeur = ValeurExpression(e);
   if (e.ErrExpr == 8 && !e.DetailErreur.empty()) {
     erreur = "Nom inconnu : " + e.DetailErreur;
+  } else if (arret) {
+    erreur = TexteArretLecture(condition, *arret);
   } else if (!ctx.Messages.empty()) {
     erreur = std::string(ctx.Messages.front().Detail());
-  } else if (!finie) {
-    erreur = "Expression mal terminée";
   } else if (!e.PileCalcul.empty()) {
     erreur = "La condition ne donne pas une valeur numérique";
   } else {

@@ -52,6 +52,8 @@ struct TDebogueur::Etat {
   std::vector<TPoint> Points;
   std::vector<int> LignesEffectives;
   std::vector<std::uint32_t> Passages;
+  std::vector<TPointArretAdresse> PointsAdresse;
+  std::vector<std::uint32_t> PassagesAdresse;
   std::vector<bool> Marques = std::vector<bool>(65536, false);  // the user's breakpoints
 
   // The command prepared and its progress: stepping (one instruction at a
@@ -90,6 +92,8 @@ struct TDebogueur::Etat {
 
   void Indexe();
   void Charge();
+  void Marque();
+  bool Passe(const std::string& condition, std::uint32_t seuil, std::uint32_t& passages, std::string& erreur);
   void PoseTemporaire(std::uint16_t adresse);
   void RetireTemporaire();
   void FinCommande();
@@ -131,6 +135,7 @@ void TDebogueur::Etat::Charge() {
   if (Cpm) Session.PrepareCpm(Console);
   Session.Cpu.BaisseAuService = false;
   std::fill(Passages.begin(), Passages.end(), 0);
+  std::fill(PassagesAdresse.begin(), PassagesAdresse.end(), 0);
   EtatsBase = InstructionsBase = 0;
   Arret = {};
 }
@@ -206,40 +211,67 @@ TDebogueur::Etat::Suite TDebogueur::Etat::Termine(RaisonArret raison) {
   return Suite::Fini;
 }
 
+// The addresses of the user's breakpoints marked in the session.
+void TDebogueur::Etat::Marque() {
+  for (std::uint32_t a = 0; a < 65536; ++a) {
+    if (!Marques[a]) continue;
+    Marques[a] = false;
+    if (Temporaire != a) Session.RetireArret(static_cast<std::uint16_t>(a));
+  }
+  auto marque = [this](std::uint16_t a) {
+    Marques[a] = true;
+    Session.AjouteArret(a);
+  };
+  for (const auto& p : Points)
+    if (p.Source.Actif && p.Adresse) marque(*p.Adresse);
+  for (const auto& p : PointsAdresse) marque(p.Adresse);
+}
+
+// One breakpoint reached: its condition holds (or it has none) and it counts
+// a passage; true when it stops the run, its count having reached its
+// threshold, or its condition being unreadable (erreur then says why).
+bool TDebogueur::Etat::Passe(const std::string& condition, std::uint32_t seuil, std::uint32_t& passages,
+                             std::string& erreur) {
+  if (condition.find_first_not_of(" \t") != std::string::npos) {
+    const auto v = Evaluateur->Evalue(condition, Session, erreur);
+    if (!v) return true;
+    if (*v == 0) return false;
+  }
+  if (passages < UINT32_MAX) ++passages;
+  return passages >= std::max<std::uint32_t>(seuil, 1);
+}
+
 // The user's breakpoints at PC: each whose condition holds (or that has
 // none) counts a passage, and stops the run once its count reaches its
 // threshold; a condition that cannot be read stops it too.
 bool TDebogueur::Etat::EvalueArrets(std::uint16_t pc) {
-  bool arret = false;
-  std::string texte;
+  TArretDebogage arret;
+  arret.Raison = RaisonArret::PointArret;
   // The first breakpoint that stops names the stop.
-  auto arrete = [&](std::size_t i, const std::string& suite) {
-    if (!arret)
-      texte = "Point d'arrêt : " + NomSansRepertoire(Points[i].Source.Fichier) + ":" +
-              std::to_string(LignesEffectives[i]) + suite;
-    arret = true;
+  auto nomme = [&](const std::string& lieu, const std::string& erreur) {
+    if (!arret.Texte.empty()) return;
+    arret.Texte = "Point d'arrêt : " + lieu;
+    if (!erreur.empty()) arret.Texte += " : condition impossible à évaluer (" + erreur + ")";
   };
   for (std::size_t i = 0; i < Points.size(); ++i) {
     const TPoint& p = Points[i];
-    if (!p.Source.Actif || p.Adresse != pc) continue;
-    const bool sansCondition = p.Source.Condition.find_first_not_of(" \t") == std::string::npos;
-    if (!sansCondition) {
-      std::string erreur;
-      const auto v = Evaluateur->Evalue(p.Source.Condition, Session, erreur);
-      if (!v) {
-        arrete(i, " : condition impossible à évaluer (" + erreur + ")");
-        continue;
-      }
-      if (*v == 0) continue;
-    }
-    if (Passages[i] < UINT32_MAX) ++Passages[i];
-    if (Passages[i] >= std::max<std::uint32_t>(p.Source.Seuil, 1)) arrete(i, "");
+    std::string erreur;
+    if (!p.Source.Actif || p.Adresse != pc || !Passe(p.Source.Condition, p.Source.Seuil, Passages[i], erreur))
+      continue;
+    nomme(NomSansRepertoire(p.Source.Fichier) + ":" + std::to_string(LignesEffectives[i]), erreur);
+    arret.Points.push_back(i);
   }
-  if (!arret) return false;
+  for (std::size_t i = 0; i < PointsAdresse.size(); ++i) {
+    const TPointArretAdresse& p = PointsAdresse[i];
+    std::string erreur;
+    if (p.Adresse != pc || !Passe(p.Condition, p.Seuil, PassagesAdresse[i], erreur)) continue;
+    const std::string nom = Nommeur->Etiquette(pc);
+    nomme(HexaAsm(pc, 4) + (nom.empty() ? "" : " (" + nom + ")"), erreur);
+    arret.PointsAdresse.push_back(i);
+  }
+  if (arret.Texte.empty()) return false;
   FinCommande();
-  Arret = {};
-  Arret.Raison = RaisonArret::PointArret;
-  Arret.Texte = texte;
+  Arret = std::move(arret);
   return true;
 }
 
@@ -276,10 +308,11 @@ TDebogueur::Etat::Suite TDebogueur::Etat::SurMarque() {
 TDebogueur::Etat::Suite TDebogueur::Etat::ApresPas() {
   const std::uint16_t pc = Session.Cpu.Reg.PC;
   if (Commande == CommandeExecution::Ligne) {
-    if (SansLigne) return Fait("Pas terminé");
+    // Started off the map's lines, the step is one instruction.
+    if (SansLigne) return Fait("Instruction exécutée");
     const TEnonceCarte* e = Nommeur->Enonce(pc);
     if (!e || (AdresseEnonce(*e) == pc && (e->IndFichier != FichierDepart || e->Ligne != LigneDepart)))
-      return Fait("Pas terminé");
+      return Fait("Ligne exécutée");
   }
   if (Marques[pc] && EvalueArrets(pc)) return Suite::Fini;
   return Suite::Continue;
@@ -294,7 +327,7 @@ TDebogueur::Etat::Suite TDebogueur::Etat::EtapePas(std::uint64_t fin) {
   const RaisonArret acceptation = Session.Execute(fin - cpu.Etats, 0);
   if (acceptation != RaisonArret::Aucune) return Termine(acceptation);
   if (cpu.Reg.SP != spAvant && cpu.Instructions == instructions) {
-    if (Commande == CommandeExecution::Instruction) return Fait("Pas terminé");
+    if (Commande == CommandeExecution::Instruction) return Fait("Interruption acceptée");
     Enjambe(pcAvant, spAvant);
     return Suite::Continue;
   }
@@ -313,7 +346,7 @@ TDebogueur::Etat::Suite TDebogueur::Etat::EtapePas(std::uint64_t fin) {
   const RaisonArret r = Session.Pas();
   if (systeme) RetireTemporaire();
   if (r != RaisonArret::Aucune && r != RaisonArret::PointArret) return Termine(r);
-  if (Commande == CommandeExecution::Instruction) return Fait("Pas terminé");
+  if (Commande == CommandeExecution::Instruction) return Fait("Instruction exécutée");
   const std::uint16_t sp = cpu.Reg.SP;
   const bool appel = EstAppel(op) && sp == static_cast<std::uint16_t>(spAvant - 2) && cpu.Reg.PC != retour &&
                      (m[sp] | m[static_cast<std::uint16_t>(sp + 1)] << 8) == retour;
@@ -411,11 +444,6 @@ std::optional<TLieuExecution> TDebogueur::Lieu(std::uint16_t adresse) const {
 
 void TDebogueur::DefinitPointsArret(const std::vector<TPointArretSource>& points) {
   Etat& e = *e_;
-  for (std::uint32_t a = 0; a < 65536; ++a) {
-    if (!e.Marques[a]) continue;
-    e.Marques[a] = false;
-    if (e.Temporaire != a) e.Session.RetireArret(static_cast<std::uint16_t>(a));
-  }
   // A breakpoint kept as it was keeps its count.
   using Cle = std::tuple<const std::string&, int, const std::string&, std::uint32_t, bool>;
   auto cle = [](const TPointArretSource& p) { return Cle(p.Fichier, p.Ligne, p.Condition, p.Seuil, p.Actif); };
@@ -440,16 +468,28 @@ void TDebogueur::DefinitPointsArret(const std::vector<TPointArretSource>& points
     lignes.push_back(ligne);
     const auto compte = comptes.find(cle(p));
     passages.push_back(compte == comptes.end() ? 0 : compte->second);
-    if (p.Actif && adresse) {
-      e.Marques[*adresse] = true;
-      e.Session.AjouteArret(*adresse);
-    }
   }
   e.Points = std::move(nouveaux);
   e.LignesEffectives = std::move(lignes);
   e.Passages = std::move(passages);
   e.Reglages.PointsArret = points;
+  e.Marque();
 }
+
+void TDebogueur::DefinitPointsAdresse(const std::vector<TPointArretAdresse>& points) {
+  Etat& e = *e_;
+  std::vector<std::uint32_t> passages;
+  for (const auto& p : points) {
+    const auto avant = std::find(e.PointsAdresse.begin(), e.PointsAdresse.end(), p);
+    const auto i = static_cast<std::size_t>(avant - e.PointsAdresse.begin());
+    passages.push_back(avant != e.PointsAdresse.end() && i < e.PassagesAdresse.size() ? e.PassagesAdresse[i] : 0);
+  }
+  e.PointsAdresse = points;
+  e.PassagesAdresse = std::move(passages);
+  e.Marque();
+}
+
+const std::vector<std::uint32_t>& TDebogueur::PassagesAdresse() const { return e_->PassagesAdresse; }
 
 const std::vector<int>& TDebogueur::LignesEffectives() const { return e_->LignesEffectives; }
 const std::vector<std::uint32_t>& TDebogueur::Passages() const { return e_->Passages; }

@@ -53,10 +53,23 @@ struct TArretDebogage {
   // then Surveillance, the session's stop after the instruction), made a
   // CP/M call that is not served, reached the T-state limit.
   bool ErreurProgramme = false;
+  // The breakpoints that stopped it, by their index in the lists set: on
+  // source lines, on addresses.
+  std::vector<std::size_t> Points;
+  std::vector<std::size_t> PointsAdresse;
   // In French, for the status bar and the message list, e.g.
   // "Point d'arrêt : boucle.asm:12", "Écriture refusée en mémoire morte à
   // 0F000H par l'instruction en 0123H".
   std::string Texte;
+};
+
+// A breakpoint on an address: a routine's label, an instruction of the
+// disassembly. Condition and Seuil as for a source line's.
+struct TPointArretAdresse {
+  std::uint16_t Adresse = 0;
+  std::string Condition;
+  std::uint32_t Seuil = 0;
+  bool operator==(const TPointArretAdresse&) const = default;
 };
 
 class TDebogueur {
@@ -102,6 +115,10 @@ class TDebogueur {
   // For each breakpoint in order, the passages counted (its condition
   // holding) since it was set or the program restarted.
   const std::vector<std::uint32_t>& Passages() const;
+  // Replaces the breakpoints on addresses; one equal to one already set
+  // keeps its count.
+  void DefinitPointsAdresse(const std::vector<TPointArretAdresse>& points);
+  const std::vector<std::uint32_t>& PassagesAdresse() const;
   // Replaces the watchpoints.
   void DefinitSurveillances(const std::vector<TSurveillanceMemoire>& surveillances);
   // A condition's value now, over the registers (A B C D E H L, BC DE HL SP

@@ -25,8 +25,10 @@ bool LitEnregistrement(std::string_view texte, TImageHex& image, std::string& ra
   for (char c : texte)
     if (Chiffre(c) < 0) {
       const auto u = static_cast<unsigned char>(c);
-      raison = u >= 0x20 && u < 0x7F ? "caractère inattendu « " + std::string(1, c) + " »"
-                                     : "caractère inattendu (code " + Hexa(u, 2) + "H)";
+      raison = c == ' '                 ? "espace inattendu dans l'enregistrement"
+               : c == '\t'              ? "espace inattendu (tabulation) dans l'enregistrement"
+               : u > 0x20 && u < 0x7F ? "caractère inattendu « " + std::string(1, c) + " »"
+                                      : "caractère inattendu (code " + Hexa(u, 2) + "H)";
       return false;
     }
   if (texte.size() % 2 != 0) {
@@ -115,14 +117,16 @@ IssueChargement LitHex(std::string_view texte, const std::string& nom, TProgramm
   auto image = std::make_unique<TImageHex>();
   bool colonVue = false;
   std::size_t numero = 0;
+  // A byte-order mark, as some editors write one in front of UTF-8.
+  if (texte.starts_with("\xEF\xBB\xBF")) texte.remove_prefix(3);
+  // Lines end with LF, CR LF or CR alone.
   for (std::size_t debut = 0; debut < texte.size() && !image->Fin;) {
-    std::size_t fin = texte.find('\n', debut);
+    std::size_t fin = texte.find_first_of("\r\n", debut);
     if (fin == std::string_view::npos) fin = texte.size();
     std::string_view ligne = texte.substr(debut, fin - debut);
-    debut = fin + 1;
+    debut = fin + (texte.substr(fin, 2) == "\r\n" ? 2 : 1);
     ++numero;
-    while (!ligne.empty() && (ligne.back() == '\r' || ligne.back() == ' ' || ligne.back() == '\t'))
-      ligne.remove_suffix(1);
+    while (!ligne.empty() && (ligne.back() == ' ' || ligne.back() == '\t')) ligne.remove_suffix(1);
     if (ligne.empty()) continue;
     std::string raison;
     if (ligne[0] != ':') {

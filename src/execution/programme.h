@@ -40,6 +40,10 @@ struct TProgramme {
   bool AvecCarte = false;
   TCarte Carte;
   std::vector<TSymboleProgramme> Symboles;
+  // The files it was read from, which nothing of its run may write over:
+  // the file itself, and for a project its sources, modules and included
+  // files.
+  std::vector<std::string> FichiersLus;
 
   std::size_t Taille() const;
 };
@@ -68,7 +72,8 @@ IssueChargement ChargeHex(const std::string& chemin, TProgramme& programme, std:
 // The HEX loader on text already read (the file's bytes).
 IssueChargement LitHex(std::string_view texte, const std::string& nom, TProgramme& programme,
                        std::string& message);
-// A CP/M program: at 0100H, below the system's stack at FE00H.
+// A CP/M program: at 0100H, below the word under FE00H that holds its
+// return address (refused when it would reach that word).
 IssueChargement ChargeCom(const std::string& chemin, TProgramme& programme, std::string& message,
                           ISystemeFichiers& fs = Disque());
 

@@ -32,6 +32,10 @@ IssueChargement AssembleProgramme(TContexteAsm& ctx, const std::string& nom, TPr
     message = ctx.EchecEcriture;
     return IssueChargement::Refuse;
   }
+  if (ctx.SortiesRefusees) {
+    message = "Le projet " + nom + " n'a écrit aucune sortie : l'une d'elles est un fichier qu'il lit";
+    return IssueChargement::Refuse;
+  }
   if (ctx.ArretVerifications) {
     message = "Le projet " + nom + " n'a pas pu être assemblé";
     return IssueChargement::Refuse;
@@ -57,6 +61,8 @@ IssueChargement PrendImage(TContexteAsm& ctx, const std::string& nom, TProgramme
     return IssueChargement::Refuse;
   }
   programme = TProgramme{};
+  programme.FichiersLus = ctx.ListeSrcProj;
+  programme.FichiersLus.insert(programme.FichiersLus.end(), ctx.FichiersLus.begin(), ctx.FichiersLus.end());
   programme.Blocs.push_back({static_cast<std::uint16_t>(debut),
                              std::vector<std::uint8_t>(ctx.Code.begin(), ctx.Code.begin() + ctx.IndCode)});
   programme.Chargement = programme.Entree = static_cast<std::uint16_t>(debut);

@@ -119,12 +119,19 @@ std::uint64_t TSession::ProchainEvenement() const {
   return t;
 }
 
+// An interrupt due is raised once, however many of its periods have passed
+// (a line raised again is the same request), and comes next at its first
+// time after Cpu.Etats: a long halt costs one step, not one per period.
 void TSession::DeclencheEvenements() {
   for (auto& i : programme_) {
-    while (i.Etats <= Cpu.Etats) {
-      Cpu.LeveLigne(i.Ligne, true, i.Instruction);
-      i.Etats = i.Periode ? Ajoute(i.Etats, i.Periode) : Jamais;
+    if (i.Etats > Cpu.Etats) continue;
+    Cpu.LeveLigne(i.Ligne, true, i.Instruction);
+    if (!i.Periode) {
+      i.Etats = Jamais;
+      continue;
     }
+    const std::uint64_t periodes = (Cpu.Etats - i.Etats) / i.Periode + 1;
+    i.Etats = periodes > (Jamais - i.Etats) / i.Periode ? Jamais : i.Etats + periodes * i.Periode;
   }
 }
 
@@ -209,8 +216,11 @@ bool TSession::ServeSysteme(RaisonArret& raison) {
 
 // The CP/M system calls that the classic diagnostics make, function in C:
 // 0 end, 1 read a character, 2 write E, 6 direct console, 9 write the text
-// at DE up to "$", 11 console status. A call returns as RET would; a read
-// that the console gives up is not served, PC stays at the system entry.
+// at DE up to "$", 11 console status. A call returns as RET would and costs
+// EtatsAppelCpm T-states, function 9 EtatsCaractereCpm more for each
+// character: it stops writing once the run's T-state limit is reached, the
+// call then returns and the run stops there. A read that the console gives
+// up is not served, PC stays at the system entry.
 bool TSession::ServeCpm(RaisonArret& raison) {
   auto& r = Cpu.Reg;
   if (r.PC == 0x0000) {
@@ -230,8 +240,10 @@ bool TSession::ServeCpm(RaisonArret& raison) {
         raison = Abandonne();
         return false;
       }
+      // The end of the input reads as CP/M's end of text, which is no
+      // character typed: nothing to echo.
       resultat = c < 0 ? 0x1A : static_cast<std::uint8_t>(c);
-      ecrit(resultat);
+      if (c >= 0) ecrit(resultat);
       break;
     }
     case 2: ecrit(r[RegE]); break;
@@ -249,7 +261,10 @@ bool TSession::ServeCpm(RaisonArret& raison) {
       break;
     case 9: {
       std::uint16_t a = r.DE();
-      for (int n = 0; n < 65536 && Machine.Memoire[a] != '$'; ++n, ++a) ecrit(Machine.Memoire[a]);
+      for (int n = 0; n < 65536 && Machine.Memoire[a] != '$' && Cpu.Etats < LimiteEtats; ++n, ++a) {
+        ecrit(Machine.Memoire[a]);
+        Cpu.Etats += EtatsCaractereCpm;
+      }
       break;
     }
     case 11: resultat = consoleCpm_ && consoleCpm_->Pret() ? 0xFF : 0x00; break;
@@ -263,6 +278,7 @@ bool TSession::ServeCpm(RaisonArret& raison) {
     }
   }
   r[RegA] = r[RegL] = resultat;
+  Cpu.Etats += EtatsAppelCpm;
   r.PC = static_cast<std::uint16_t>(Machine.Memoire[r.SP] | Machine.Memoire[static_cast<std::uint16_t>(r.SP + 1)] << 8);
   r.SP = static_cast<std::uint16_t>(r.SP + 2);
   return true;

@@ -58,6 +58,10 @@ struct TInterruptionProgrammee {
 // The CP/M page zero that the classic diagnostics rely on.
 constexpr std::uint16_t AdresseCpm = 0x0100;
 constexpr std::uint16_t HautMemoireCpm = 0xFE00;
+// The T-states a CP/M system call served counts, the return to its caller
+// included, and those function 9 counts for each character it writes.
+constexpr std::uint64_t EtatsAppelCpm = 100;
+constexpr std::uint64_t EtatsCaractereCpm = 20;
 
 class TSession {
  public:

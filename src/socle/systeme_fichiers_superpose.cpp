@@ -1,66 +1,57 @@
 #include "socle/systeme_fichiers_superpose.h"
 
-#include <sys/stat.h>
-
-#include <filesystem>
+#include "socle/fichiers.h"
 
 namespace korv {
 
-namespace {
-
-class FichierIgnore : public IFichierEnEcriture {
- public:
-  void Ajoute(std::string_view) override {}
-  bool Termine(std::string&) override { return true; }
-};
-
-}  // namespace
-
-std::string CheminNormal(const std::string& chemin) {
-  if (chemin.empty()) return chemin;
-  return std::filesystem::path(chemin).lexically_normal().string();
-}
-
-void SystemeFichiersSuperpose::Pose(const std::string& chemin, std::string texte) {
-  textes_.insert_or_assign(CheminNormal(chemin), std::move(texte));
+void SystemeFichiersSuperpose::Superpose(const std::string& chemin, std::string octets) {
+  textes_.insert_or_assign(CheminEntier(chemin), std::move(octets));
 }
 
 void SystemeFichiersSuperpose::Retire(const std::string& chemin) {
-  textes_.erase(CheminNormal(chemin));
+  textes_.erase(CheminEntier(chemin));
+}
+
+bool SystemeFichiersSuperpose::EstSuperpose(const std::string& chemin) const {
+  return Texte(chemin) != nullptr;
 }
 
 const std::string* SystemeFichiersSuperpose::Texte(const std::string& chemin) const {
-  auto t = textes_.find(CheminNormal(chemin));
+  if (chemin.empty() || textes_.empty()) return nullptr;
+  const auto t = textes_.find(CheminEntier(chemin));
   return t == textes_.end() ? nullptr : &t->second;
 }
 
 void SystemeFichiersSuperpose::LitDans(const std::string& chemin, std::string& octets) {
-  if (const std::string* t = Texte(chemin)) {
-    if (t->size() > TailleFichierMax)
-      throw ErreurFichier("Impossible de lire le fichier " + chemin + " : fichier trop grand (plus de 64 Mio)");
-    octets = *t;
-    return;
-  }
-  struct stat st;
-  if (::stat(chemin.c_str(), &st) == 0 && S_ISFIFO(st.st_mode))
-    throw ErreurFichier("Impossible de lire le fichier " + chemin + " : tube nommé, non lu ici");
-  sousJacent_.LitDans(chemin, octets);
+  const std::string* texte = Texte(chemin);
+  if (!texte) return dessous_.LitDans(chemin, octets);
+  if (texte->size() > TailleFichierMax)
+    throw ErreurFichier("Impossible de lire le fichier " + chemin +
+                        " : fichier trop grand (plus de 64 Mio)");
+  octets = *texte;
 }
 
 bool SystemeFichiersSuperpose::MemesOctets(const std::string& chemin, std::string_view octets) {
-  if (const std::string* t = Texte(chemin)) return *t == octets;
-  return sousJacent_.MemesOctets(chemin, octets);
+  const std::string* texte = Texte(chemin);
+  return texte ? *texte == octets : dessous_.MemesOctets(chemin, octets);
 }
 
 NatureFichier SystemeFichiersSuperpose::Nature(const std::string& chemin) {
-  if (Texte(chemin)) return NatureFichier::Fichier;
-  return sousJacent_.Nature(chemin);
+  return Texte(chemin) ? NatureFichier::Fichier : dessous_.Nature(chemin);
 }
 
 std::unique_ptr<IFichierEnEcriture> SystemeFichiersSuperpose::CommenceEcriture(
     const std::string& chemin) {
-  if (!ecritures_) return std::make_unique<FichierIgnore>();
-  return sousJacent_.CommenceEcriture(chemin);
+  return dessous_.CommenceEcriture(chemin);
+}
+
+std::unique_ptr<IFichierEnEcriture> SystemeFichiersSuperpose::CommenceEcritureAuFil(
+    const std::string& chemin) {
+  return dessous_.CommenceEcritureAuFil(chemin);
+}
+
+bool SystemeFichiersSuperpose::MemeFichier(const std::string& a, const std::string& b) {
+  return dessous_.MemeFichier(a, b);
 }
 
 }  // namespace korv

@@ -1,7 +1,7 @@
-// Texts not yet saved laid over another file system: a run reads an open
-// document's text in place of its file, and writes nothing when asked so.
-// An editor's live assembly runs through it: its messages are the very ones
-// of a run over saved files, and no output file is touched.
+// Texts held in memory laid over another file system: a file given a text
+// here reads as that text, whatever lies on the disk; every other file, and
+// every write, goes to the file system beneath. An editor assembles its
+// unsaved texts this way without writing them.
 #pragma once
 
 #include <map>
@@ -13,31 +13,28 @@ namespace korv {
 
 class SystemeFichiersSuperpose : public ISystemeFichiers {
  public:
-  // sousJacent must outlive this; ecritures false drops every write (the
-  // file under the path is left as it was, and Termine tells success). A
-  // named pipe is refused rather than read: a server reading one would wait
-  // on it for as long as nothing writes.
-  explicit SystemeFichiersSuperpose(ISystemeFichiers& sousJacent, bool ecritures = false)
-      : sousJacent_(sousJacent), ecritures_(ecritures) {}
+  explicit SystemeFichiersSuperpose(ISystemeFichiers& dessous = Disque()) : dessous_(dessous) {}
 
-  // Paths compare once made lexically normal ("a/./b" and "a/c/../b" are
-  // one); the text is UTF-8, read as a file holding those bytes.
-  void Pose(const std::string& chemin, std::string texte);
+  // The file reads as these bytes from now on; any spelling of its path
+  // (relative, through links, with "." or "..") finds them.
+  void Superpose(const std::string& chemin, std::string octets);
   void Retire(const std::string& chemin);
-  const std::string* Texte(const std::string& chemin) const;
+  void RetireTout() { textes_.clear(); }
+  bool EstSuperpose(const std::string& chemin) const;
+  std::size_t Nombre() const { return textes_.size(); }
 
   void LitDans(const std::string& chemin, std::string& octets) override;
   bool MemesOctets(const std::string& chemin, std::string_view octets) override;
   NatureFichier Nature(const std::string& chemin) override;
   std::unique_ptr<IFichierEnEcriture> CommenceEcriture(const std::string& chemin) override;
+  std::unique_ptr<IFichierEnEcriture> CommenceEcritureAuFil(const std::string& chemin) override;
+  bool MemeFichier(const std::string& a, const std::string& b) override;
 
  private:
-  ISystemeFichiers& sousJacent_;
-  bool ecritures_;
-  std::map<std::string, std::string, std::less<>> textes_;
-};
+  ISystemeFichiers& dessous_;
+  std::map<std::string, std::string, std::less<>> textes_;  // by CheminEntier
 
-// The lexically normal form of a path (no "." or "..", single slashes).
-std::string CheminNormal(const std::string& chemin);
+  const std::string* Texte(const std::string& chemin) const;
+};
 
 }  // namespace korv

@@ -54,6 +54,11 @@ TEST(Simulateur, CommandLineMistakesPointToTheHelp) {
       {"--console 100H p.bin", "--console : port incorrect"},
       {"--console X p.bin", "--console : port incorrect"},
       {"--max-etats 0 p.bin", "--max-etats : nombre d'états T incorrect"},
+      // A value is read to its end, never in part.
+      {"--max-etats 1000==5 p.bin", "--max-etats : nombre d'états T incorrect : « 1000==5 »"},
+      {"--arret A==5 p.bin", "--arret : adresse incorrecte : « A==5 »"},
+      {"--debut 100H+1 p.bin", "--debut : adresse incorrecte : « 100H+1 »"},
+      {"--console '1;2' p.bin", "--console : port incorrect (0 à 0FFH) : « 1;2 »"},
       {"--interruption RST8.5@10 p.bin", "--interruption : interruption attendue"},
       {"--interruption INTR:8@10 p.bin", "--interruption : interruption attendue"},
       {"--interruption TRAP@10/0 p.bin", "--interruption : interruption attendue"},

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
+#include "socle/fichiers.h"
+
 #include "outils/projet_test.h"
 
 namespace korv::test {
@@ -27,6 +31,46 @@ TEST(Assemblage, ChecksEndTheRunBeforeTheResetAndAddToTheCount) {
   a.Source("m.asm", " NOP\n");
   a.Lance();
   EXPECT_EQ(a.Messages(), V{"Aucun fichier destination"});
+}
+
+// An output over a file the run read, or over one its owner read for it,
+// is reported, naming both, and no output at all is written; the same run
+// with other outputs writes them all.
+TEST(Assemblage, OutputsOverAFileTheRunReadsAreRefusedAndNoneIsWritten) {
+  Assemblage a;
+  a.dossier.Ecrit("inc/defs.inc", "N\tEQU 1\n");
+  a.dossier.Ecrit("p.prj", "projet");
+  a.Source("t.asm", "\tINCLUDE defs\n\tDB N\n");
+  a.Source("u.hex", "\tNOP\n");
+  a.proprietaire.cheminInclus = a.dossier / "inc";
+  a.ctx.GenListing = a.ctx.GenSymEmu = a.ctx.GenHex = a.ctx.EnregMsg = true;
+  a.ctx.EntreesProprietaire = {a.dossier / "p.prj"};
+  const std::string d = a.dossier.Chemin().string();
+  const std::pair<std::string, std::string> cas[] = {
+      {d + "/inc/defs.inc", d + "/inc/defs.inc"},
+      {d + "/inc/../u.bin", d + "/u.hex"},
+      {d + "/p.prj", d + "/p.prj"},
+  };
+  for (const auto& [destination, entree] : cas) {
+    a.proprietaire.destination = destination;
+    a.Lance();
+    const std::string sortie = destination.ends_with(".bin") ? destination.substr(0, destination.size() - 4) + ".hex"
+                                                             : destination;
+    EXPECT_EQ(a.Erreurs(), V{"Écriture de " + sortie + " refusée : c'est le fichier lu " + entree});
+    EXPECT_TRUE(a.ctx.SortiesRefusees);
+    EXPECT_EQ(a.Messages().back(), "Fin d'assemblage");
+    EXPECT_EQ(a.dossier.Lit("inc/defs.inc"), "N\tEQU 1\n");
+    EXPECT_EQ(a.dossier.Lit("u.hex"), "\tNOP\n");
+    EXPECT_EQ(a.dossier.Lit("p.prj"), "projet");
+    for (const char* fin : {".lst", "_sym.txt", "_msg.txt"})
+      EXPECT_FALSE(std::filesystem::exists(NomSortie(destination, fin))) << destination << fin;
+  }
+  EXPECT_FALSE(a.dossier.Existe("u.bin") || a.dossier.Existe("defs.hex") || a.dossier.Existe("p.hex"));
+  a.proprietaire.destination = d + "/ok.bin";
+  a.Lance();
+  EXPECT_TRUE(a.Erreurs().empty());
+  EXPECT_FALSE(a.ctx.SortiesRefusees);
+  for (const char* f : {"ok.bin", "ok.lst", "ok_sym.txt", "ok.hex", "ok_msg.txt"}) EXPECT_TRUE(a.dossier.Existe(f)) << f;
 }
 
 TEST(Assemblage, RunPostsFileMessagesAndSummary) {

@@ -100,6 +100,38 @@ TEST(ChargeHex, RefusalsNameTheLine) {
   }
 }
 
+// The same two records with every line end an editor may write, behind a
+// byte-order mark or not.
+TEST(ChargeHex, ReadsAnyLineEndAndAByteOrderMark) {
+  const std::string lignes[] = {Enregistrement(0, 0x100, {1, 2}), Enregistrement(0, 0x180, {3}), Fin};
+  for (const std::string fin : {"\n", "\r\n", "\r"}) {
+    for (const std::string entete : {"", "\xEF\xBB\xBF"}) {
+      std::string texte = entete;
+      for (const auto& l : lignes) texte += l.substr(0, l.size() - 2) + fin;
+      const Lecture l = Hex(texte);
+      ASSERT_EQ(l.issue, IssueChargement::Charge) << l.message;
+      ASSERT_EQ(l.programme.Blocs.size(), 2u);
+      EXPECT_EQ(l.programme.Blocs[1].Adresse, 0x180);
+      EXPECT_EQ(l.programme.Blocs[1].Octets, std::vector<std::uint8_t>{3});
+    }
+  }
+  // The line numbers count each line end once, CR LF included.
+  const std::string un = Enregistrement(0, 0, {1}).substr(0, 13);
+  EXPECT_TRUE(Hex("\xEF\xBB\xBF" + un + "\r\r:0G\r").message.starts_with(
+      "Fichier p.hex, ligne 3 : caractère inattendu « G »"));
+  EXPECT_TRUE(Hex(un + "\r\n\r\n:0G\r").message.starts_with("Fichier p.hex, ligne 3 :"));
+  EXPECT_TRUE(Hex(un + "\n\r:0G\r").message.starts_with("Fichier p.hex, ligne 3 :"));
+}
+
+TEST(ChargeHex, BlanksInsideARecordAreNamed) {
+  const Lecture espace = Hex(":01 0000000FF\n" + Fin);
+  EXPECT_EQ(espace.message, "Fichier p.hex, ligne 1 : espace inattendu dans l'enregistrement");
+  const Lecture tabulation = Hex(":0100\t00000FF\n" + Fin);
+  EXPECT_EQ(tabulation.message, "Fichier p.hex, ligne 1 : espace inattendu (tabulation) dans l'enregistrement");
+  // Blanks after a record are no part of it.
+  EXPECT_EQ(Hex(Enregistrement(0, 0, {1}) + " \t\n" + Fin).issue, IssueChargement::Charge);
+}
+
 TEST(ChargeBinaire, LoadsAtTheAddressGivenAndRefusesWhatDoesNotFit) {
   SystemeFichiersMemoire fs;
   fs.Fichiers["p.bin"] = std::string("\x3E\x07\x76", 3);
@@ -144,6 +176,30 @@ TEST(ChargeCom, LoadsAt0100HBelowTheSystem) {
   EXPECT_EQ(p.Entree, 0x0100);
   EXPECT_EQ(ChargeCom("grand.com", p, message, fs), IssueChargement::Refuse);
   EXPECT_NE(message.find("FDFFH"), std::string::npos) << message;
+}
+
+// The return address to 0000H is pushed at FDFEH: a program must end below.
+TEST(ChargeCom, LeavesRoomForTheReturnAddressBelowTheSystem) {
+  SystemeFichiersMemoire fs;
+  fs.Fichiers["juste.com"] = std::string(0xFCFE, '\x76');
+  fs.Fichiers["trop.com"] = std::string(0xFCFF, '\x76');
+  fs.Fichiers["trop.hex"] = Enregistrement(0, 0xFDF0, std::vector<std::uint8_t>(16, 0)) + Fin;
+  fs.Fichiers["haut.hex"] = Enregistrement(0, 0xFE00, {0x76}) + Enregistrement(0, 0x100, {0xC9}) + Fin;
+  TProgramme p;
+  std::string message;
+  ASSERT_EQ(ChargeCom("juste.com", p, message, fs), IssueChargement::Charge) << message;
+  EXPECT_EQ(p.Taille(), 0xFCFEu);
+  const char* const refuses[][2] = {{"trop.com", "FDFEH"}, {"trop.hex", "FDFFH"}};
+  for (const auto& [nom, fin] : refuses) {
+    EXPECT_EQ(ChargeProgramme(nom, {std::nullopt, true}, p, message, {}, fs), IssueChargement::Refuse) << nom;
+    EXPECT_EQ(message.rfind(std::string("Le programme CP/M ") + nom + " ne laisse pas de place à sa pile", 0), 0u)
+        << message;
+    EXPECT_NE(message.find(std::string("à ") + fin), std::string::npos) << message;
+  }
+  // Above the system, bytes harm no stack word.
+  EXPECT_EQ(ChargeProgramme("haut.hex", {std::nullopt, true}, p, message, {}, fs), IssueChargement::Charge)
+      << message;
+  EXPECT_EQ(ChargeProgramme("trop.hex", {}, p, message, {}, fs), IssueChargement::Charge) << message;
 }
 
 TEST(ChargeProgramme, ChoosesTheLoaderByExtension) {

@@ -197,7 +197,7 @@ TEST(Debogueur, InstructionMakesOneStep) {
   const TArretDebogage& a = p.Fait(CommandeExecution::Instruction);
   EXPECT_TRUE(a.Fait);
   EXPECT_EQ(a.Raison, RaisonArret::Aucune);
-  EXPECT_EQ(a.Texte, "Pas terminé");
+  EXPECT_EQ(a.Texte, "Instruction exécutée");
   EXPECT_EQ(p.Reg().PC, 0xC003);
   EXPECT_EQ(p.Reg().SP, 0xFF00);
   EXPECT_EQ(d.EtatsDepuisArret(), 10u);  // LXI: 10 T-states
@@ -231,7 +231,7 @@ TEST(Debogueur, LineStepsOverACallAndCursorGoesToALine) {
   EXPECT_TRUE(a.Fait);
   EXPECT_EQ(a.Texte, "Ligne atteinte : main.asm:14");
   EXPECT_EQ(p.Reg().PC, 0xC00B);
-  EXPECT_EQ(p.Fait(CommandeExecution::Ligne).Texte, "Pas terminé");
+  EXPECT_EQ(p.Fait(CommandeExecution::Ligne).Texte, "Ligne exécutée");
   EXPECT_EQ(p.Reg().PC, 0xC00E);
   EXPECT_EQ(p.Reg().SP, 0xFF00);
   EXPECT_EQ(p.Reg()[RegA], 2);  // PUSH PSW and POP PSW around SOUS2's MVI A,55H
@@ -336,6 +336,37 @@ TEST(Debogueur, AnInactiveBreakpointDoesNotStopAndAnyOfSeveralStops) {
   EXPECT_EQ(d.Passages(), (std::vector<std::uint32_t>{1, 1}));
 }
 
+TEST(Debogueur, AddressBreakpointsStopWithTheirConditionAndSayWhichStopped) {
+  Projet8085 p;
+  TDebogueur& d = p.Lance();
+  // SOUS2 (C01CH) and BOUCLE (C011H) from its third passage where C is odd.
+  d.DefinitPointsAdresse({{0xC01C, ""}, {0xC011, "C AND 1", 2}});
+  const TArretDebogage& a = p.Fait(CommandeExecution::Continue);
+  EXPECT_EQ(a.Raison, RaisonArret::PointArret);
+  EXPECT_EQ(p.Reg().PC, 0xC01C);
+  EXPECT_EQ(a.PointsAdresse, (std::vector<std::size_t>{0}));
+  EXPECT_TRUE(a.Points.empty());
+  EXPECT_NE(a.Texte.find("0C01CH"), std::string::npos) << a.Texte;
+  EXPECT_EQ(p.Fait(CommandeExecution::Continue).PointsAdresse, (std::vector<std::size_t>{1}));
+  EXPECT_EQ(p.Reg()[RegC], 3);
+  // A line's breakpoint on the same address: each names itself, both when both stop.
+  d.DefinitPointsArret({{p.F("main.asm"), 16, ""}});
+  EXPECT_EQ(p.Fait(CommandeExecution::Continue).Points, (std::vector<std::size_t>{0}));
+  EXPECT_TRUE(d.Arret().PointsAdresse.empty());
+  EXPECT_EQ(p.Reg()[RegC], 4);
+  const TArretDebogage& b = p.Fait(CommandeExecution::Continue);
+  EXPECT_EQ(b.Points, (std::vector<std::size_t>{0}));
+  EXPECT_EQ(b.PointsAdresse, (std::vector<std::size_t>{1}));
+  EXPECT_EQ(p.Reg()[RegC], 5);
+  EXPECT_EQ(d.PassagesAdresse(), (std::vector<std::uint32_t>{1, 3}));
+  // Set again as they were, they keep their counts; the line's is left.
+  d.DefinitPointsAdresse({{0xC011, "C AND 1", 2}});
+  EXPECT_EQ(d.PassagesAdresse(), (std::vector<std::uint32_t>{3}));
+  d.DefinitPointsAdresse({});
+  d.DefinitPointsArret({});
+  EXPECT_EQ(p.Fait(CommandeExecution::Continue).Raison, RaisonArret::Halte);
+}
+
 TEST(Debogueur, ABreakpointSetAgainKeepsItsCountAndTheSettingsFollow) {
   Projet8085 p;
   TReglagesSim r;
@@ -379,7 +410,9 @@ TEST(Debogueur, LineWhereTheMapHasNoLineIsOneInstruction) {
   Projet8085 p;
   TDebogueur& d = p.Lance();
   d.Session().Cpu.Reg.PC = 0x0000;  // zeros: NOP, outside the program
-  EXPECT_TRUE(p.Fait(CommandeExecution::Ligne).Fait);
+  const TArretDebogage& a = p.Fait(CommandeExecution::Ligne);
+  EXPECT_TRUE(a.Fait);
+  EXPECT_EQ(a.Texte, "Instruction exécutée");
   EXPECT_EQ(p.Reg().PC, 0x0001);
   EXPECT_EQ(d.InstructionsDepuisArret(), 1u);
   // And a step that leaves the map ends there.
@@ -456,8 +489,20 @@ TEST(Debogueur, ConditionErrorsAreInFrench) {
       {"A = ", "Expression incomplète ou manquante"},
       {"", "Expression incomplète ou manquante"},
       {"(A + 1", "Parenthèse fermante manquante"},
-      {"A 1", "Expression mal terminée"},
-      {"A, B", "Expression mal terminée"},
+      {"A 1", "Expression mal terminée : la lecture s'arrête au caractère 3, à « 1 »"},
+      {"A, B", "Expression mal terminée : la lecture s'arrête au caractère 2, à « , B »"},
+      // What the assembler's operands end at (a separator, a comment, what
+      // is no token) leaves a condition unread.
+      {"A==5", "Expression mal terminée : la lecture s'arrête au caractère 2, à « ==5 »"},
+      {"A =< 5", "Expression mal terminée : la lecture s'arrête au caractère 3, à « =< 5 »"},
+      {"A = 5 ; B", "Expression mal terminée : la lecture s'arrête au caractère 7, à « ; B »"},
+      {"A == 1 AND B = 2 AND C = 3 AND D = 4",
+       "Expression mal terminée : la lecture s'arrête au caractère 3, à « == 1 AND B = 2 AND C = 3… »"},
+      {"é = A", "Expression mal terminée : la lecture s'arrête au caractère 1, à « é = A »"},
+      {"B = 1 # 2", "Expression mal terminée : la lecture s'arrête au caractère 7, à « # 2 »"},
+      {"HL = 1 AND DE = 2 AND BC === 3 AND SP = 4",
+       "Expression mal terminée : la lecture s'arrête au caractère 26, à « === 3 AND SP = 4 »"},
+      {"(A)é", "Expression mal terminée : la lecture s'arrête au caractère 4, à « é »"},
       {"A / 0", "Division par zéro"},
       {"'ABC'", "La condition ne donne pas une valeur numérique"},
       {"1FFFFFFFH", "Erreur dans la valeur numérique 1FFFFFFF"},
@@ -639,7 +684,9 @@ TEST(Debogueur, AnInterruptAcceptedIsOneStepAndLineRunsItsHandlerThrough) {
   EcritTraitant(d);
   ASSERT_EQ(p.Fait(CommandeExecution::Continue).Raison, RaisonArret::Halte);
   d.DefinitLigne(Ligne75, true);
-  EXPECT_TRUE(p.Fait(CommandeExecution::Instruction).Fait);
+  const TArretDebogage& a = p.Fait(CommandeExecution::Instruction);
+  EXPECT_TRUE(a.Fait);
+  EXPECT_EQ(a.Texte, "Interruption acceptée");
   EXPECT_EQ(p.Reg().PC, 0x003C);
   EXPECT_EQ(p.Reg().SP, 0xFEFE);
   EXPECT_EQ(d.EtatsDepuisArret(), 12u);

@@ -12,9 +12,9 @@ struct Trace {
   explicit Trace(std::vector<std::uint8_t> code, std::uint16_t adresse = 0) {
     session.Charge(code.data(), code.size(), adresse);
   }
-  RaisonArret Lance(const TControleExecution& controle = {}) {
+  RaisonArret Lance(const TControleExecution& controle = {}, std::uint64_t limite = 0) {
     auto fichier = fs.CommenceEcriture("t.txt");
-    TTrace trace(*fichier, nullptr);
+    TTrace trace(*fichier, nullptr, limite);
     const RaisonArret r = ExecuteProgramme(session, &trace, controle);
     std::string raison;
     EXPECT_TRUE(trace.Termine(raison)) << raison;
@@ -53,9 +53,10 @@ TEST(Trace, ACpmCallHasItsLineAndTheRunGoesOnAtItsReturn) {
   EXPECT_EQ(console.texte, "xx");
   ASSERT_EQ(t.lignes.size(), 9u);
   EXPECT_EQ(t.lignes[4], "----  appel système CP/M, fonction 02H  (états T : 32)");
-  // The instruction after the return, with the state the call left.
+  // The instruction after the return, with the state the call left and
+  // the T-states it counts.
   EXPECT_TRUE(t.lignes[5].starts_with("0107  0E 02     MVI C,02H")) << t.lignes[5];
-  EXPECT_TRUE(t.lignes[5].ends_with("FDFE  .......  32")) << t.lignes[5];
+  EXPECT_TRUE(t.lignes[5].ends_with("FDFE  .......  " + std::to_string(32 + EtatsAppelCpm))) << t.lignes[5];
   EXPECT_TRUE(t.lignes[8].starts_with("010C  C9        RET")) << t.lignes[8];
 }
 
@@ -83,6 +84,80 @@ TEST(Trace, AStopAskedEndsTheRunWithOrWithoutATrace) {
   t.session.LimiteEtats = 1000;
   EXPECT_EQ(ExecuteProgramme(t.session, nullptr, {}), RaisonArret::LimiteEtats);
   EXPECT_GE(t.session.Cpu.Etats, 1000u);
+}
+
+// Past its limit the trace ends with a line that says so, every line before
+// it whole, and the run goes on to its own end.
+TEST(Trace, ATraceStopsAtItsLimitWithALineAndTheRunGoesOn) {
+  for (std::uint64_t limite : {100u, 1000u, 4096u, 100000u}) {
+    Trace t({0xC3, 0x00, 0x00});  // JMP 0000H
+    t.session.Demarre(0);
+    t.session.LimiteEtats = 100000;
+    EXPECT_EQ(t.Lance({}, limite), RaisonArret::LimiteEtats) << limite;
+    const std::string& texte = t.fs.Fichiers["t.txt"];
+    ASSERT_FALSE(t.lignes.empty());
+    const std::string& derniere = t.lignes.back();
+    EXPECT_EQ(derniere.rfind("----  trace arrêtée : limite de " + std::to_string(limite) +
+                                 " octets atteinte (--trace-max), l'exécution continue  (états T : ",
+                             0),
+              0u)
+        << derniere;
+    const std::size_t avant = texte.size() - derniere.size() - 1;
+    EXPECT_LE(avant, limite);
+    // Not one line more would have fitted.
+    EXPECT_GT(avant + t.lignes[t.lignes.size() > 2 ? 1 : 0].size() + 1, limite) << limite;
+    EXPECT_GE(t.session.Cpu.Etats, 100000u);
+  }
+  // Past the limit the run goes at full speed: a long one ends soon.
+  Trace longue({0xC3, 0x00, 0x00});
+  longue.session.Demarre(0);
+  longue.session.LimiteEtats = 1'000'000'000;
+  EXPECT_EQ(longue.Lance({}, 1000), RaisonArret::LimiteEtats);
+  EXPECT_GE(longue.session.Cpu.Etats, 1'000'000'000u);
+  // Without a limit, every instruction.
+  Trace t({0xC3, 0x00, 0x00});
+  t.session.Demarre(0);
+  t.session.LimiteEtats = 1000;
+  EXPECT_EQ(t.Lance(), RaisonArret::LimiteEtats);
+  EXPECT_EQ(t.lignes.size(), 1u + 1000 / 10);
+}
+
+// A file that fails on every write.
+class FichierPlein : public IFichierEnEcriture {
+ public:
+  void Ajoute(std::string_view) override { echec_ = "plus de place sur le disque"; }
+  const std::string& Echec() const override { return echec_; }
+  bool Termine(std::string& raison) override {
+    raison = echec_;
+    return echec_.empty();
+  }
+
+ private:
+  std::string echec_;
+};
+
+TEST(Trace, AWriteErrorStopsTheRunAndATraceCutShortSaysSo) {
+  Trace t({0xC3, 0x00, 0x00});  // JMP 0000H: never ends by itself
+  t.session.Demarre(0);
+  FichierPlein plein;
+  TTrace trace(plein, nullptr);
+  EXPECT_EQ(ExecuteProgramme(t.session, &trace, {}), RaisonArret::Interrompue);
+  EXPECT_TRUE(trace.EnEchec());
+  // One buffer of lines at most was run past the error.
+  EXPECT_LT(t.session.Cpu.Instructions, 2000u);
+  std::string raison;
+  EXPECT_FALSE(trace.Termine(raison));
+  EXPECT_EQ(raison, "plus de place sur le disque");
+
+  auto fichier = t.fs.CommenceEcriture("c.txt");
+  TTrace coupee(*fichier, nullptr);
+  coupee.Instruction(t.session);
+  coupee.Coupe(1234, "exécution interrompue");
+  coupee.Instruction(t.session);
+  EXPECT_TRUE(coupee.Termine(raison));
+  const ListeLignes l = DecoupeLignes(t.fs.Fichiers["c.txt"]);
+  ASSERT_EQ(l.size(), 3u);
+  EXPECT_EQ(l[2], "----  trace coupée : exécution interrompue  (états T : 1234)");
 }
 
 }  // namespace

@@ -60,5 +60,43 @@ TEST(SimulationCpm, UnknownFunctionStopsWithItsNumberAndCaller) {
   EXPECT_TRUE(p.Console.Sortie.empty());
 }
 
+// At the end of the input, function 1 gives CP/M's end of text, 1AH, which
+// no one typed: the console echoes nothing.
+TEST(SimulationCpm, FunctionOneAtTheEndOfInputGives1AHAndEchoesNothing) {
+  ProgrammeCpm p(" MVI C,01H\n CALL 0005H\n STA 0080H\n MVI C,02H\n MVI E,2EH\n CALL 0005H\n RET");
+  EXPECT_EQ(p.S.Execute(100000), RaisonArret::FinCpm);
+  EXPECT_EQ(p.S.Machine.Memoire[0x0080], 0x1A);
+  EXPECT_EQ(p.Console.Sortie, ".");
+}
+
+// Each call served counts its T-states, function 9 for each character too,
+// so that the run's limit bounds what a program writes through the system.
+TEST(SimulationCpm, SystemCallsCountTStatesAndTheLimitBoundsFunctionNine) {
+  {
+    ProgrammeCpm p(" MVI C,09H\n LXI D,TEXTE\n CALL 0005H\n RET\nTEXTE DB 'abc$'");
+    EXPECT_EQ(p.S.Execute(100000), RaisonArret::FinCpm);
+    // MVI 7, LXI 10, CALL 18, the call, RET 10.
+    EXPECT_EQ(p.S.Cpu.Etats, 7 + 10 + 18 + EtatsAppelCpm + 3 * EtatsCaractereCpm + 10);
+    EXPECT_EQ(p.Console.Sortie, "abc");
+  }
+  {
+    // A text without "$" written for ever, through a loop and through 64 Kio
+    // of memory that holds no "$".
+    ProgrammeCpm p("BOUCLE MVI C,09H\n LXI D,0\n CALL 0005H\n JMP BOUCLE");
+    p.S.LimiteEtats = 100000;
+    EXPECT_EQ(p.S.Execute(), RaisonArret::LimiteEtats);
+    EXPECT_GE(p.S.Cpu.Etats, 100000u);
+    EXPECT_LE(p.Console.Sortie.size(), 100000 / EtatsCaractereCpm);
+    EXPECT_GE(p.Console.Sortie.size(), 100000 / EtatsCaractereCpm - 100);
+  }
+  {
+    // A loop of calls that write nothing is bounded as well.
+    ProgrammeCpm p("BOUCLE MVI C,0BH\n CALL 0005H\n JMP BOUCLE");
+    p.S.LimiteEtats = 1000000;
+    EXPECT_EQ(p.S.Execute(), RaisonArret::LimiteEtats);
+    EXPECT_LT(p.S.Cpu.Instructions, 1000000 / (EtatsAppelCpm + 7 + 18 + 10) * 3 + 10);
+  }
+}
+
 }  // namespace
 }  // namespace korv::test

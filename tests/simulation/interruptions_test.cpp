@@ -152,6 +152,24 @@ TEST(SimulationInterruptions, HaltWaitsForAnInterruptThatCanWakeIt) {
   });
 }
 
+// A halt that lasts 10^12 T-states while a masked RST 7.5 comes at every
+// one: the latch is set, the TRAP wakes the processor at its time, and the
+// RST 7.5 comes next just after (time passes in one step, however many of
+// its periods went by; one at a time, this run would last an hour).
+TEST(SimulationInterruptions, ALongHaltPassesInOneStepWhateverThePeriods) {
+  TProgrammeSimule p(" DI\n HLT\n MVI B,01H\n HLT", "[0024]=C9");
+  constexpr std::uint64_t Reveil = 1000000000000;
+  p.S.ProgrammeInterruption({Ligne75, 0xFF, 0, 1});
+  p.S.ProgrammeInterruption({LigneTRAP, 0xFF, Reveil, 0});
+  EXPECT_EQ(p.S.Execute(), RaisonArret::Halte);
+  p.Compare("B=01 [EFFF]=01 [EFFE]=02 T=" + std::to_string(Reveil + 34) + " N=5");
+  EXPECT_TRUE(p.S.Cpu.Int.Lignes & Ligne75);
+  // One more period: the RST 7.5 raised again, a TRAP that comes once not.
+  p.S.Cpu.Int.Lignes = 0;
+  EXPECT_EQ(p.S.Execute(1), RaisonArret::Halte);
+  EXPECT_EQ(p.S.Cpu.Int.Lignes, Ligne75);
+}
+
 TEST(SimulationInterruptions, SimSendsBit7ToSodOnlyWithSde) {
   const std::pair<const char*, bool> cas[] = {
       {" MVI A,0C0H\n SIM\n HLT", true},

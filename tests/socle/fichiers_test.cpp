@@ -4,6 +4,8 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+
+#include <tuple>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -389,6 +391,41 @@ TEST(Fichiers, ChercheFichierTriesTheNameThenEachFolder) {
   EXPECT_EQ(ChercheFichier("z.inc", a + ";" + b), "");
   EXPECT_EQ(ChercheFichier("", a), "");
   EXPECT_EQ(ChercheFichier("a", d.Chemin().string()), "");  // a folder is not a file
+}
+
+// A project's paths, read from its folder: the name itself there first, then
+// each folder of the list, relative ones read from there too.
+TEST(Fichiers, ChercheFichierReadsTheNameAndTheListFromTheProjectFolder) {
+  SystemeFichiersMemoire fs;
+  for (const char* f : {"p/x.inc", "p/inc/y.inc", "inc/y.inc", "/abs/z.inc", "z.inc", "w.inc"}) fs.Fichiers[f] = "";
+  EXPECT_EQ(ChercheFichier("x.inc", "inc", fs, "p"), "p/x.inc");
+  EXPECT_EQ(ChercheFichier("y.inc", "inc", fs, "p"), "p/inc/y.inc");
+  EXPECT_EQ(ChercheFichier("y.inc", "inc", fs), "inc/y.inc");
+  EXPECT_EQ(ChercheFichier("z.inc", ";/abs", fs, "p"), "/abs/z.inc");
+  // What lies in the current folder is not the project's.
+  EXPECT_EQ(ChercheFichier("w.inc", "", fs, "p"), "");
+  EXPECT_EQ(ChercheFichier("w.inc", "", fs), "w.inc");
+}
+
+TEST(Fichiers, AProjectPathIsReadFromTheProjectFolderUnlessItIsWhole) {
+  const std::tuple<const char*, const char*, const char*> cas[] = {
+      {"../jeu", "src/t.asm", "../jeu/src/t.asm"},
+      {"/p", "t.asm", "/p/t.asm"},
+      {"/", "t.asm", "/t.asm"},
+      {"p/", "t.asm", "p/t.asm"},
+      {"p", "/abs/t.asm", "/abs/t.asm"},
+      {"p", "\\dev\\t.asm", "\\dev\\t.asm"},
+      {"p", "C:\\dev\\t.asm", "C:\\dev\\t.asm"},
+      {"p", "", ""},
+      {"", "t.asm", "t.asm"},
+  };
+  for (const auto& [dossier, chemin, attendu] : cas) EXPECT_EQ(CheminDepuis(dossier, chemin), attendu) << chemin;
+  EXPECT_EQ(CheminsDepuis("p", "mod;;/abs;x/"), "p/mod;;/abs;p/x/");
+  EXPECT_EQ(CheminsDepuis("p", ""), "");
+  EXPECT_EQ(CheminsDepuis("", "mod;x"), "mod;x");
+  const std::pair<const char*, const char*> dossiers[] = {
+      {"jeu.prj", ""}, {"../jeu/jeu.prj", "../jeu"}, {"/jeu.prj", "/"}, {"a\\b.prj", "a"}, {"", ""}};
+  for (const auto& [chemin, dossier] : dossiers) EXPECT_EQ(DossierDe(chemin), dossier) << chemin;
 }
 
 }  // namespace

@@ -12,6 +12,8 @@
 
 #include "projet/projet.h"
 #include "socle/contexte.h"
+#include "protocole/lsp/uri.h"
+#include "socle/systeme_fichiers_sans_ecriture.h"
 #include "socle/systeme_fichiers_superpose.h"
 
 namespace korv::lsp {
@@ -61,8 +63,10 @@ struct TProjetOuvert {
 
 class TEspace {
  public:
-  TEspace() : fichiers_(Disque()) {}
-  SystemeFichiersSuperpose& Fichiers() { return fichiers_; }
+  TEspace() : textes_(Disque()), fichiers_(textes_) {}
+  // The unsaved texts laid over the disk; the runs read through them and
+  // write nothing.
+  SystemeFichiersSuperpose& Textes() { return textes_; }
 
   // Adds the projects found under a folder, or a project file named.
   void AjouteDossier(const std::string& dossier);
@@ -87,7 +91,8 @@ class TEspace {
 
  private:
   TProjetOuvert* Trouve(const std::string& fichier);
-  SystemeFichiersSuperpose fichiers_;
+  SystemeFichiersSuperpose textes_;
+  SystemeFichiersSansEcriture fichiers_;
   std::vector<std::unique_ptr<TProjetOuvert>> projets_;
 };
 

@@ -176,7 +176,7 @@ void TServeurLsp::Ouvre(const json& p) {
   const json& doc = Champ(p, "textDocument");
   TDocument d{chemin, 0, Champ(doc, "text").get<std::string>()};
   if (const json& v = Champ(doc, "version"); v.is_number_integer()) d.Version = v.get<std::int64_t>();
-  espace_.Fichiers().Pose(chemin, d.Texte);
+  espace_.Textes().Superpose(chemin, d.Texte);
   documents_[chemin] = std::move(d);
   Marque(chemin);
 }
@@ -207,14 +207,14 @@ void TServeurLsp::Change(const json& p) {
   d->second.Texte = texte;
   if (const json& v = Champ(Champ(p, "textDocument"), "version"); v.is_number_integer())
     d->second.Version = v.get<std::int64_t>();
-  espace_.Fichiers().Pose(chemin, texte);
+  espace_.Textes().Superpose(chemin, texte);
   Marque(chemin);
 }
 
 void TServeurLsp::Ferme(const json& p) {
   const std::string chemin = CheminDe(p);
   if (!documents_.erase(chemin)) return;
-  espace_.Fichiers().Retire(chemin);
+  espace_.Textes().Retire(chemin);
   // A file of no project is of no interest once closed: its diagnostics go.
   espace_.RetireSeul(chemin);
   Marque(chemin, false);
@@ -255,7 +255,7 @@ const VuesLignes& TServeurLsp::Lignes(const std::string& chemin) {
     auto d = documents_.find(chemin);
     try {
       it->second.Texte = d != documents_.end() ? d->second.Texte
-                                               : LitSource(chemin, espace_.Fichiers()).Texte;
+                                               : LitSource(chemin, espace_.Textes()).Texte;
     } catch (const ErreurFichier&) {
     }
     it->second.Lignes = DecoupeVues(it->second.Texte);

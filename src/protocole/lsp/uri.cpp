@@ -4,7 +4,7 @@
 #include <cctype>
 
 #include "socle/hexa.h"
-#include "socle/systeme_fichiers_superpose.h"
+#include <filesystem>
 
 namespace korv::lsp {
 
@@ -17,6 +17,11 @@ std::size_t LongueurSequence(unsigned char c) {
 }
 
 }  // namespace
+
+std::string CheminNormal(const std::string& chemin) {
+  if (chemin.empty()) return chemin;
+  return std::filesystem::path(chemin).lexically_normal().string();
+}
 
 std::string CheminDeUri(std::string_view uri) {
   constexpr std::string_view schema = "file://";

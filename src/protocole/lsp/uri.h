@@ -8,6 +8,10 @@
 
 namespace korv::lsp {
 
+// The lexically normal form of a path (no "." or "..", single slashes): how
+// the server names a file, as the client does.
+std::string CheminNormal(const std::string& chemin);
+
 // The lexically normal absolute path of a "file://" URI, empty for another
 // scheme or a malformed one.
 std::string CheminDeUri(std::string_view uri);

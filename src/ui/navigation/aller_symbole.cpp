@@ -9,6 +9,8 @@
 #include <QTreeView>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <set>
+#include <tuple>
 
 #include "assemblage/navigation.h"
 #include "ui/navigation/noms_source.h"
@@ -16,15 +18,39 @@
 namespace korv::ui {
 
 namespace {
-constexpr int NbColonnes = 4;
+constexpr int NbColonnes = 5;
+
+// The same name defined by the same line with the same value: a file
+// included by several modules, each defining its names.
+bool MemeDefinition(const TDefinition& a, const TDefinition& b) {
+  return a.IndNom == b.IndNom && a.IndFichier == b.IndFichier && a.Ligne == b.Ligne && a.Genre == b.Genre &&
+         a.Valeur == b.Valeur && a.Taille == b.Taille;
+}
+
+// The modules whose lines define the name as that definition does.
+QString ModulesDe(const TReferences& refs, const TDefinition& d) {
+  QStringList modules;
+  for (std::int32_t k : DefinitionsDe(refs, refs.Noms[d.IndNom])) {
+    const TDefinition& autre = refs.Definitions[static_cast<std::size_t>(k)];
+    const QString module = QString::fromStdString(refs.Noms[autre.IndModule]);
+    if (MemeDefinition(autre, d) && !modules.contains(module)) modules << module;
+  }
+  if (modules.isEmpty()) modules << QString::fromStdString(refs.Noms[d.IndModule]);
+  return modules.join(QStringLiteral(", "));
+}
+
 }  // namespace
 
 std::vector<std::int32_t> SymbolesContenant(const TReferences& refs, const QString& fragment) {
   const std::string maj = fragment.trimmed().toUpper().toStdString();
   std::vector<std::int32_t> r;
+  std::set<std::tuple<std::int32_t, std::int32_t, std::int32_t, TGenreDefinition, std::int32_t, std::int32_t>> vues;
   for (std::int32_t k : NomsContenant(refs, maj)) {
     const TGenreDefinition g = refs.Definitions[static_cast<std::size_t>(k)].Genre;
-    if (g != TGenreDefinition::Champ && g != TGenreDefinition::Publique) r.push_back(k);
+    if (g == TGenreDefinition::Champ || g == TGenreDefinition::Publique) continue;
+    // One row for the definitions an included file makes in each module.
+    const TDefinition& d = refs.Definitions[static_cast<std::size_t>(k)];
+    if (vues.emplace(d.IndNom, d.IndFichier, d.Ligne, d.Genre, d.Valeur, d.Taille).second) r.push_back(k);
   }
   auto cle = [&](std::int32_t k) {
     const std::string& nom = refs.Noms[refs.Definitions[static_cast<std::size_t>(k)].IndNom];
@@ -59,27 +85,28 @@ QVariant TModeleSymboles::data(const QModelIndex& index, int role) const {
   const auto k = static_cast<std::size_t>(Definition(index.row()));
   if (k >= refs_->Definitions.size()) return {};
   const TDefinition& d = refs_->Definitions[k];
-  if (role == Qt::ToolTipRole) {
-    if (d.IndFichier < 0) return {};
-    return QStringLiteral("%1:%2")
-        .arg(QFileInfo(QString::fromStdString(refs_->Fichiers[d.IndFichier])).fileName())
-        .arg(d.Ligne);
-  }
+  const QString lieu = d.IndFichier < 0 ? QString()
+                                        : QStringLiteral("%1:%2")
+                                              .arg(QFileInfo(QString::fromStdString(refs_->Fichiers[d.IndFichier]))
+                                                       .fileName())
+                                              .arg(d.Ligne);
+  if (role == Qt::ToolTipRole) return lieu.isEmpty() ? QVariant() : QVariant(lieu);
   switch (index.column()) {
     case 0: return QString::fromStdString(refs_->Noms[d.IndNom]);
     case 1: return NomGenre(d.Genre);
-    case 2: return QString::fromStdString(refs_->Noms[d.IndModule]);
+    case 2: return ModulesDe(*refs_, d);
     case 3:
       if (d.Genre == TGenreDefinition::Macro) return QString();
       // A structure's value is its size.
       return HexaAssembleur(d.Genre == TGenreDefinition::Structure ? d.Taille : d.Valeur);
+    case 4: return lieu;
   }
   return {};
 }
 
 QVariant TModeleSymboles::headerData(int section, Qt::Orientation orientation, int role) const {
   if (orientation != Qt::Horizontal || role != Qt::DisplayRole) return {};
-  static const char* const Titres[NbColonnes] = {"Nom", "Genre", "Module", "Valeur"};
+  static const char* const Titres[NbColonnes] = {"Nom", "Genre", "Module", "Valeur", "Fichier"};
   return QString::fromUtf8(Titres[section]);
 }
 
@@ -104,7 +131,7 @@ TAllerSymbole::TAllerSymbole(QWidget* parent) : QDialog(parent) {
   colonne->addWidget(EditNom);
   colonne->addWidget(Liste);
   colonne->addWidget(Bilan);
-  resize(560, 420);
+  resize(680, 420);
   EditNom->installEventFilter(this);
   connect(EditNom, &QLineEdit::textChanged, this, &TAllerSymbole::Filtre);
   connect(Liste, &QTreeView::activated, this, &TAllerSymbole::Ouvre);

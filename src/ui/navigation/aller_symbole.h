@@ -1,6 +1,7 @@
 // Ctrl+T: going to a name of the project. One types part of a name; the
 // labels, constants, macros and structures the last run recorded that hold
-// it are listed (name, kind, module, value) as one types; the arrows choose,
+// it are listed (name, kind, module, value, file and line) as one types, a
+// name that an included file defines in each module once; the arrows choose,
 // Enter (or a double-click) opens its definition, Escape closes.
 #pragma once
 
@@ -36,7 +37,8 @@ class TModeleSymboles : public QAbstractTableModel {
 // The definitions NomsContenant finds for a fragment that go-to-symbol
 // lists: labels, constants, macros and structures (neither fields nor
 // PUBLIC lines), those whose name begins with the fragment first, each part
-// by name.
+// by name; of the definitions one line makes alike in several modules (a
+// file they include), the first only.
 std::vector<std::int32_t> SymbolesContenant(const TReferences& refs, const QString& fragment);
 
 class TAllerSymbole : public QDialog {

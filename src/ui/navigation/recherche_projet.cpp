@@ -13,7 +13,8 @@
 namespace korv::ui {
 
 namespace {
-enum Colonne { ColFichier, ColLigne, ColTexte };
+// The role shown before the text when there is one.
+enum Colonne { ColFichier, ColLigne, ColTexte, ColRole };
 constexpr int RoleChemin = Qt::UserRole;
 }  // namespace
 
@@ -58,7 +59,9 @@ TRechercheProjet::TRechercheProjet(std::function<QStringList()> fichiers,
   ligne->addWidget(chercher);
   Resultats = new QTreeWidget(this);
   Resultats->setHeaderLabels({QStringLiteral("Fichier"), QStringLiteral("Ligne"),
-                              QStringLiteral("Texte")});
+                              QStringLiteral("Texte"), QStringLiteral("Rôle")});
+  Resultats->header()->moveSection(ColRole, ColTexte);
+  Resultats->setColumnHidden(ColRole, true);
   Resultats->setRootIsDecorated(false);
   Resultats->setUniformRowHeights(true);
   Resultats->setFont(QFont(QStringLiteral("monospace")));
@@ -115,17 +118,21 @@ void TRechercheProjet::MontreListe(const QString& titre, const std::vector<TOccu
 void TRechercheProjet::Remplit(const std::vector<TOccurrence>& lignes) {
   Resultats->clear();
   QList<QTreeWidgetItem*> entrees;
+  bool roles = false;
   for (const TOccurrence& o : lignes) {
     auto* entree = new QTreeWidgetItem(
-        {QFileInfo(o.Chemin).fileName(), QString::number(o.Ligne), o.Texte.trimmed()});
+        {QFileInfo(o.Chemin).fileName(), QString::number(o.Ligne), o.Texte.trimmed(), o.Role});
+    roles = roles || !o.Role.isEmpty();
     entree->setData(ColFichier, RoleChemin, o.Chemin);
     entree->setToolTip(ColFichier, QDir::toNativeSeparators(o.Chemin));
     entree->setTextAlignment(ColLigne, Qt::AlignRight | Qt::AlignVCenter);
     entrees << entree;
   }
   Resultats->addTopLevelItems(entrees);
+  Resultats->setColumnHidden(ColRole, !roles);
   Resultats->resizeColumnToContents(ColFichier);
   Resultats->resizeColumnToContents(ColLigne);
+  if (roles) Resultats->resizeColumnToContents(ColRole);
   if (!entrees.isEmpty()) Resultats->setCurrentItem(entrees.constFirst());
 }
 

@@ -20,6 +20,9 @@ struct TOccurrence {
   QString Chemin;
   int Ligne;  // from 1
   QString Texte;
+  // What the line is to a name listed ("définition", "usage"...), shown in
+  // a column of its own when any line has one.
+  QString Role = {};
 };
 
 // The lines of the files that hold the text; lire gives a file's text, none
@@ -47,7 +50,8 @@ class TRechercheProjet : public QDialog {
   // Shows the dialog, the field chosen, with the text given if any.
   void Montre(const QString& texte);
   void Cherche();
-  // Shows lines found otherwise (the uses of a name), with their count.
+  // Shows lines found otherwise (the definitions and uses of a name, each
+  // with its role), with their count.
   void MontreListe(const QString& titre, const std::vector<TOccurrence>& lignes,
                    const QString& bilan);
 

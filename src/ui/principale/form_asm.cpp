@@ -12,6 +12,7 @@
 #include <QToolButton>
 
 #include "execution/programme.h"
+#include "socle/fichiers.h"
 #include "ui/commun/dialogues.h"
 #include "ui/simulation/fenetre_simulation.h"
 #include "ui/principale/form_params.h"
@@ -212,6 +213,11 @@ std::vector<std::string> TFormAsm::Sources() {
 
 std::string TFormAsm::CheminSources() { return EditSrcPath->text().toStdString(); }
 std::string TFormAsm::CheminInclus() { return EditIncPath->text().toStdString(); }
+std::string TFormAsm::DossierProjet() { return DossierDe(NomProjet.toStdString()); }
+
+QString TFormAsm::CheminDuProjet(const QString& chemin) const {
+  return QString::fromStdString(CheminDepuis(DossierDe(NomProjet.toStdString()), chemin.toStdString()));
+}
 
 void TFormAsm::MessageAjoute(const EntreeMessage& entree) {
   LBMsg->Ajoute(QString::fromStdString(entree.Texte), entree.Erreur,

@@ -20,10 +20,6 @@ class QMenu;
 class QToolBar;
 class QToolButton;
 
-namespace korv {
-struct TProgramme;
-}
-
 namespace korv::ui {
 
 enum class CommandeSimulation;
@@ -80,7 +76,11 @@ class TFormAsm : public QMainWindow, public IProprietaire {
   std::vector<std::string> Sources() override;
   std::string CheminSources() override;
   std::string CheminInclus() override;
+  // The project file's folder: its relative paths are read from there.
+  std::string DossierProjet() override;
   void MessageAjoute(const EntreeMessage& entree) override;
+  // A path of the project's controls, read from the project's folder.
+  QString CheminDuProjet(const QString& chemin) const;
   void RafraichitStatut(int cptErr) override;
 
   void MetAJourStatut();
@@ -134,7 +134,7 @@ class TFormAsm : public QMainWindow, public IProprietaire {
   // A recent project chosen in the Ouvrir menu.
   void OuvreRecent(const QString& chemin);
   // F12, Shift+F12 and the tooltip of a source window, over the names the
-  // last run recorded (Contexte().References).
+  // last run recorded (the project model's DernierPassage().References).
   void AllerADefinition(TFenetreSource& source, int ligne, int colonne);
   void ListeUsages(TFenetreSource& source, int ligne, int colonne);
   QString InfoBulleNom(TFenetreSource& source, int ligne, int colonne);
@@ -167,15 +167,24 @@ class TFormAsm : public QMainWindow, public IProprietaire {
   // left it, to tell whether it changed since.
   std::map<QString, std::pair<QDateTime, qint64>> fichiersPassage_;
 
-  // The program of the last run made for a simulation, and what it was made
-  // from; empty when the last run made none.
-  std::unique_ptr<TProgramme> programme_;
-  Projet projetPassage_;
+  // The last run's record and program are the project model's
+  // (SourcesOuvertes->Modele()).
   QPointer<TFenetreSimulation> simulation_;
 
+  // Before the project is replaced, its windows go: the simulation, asked
+  // first when it is open, and the source windows, each with unsaved edits
+  // asked about. False, and nothing closed, when the user keeps them.
+  bool FermeFenetresProjet();
+  // New, unless the user kept the old project's windows; false then.
+  bool Nouveau();
   // The run of F9, and of F5 with the map and the program; true when it
-  // ended without error.
+  // ended without error. With the simulation window open, every run makes
+  // the map and hands its program to the window.
   bool Assemble(bool pourSimulation);
+  // After a run made with the map: its program, when it gave one (false
+  // when there is none), handed to the simulation window open, at once when
+  // immediat, else as its run allows.
+  bool PrendProgramme(bool immediat);
   // A source or the project changed since the last run.
   bool ModifieDepuisDernierPassage() const;
   void CreeSimulation();

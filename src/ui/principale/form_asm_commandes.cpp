@@ -5,8 +5,6 @@
 #include <QLabel>
 #include <QLineEdit>
 
-#include "assemblage/assemblage.h"
-#include "execution/programme.h"
 #include "socle/fichiers.h"
 #include "ui/commun/dialogues.h"
 #include "ui/simulation/fenetre_simulation.h"
@@ -111,9 +109,11 @@ void TFormAsm::ProposeSauvegarde() {
 }
 
 void TFormAsm::VideProjet() {
-  // The simulation belongs to the project that goes.
+  // The simulation belongs to the project that goes, and so do the
+  // breakpoints, kept in its settings file as it closes.
   if (simulation_) simulation_->close();
-  programme_.reset();
+  SourcesOuvertes->DefinitPointsArret({});
+  SourcesOuvertes->Modele().Vide();
   ctx_->CptErr = 0;
   NomProjet.clear();
   ASauver = false;
@@ -126,12 +126,23 @@ void TFormAsm::VideProjet() {
   AppliqueOptions(*ctx_, OptionsAsm{});
 }
 
-void TFormAsm::MINouveauClick() {
+bool TFormAsm::FermeFenetresProjet() {
+  if (simulation_ &&
+      !dialogues_.Confirme(QStringLiteral("Changer de projet ferme la simulation en cours. Continuer ?")))
+    return false;
+  return SourcesOuvertes->FermeTout();
+}
+
+bool TFormAsm::Nouveau() {
+  if (!FermeFenetresProjet()) return false;
   ProposeSauvegarde();
   VideProjet();
   ASauver = true;
   MetAJourStatut();
+  return true;
 }
+
+void TFormAsm::MINouveauClick() { Nouveau(); }
 
 void TFormAsm::MIOuvrirClick() {
   ProposeSauvegarde();
@@ -140,7 +151,7 @@ void TFormAsm::MIOuvrirClick() {
 }
 
 void TFormAsm::OuvreProjet(const QString& chemin) {
-  MINouveauClick();
+  if (!Nouveau()) return;
   ASauver = false;
   NomProjet = chemin;
   MetAJourStatut();
@@ -188,36 +199,32 @@ void TFormAsm::MIAssemblerClick() { Assemble(false); }
 
 bool TFormAsm::Assemble(bool pourSimulation) {
   if (!SourcesOuvertes->EnregistreAvantAssemblage()) return false;
-  programme_.reset();
-  projetPassage_ = ProjetCourant();
-  ctx_->GenCarte = pourSimulation;
+  TProjetOuvert& modele = SourcesOuvertes->Modele();
+  modele.DefinitProjet(NomProjet.toStdString(), ProjetCourant());
+  const bool avecProgramme = pourSimulation || simulation_;
   const std::size_t debut = ctx_->Messages.size();
   debutPassage_ = LBMsg->count();
   listing_.clear();
-  // Its cost is small; source windows go from names to definitions with it.
-  ctx_->GenReferences = true;
-  std::string erreur;
   {
+    // The names and uses are recorded too: source windows go from names to
+    // definitions with them.
     CurseurAttente attente;
-    try {
-      AssembleProjet(*ctx_);
-    } catch (const korv::ErreurFichier& err) {
-      erreur = err.what();
-    }
+    modele.Assemble(*ctx_, {avecProgramme, false});
   }
+  const std::string& erreur = modele.DernierPassage().Erreur;
   NoteFichiersLus();
   LBMsg->Defile();
   // The count of this run, even when it reported no error.
   MetAJourStatut();
-  const QString listing = QString::fromStdString(NomSortie(Destination(), ".lst"));
+  const QString listing = QString::fromStdString(NomSortie(CheminDestination(*ctx_), ".lst"));
   if (erreur.empty() && ctx_->GenListing && !ctx_->Fatal && QFileInfo(listing).isFile())
     listing_ = listing;
   SourcesOuvertes->DefinitMarques(ctx_->Messages, debut);
   MetAJourSymboles();
   SourcesOuvertes->VerifieDisques();
   if (!erreur.empty()) dialogues_.ErreurFichier(QString::fromStdString(erreur));
-  return erreur.empty() && ctx_->CptErr == 0 && !ctx_->Fatal && ctx_->EchecEcriture.empty() &&
-         !ctx_->ArretVerifications;
+  if (avecProgramme) return PrendProgramme(pourSimulation);
+  return modele.DernierPassage().Reussi;
 }
 
 void TFormAsm::TBPropClick() {

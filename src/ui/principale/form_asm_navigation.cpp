@@ -47,7 +47,7 @@ void TFormAsm::CreeNavigation() {
 
   connect(LBMsg, &TListeMessages::EntreeActivee, this, &TFormAsm::OuvreMessage);
   connect(LBSrc, &QListWidget::itemDoubleClicked, this,
-          [this](QListWidgetItem* entree) { SourcesOuvertes->Ouvre(entree->text()); });
+          [this](QListWidgetItem* entree) { SourcesOuvertes->Ouvre(CheminDuProjet(entree->text())); });
 
   auto action = [this](const char* texte, const QKeySequence& touche, void (TFormAsm::*cible)()) {
     auto* a = new QAction(QString::fromUtf8(texte), this);

@@ -41,7 +41,7 @@ bool TFormAsm::ModifieDepuisPassage(TFenetreSource& source) const {
 }
 
 void TFormAsm::AllerADefinition(TFenetreSource& source, int ligne, int colonne) {
-  const TReferences& refs = ctx_->References;
+  const TReferences& refs = SourcesOuvertes->Modele().DernierPassage().References;
   const std::string chemin = CheminEnregistre(refs, source.Chemin());
   const bool inchange = !chemin.empty() && !ModifieDepuisPassage(source);
   if (inchange) {
@@ -72,7 +72,7 @@ void TFormAsm::AllerADefinition(TFenetreSource& source, int ligne, int colonne) 
 }
 
 void TFormAsm::ListeUsages(TFenetreSource& source, int ligne, int colonne) {
-  const TReferences& refs = ctx_->References;
+  const TReferences& refs = SourcesOuvertes->Modele().DernierPassage().References;
   const std::string chemin = CheminEnregistre(refs, source.Chemin());
   const bool inchange = !chemin.empty() && !ModifieDepuisPassage(source);
   const TNomVise vise =
@@ -81,35 +81,46 @@ void TFormAsm::ListeUsages(TFenetreSource& source, int ligne, int colonne) {
   std::vector<TOccurrence> lignes;
   // Each file read once, however many lines it has in the list.
   std::map<std::int32_t, QStringList> textes;
-  auto ajoute = [&](std::int32_t fichier, std::int32_t numero) {
+  auto ajoute = [&](std::int32_t fichier, std::int32_t numero, const QString& role) {
     if (fichier < 0) return;
     const QString nom = QString::fromStdString(refs.Fichiers[fichier]);
     auto [it, nouveau] = textes.try_emplace(fichier);
     if (nouveau) it->second = TexteFichier(nom).value_or(QString()).split(QLatin1Char('\n'));
-    lignes.push_back({nom, numero, it->second.value(numero - 1)});
+    lignes.push_back({nom, numero, it->second.value(numero - 1), role});
   };
+  // A PUBLIC line shares the name, it does not give it its value.
+  std::size_t publiques = 0;
   const auto definitions = DefinitionsDe(refs, vise.Nom);
   for (std::int32_t d : definitions) {
     const TDefinition& def = refs.Definitions[static_cast<std::size_t>(d)];
-    ajoute(def.IndFichier, def.Ligne);
+    const bool publique = def.Genre == TGenreDefinition::Publique;
+    publiques += publique;
+    ajoute(def.IndFichier, def.Ligne,
+           publique ? QStringLiteral("déclaration PUBLIC") : QStringLiteral("définition"));
   }
   const auto usages = UsagesDe(refs, vise.Nom);
   for (std::int32_t u : usages) {
     const TUsage& usage = refs.Usages[static_cast<std::size_t>(u)];
-    ajoute(usage.IndFichier, usage.Ligne);
+    ajoute(usage.IndFichier, usage.Ligne, QStringLiteral("usage"));
   }
   const QString nom = QString::fromStdString(vise.Ecrit);
-  RechercheProjet->MontreListe(QStringLiteral("Usages de ") + nom, lignes,
-                               QStringLiteral("%1 définition(s) et %2 usage(s) de %3")
-                                   .arg(definitions.size())
-                                   .arg(usages.size())
-                                   .arg(nom));
+  const QString bilan =
+      publiques == 0 ? QStringLiteral("%1 définition(s) et %2 usage(s) de %3")
+                           .arg(definitions.size())
+                           .arg(usages.size())
+                           .arg(nom)
+                     : QStringLiteral("%1 définition(s), %2 déclaration(s) PUBLIC et %3 usage(s) de %4")
+                           .arg(definitions.size() - publiques)
+                           .arg(publiques)
+                           .arg(usages.size())
+                           .arg(nom);
+  RechercheProjet->MontreListe(QStringLiteral("Définitions et usages de ") + nom, lignes, bilan);
   if (!chemin.empty() && !inchange)
     source.Signale(QStringLiteral("Fichier modifié depuis le dernier assemblage"));
 }
 
 QString TFormAsm::InfoBulleNom(TFenetreSource& source, int ligne, int colonne) {
-  const TReferences& refs = ctx_->References;
+  const TReferences& refs = SourcesOuvertes->Modele().DernierPassage().References;
   const std::string chemin = CheminEnregistre(refs, source.Chemin());
   const bool inchange = !chemin.empty() && !ModifieDepuisPassage(source);
   const TNomVise vise = NomVise(refs, chemin, inchange, ligne, colonne, TexteLigne(source, ligne));

@@ -41,7 +41,7 @@ QStringList TFormAsm::FichiersProjet() const {
     cles << cle;
     fichiers << chemin;
   };
-  for (const QString& source : LBSrc->Items()) ajoute(source);
+  for (const QString& source : LBSrc->Items()) ajoute(CheminDuProjet(source));
   for (const std::string& lu : ctx_->FichiersLus) ajoute(QString::fromStdString(lu));
   return fichiers;
 }

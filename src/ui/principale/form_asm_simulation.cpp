@@ -31,7 +31,7 @@ void TFormAsm::CommandeSource(CommandeSimulation commande) {
 }
 
 bool TFormAsm::ModifieDepuisDernierPassage() const {
-  if (ProjetCourant() != projetPassage_) return true;
+  if (ProjetCourant() != SourcesOuvertes->Modele().DernierPassage().Contenu) return true;
   for (TFenetreSource* f : SourcesOuvertes->Fenetres())
     if (!f->Listing() && f->Modifie()) return true;
   for (const auto& [cle, lu] : fichiersPassage_) {
@@ -42,25 +42,30 @@ bool TFormAsm::ModifieDepuisDernierPassage() const {
 }
 
 void TFormAsm::MISimulerClick() {
-  if (!programme_ || ModifieDepuisDernierPassage()) {
-    if (!Assemble(true)) return;
-    auto programme = std::make_unique<TProgramme>();
-    std::string message;
-    const std::string nom = NomProjet.isEmpty() ? std::string("sans nom")
-                                                : QFileInfo(NomProjet).fileName().toStdString();
-    if (PrendImage(*ctx_, nom, *programme, message) != IssueChargement::Charge)
-      return dialogues_.Message(QString::fromStdString(message));
-    programme_ = std::move(programme);
-    // The breakpoints are known to its map at their lines now.
-    SourcesOuvertes->NoteAssemblage();
-    if (simulation_) simulation_->Charge(*programme_);
-  }
+  if ((!SourcesOuvertes->Modele().ProgrammeDuPassage() || ModifieDepuisDernierPassage()) && !Assemble(true))
+    return;
   OuvreSimulation();
+}
+
+bool TFormAsm::PrendProgramme(bool immediat) {
+  const TProjetOuvert& modele = SourcesOuvertes->Modele();
+  if (modele.ProgrammeDuPassage()) {
+    // The breakpoints are known to its map at their lines now (the model
+    // noted them as the run gave it).
+    if (simulation_) simulation_->PrendProgramme(*modele.Programme(), immediat);
+    return true;
+  }
+  // Assembled without error, but no program to run (no byte, or past FFFFH).
+  if (modele.DernierPassage().Reussi)
+    dialogues_.Message(QString::fromStdString(modele.RaisonSansProgramme()));
+  if (simulation_) simulation_->GardeProgramme();
+  return false;
 }
 
 void TFormAsm::OuvreSimulation() {
   if (!simulation_) {
-    simulation_ = new TFenetreSimulation(*programme_, NomProjet, *SourcesOuvertes, dialogues_);
+    simulation_ = new TFenetreSimulation(*SourcesOuvertes->Modele().Programme(), NomProjet, *SourcesOuvertes,
+                                         dialogues_);
     connect(simulation_, &TFenetreSimulation::ErreurProgramme, this, &TFormAsm::AjouteErreurProgramme);
   }
   AmeneDevant(*simulation_);

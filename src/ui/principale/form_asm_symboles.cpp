@@ -99,7 +99,7 @@ void TFormAsm::EquipeFenetre(TFenetreSource& f) {
   auto* plan = new TPlanFichier(f.centralWidget());
   if (auto* colonne = qobject_cast<QVBoxLayout*>(f.centralWidget()->layout()))
     colonne->insertWidget(0, plan);
-  plan->Remplit(ctx_->References, CheminEnregistre(ctx_->References, f.Chemin()));
+  plan->Remplit(SourcesOuvertes->Modele().DernierPassage().References, CheminEnregistre(SourcesOuvertes->Modele().DernierPassage().References, f.Chemin()));
   connect(plan, &TPlanFichier::LigneChoisie, &f, [this, &f](int ligne) {
     f.AllerALigne(ligne);
     f.Editeur->setFocus(Qt::OtherFocusReason);
@@ -114,17 +114,17 @@ void TFormAsm::MetAJourSymboles() {
   motsAJour_ = false;
   for (TFenetreSource* f : SourcesOuvertes->Fenetres())
     if (auto* plan = f->findChild<TPlanFichier*>()) {
-      plan->Remplit(ctx_->References, CheminEnregistre(ctx_->References, f->Chemin()));
+      plan->Remplit(SourcesOuvertes->Modele().DernierPassage().References, CheminEnregistre(SourcesOuvertes->Modele().DernierPassage().References, f->Chemin()));
       plan->SuitLigne(f->Editeur->LigneCourante());
     }
   if (AllerSymbole->isVisible()) AllerSymbole->Recharge();
 }
 
-void TFormAsm::OuvreAllerSymbole() { AllerSymbole->Montre(ctx_->References); }
+void TFormAsm::OuvreAllerSymbole() { AllerSymbole->Montre(SourcesOuvertes->Modele().DernierPassage().References); }
 
 const QStringList& TFormAsm::MotsCompletion() {
   if (!motsAJour_) {
-    motsCompletion_ = ui::MotsCompletion(ctx_->References);
+    motsCompletion_ = ui::MotsCompletion(SourcesOuvertes->Modele().DernierPassage().References);
     motsAJour_ = true;
   }
   return motsCompletion_;
@@ -144,7 +144,7 @@ QString TFormAsm::InfoBulleMot(TFenetreSource& source, int ligne, int colonne) {
   const auto octet = static_cast<std::int32_t>(texteLigne.left(colonne - 1).toUtf8().size()) + 1;
   const TNomEnColonne mot = NomALaColonne(texte, octet);
   if (mot.Texte.empty()) return {};
-  const TReferences& refs = ctx_->References;
+  const TReferences& refs = SourcesOuvertes->Modele().DernierPassage().References;
   const std::string chemin = CheminEnregistre(refs, source.Chemin());
   const TValeurNom valeur = [&](std::string_view nom) -> std::optional<std::int32_t> {
     const std::int32_t d = DefinitionPreferee(refs, DefinitionsDe(refs, nom), chemin);

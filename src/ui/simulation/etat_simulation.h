@@ -42,9 +42,13 @@ struct TEtatVues {
 
 }  // namespace korv::ui
 
+#include <QColor>
 #include <QString>
 
 namespace korv::ui {
+
+// The background of what the last command changed, in every pane.
+inline const QColor CouleurChangement{255, 200, 120};
 
 // The engine's HexaAsm for the panes: "3AH", "0C000H".
 QString HexaAsm(std::uint32_t valeur, int chiffres);

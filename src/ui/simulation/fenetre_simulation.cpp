@@ -8,6 +8,8 @@
 #include <QDockWidget>
 #include <QFileInfo>
 #include <QLabel>
+#include <QScreen>
+#include <QScrollArea>
 #include <QSettings>
 #include <QSpinBox>
 #include <QStatusBar>
@@ -28,6 +30,8 @@
 #include "ui/simulation/vue_points_arret.h"
 #include "ui/simulation/vue_ports.h"
 #include "ui/simulation/vue_registres.h"
+#include "ui/simulation/vue_source.h"
+#include "ui/source/document_source.h"
 
 namespace korv::ui {
 
@@ -59,10 +63,24 @@ TFenetreSimulation::TFenetreSimulation(TProgramme programme, const QString& proj
 }
 
 TFenetreSimulation::~TFenetreSimulation() {
+  sources_.Modele().Desabonne(observateur_);
   // The run's thread ends before the debugger it works on.
   delete execution_;
   execution_ = nullptr;
 }
+
+namespace {
+
+// A pane whose fields need more room than a small screen leaves scrolls.
+QWidget* Defilant(QWidget* vue) {
+  auto* zone = new QScrollArea;
+  zone->setWidget(vue);
+  zone->setWidgetResizable(true);
+  zone->setFrameShape(QFrame::NoFrame);
+  return zone;
+}
+
+}  // namespace
 
 void TFenetreSimulation::CreeVues() {
   VueDesassemblage = new TVueDesassemblage(this);
@@ -75,26 +93,40 @@ void TFenetreSimulation::CreeVues() {
     addDockWidget(zone, d);
     return d;
   };
+  // The left and right columns take the whole height; the bottom panes sit
+  // under the disassembly and the source only.
+  setCorner(Qt::TopLeftCorner, Qt::LeftDockWidgetArea);
+  setCorner(Qt::BottomLeftCorner, Qt::LeftDockWidgetArea);
+  setCorner(Qt::TopRightCorner, Qt::RightDockWidgetArea);
+  setCorner(Qt::BottomRightCorner, Qt::RightDockWidgetArea);
   VueRegistres = new TVueRegistres(this);
+  VueSource = new TVueSource(this);
   Compteurs = new TCompteurs(this);
   VuePile = new TVuePile(this);
   VueMemoire = new TVueMemoire(this);
   VuePorts = new TVuePorts(this);
   VueConsole = new TVueConsole(this);
   VuePoints = new TVuePointsArret(this);
-  QDockWidget* registres = dock("Registres", VueRegistres, Qt::LeftDockWidgetArea);
-  QDockWidget* compteurs = dock("Compteurs", Compteurs, Qt::LeftDockWidgetArea);
+  QDockWidget* registres = dock("Registres", Defilant(VueRegistres), Qt::LeftDockWidgetArea);
+  QDockWidget* compteurs = dock("Compteurs", Defilant(Compteurs), Qt::LeftDockWidgetArea);
   splitDockWidget(registres, compteurs, Qt::Vertical);
+  QDockWidget* source = dock("Source", VueSource, Qt::RightDockWidgetArea);
   QDockWidget* pile = dock("Pile", VuePile, Qt::RightDockWidgetArea);
+  splitDockWidget(source, pile, Qt::Horizontal);
   QDockWidget* memoire = dock("Mémoire", VueMemoire, Qt::BottomDockWidgetArea);
   tabifyDockWidget(memoire, dock("Console", VueConsole, Qt::BottomDockWidgetArea));
   tabifyDockWidget(memoire, dock("Ports", VuePorts, Qt::BottomDockWidgetArea));
-  tabifyDockWidget(memoire, dock("Points d'arrêt et surveillances", VuePoints, Qt::BottomDockWidgetArea));
+  tabifyDockWidget(memoire, dock("Points d'arrêt et surveillances", Defilant(VuePoints),
+                                 Qt::BottomDockWidgetArea));
   memoire->raise();
-  // The disassembly takes what the panes leave.
-  resizeDocks({registres, pile}, {230, 260}, Qt::Horizontal);
-  resizeDocks({memoire}, {300}, Qt::Vertical);
+  sources_.DefinitZoneSimulation({source, pile});
+  // The disassembly and the source share what the columns leave.
+  resizeDocks({registres, source, pile}, {250, 420, 190}, Qt::Horizontal);
+  resizeDocks({registres, compteurs}, {420, 140}, Qt::Vertical);
+  resizeDocks({memoire}, {220}, Qt::Vertical);
   PanneauStatut = new QLabel(this);
+  PanneauStatut->setMinimumWidth(0);
+  PanneauStatut->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
   statusBar()->addWidget(PanneauStatut, 1);
 }
 
@@ -170,13 +202,13 @@ void TFenetreSimulation::ConnecteVues() {
   connect(VuePorts, &TVuePorts::EntreeDemandee, this, &TFenetreSimulation::ModifieEntree);
   connect(VueConsole, &TVueConsole::Touches, this, [this](const std::string& codes) { console_.Tape(codes); });
   connect(VuePoints, &TVuePointsArret::PointsModifies, this,
-          [this](const std::vector<TPointArretSource>& points) {
-            sources_.DefinitPointsArret(points);
-            AppliquePointsArret();
-          });
+          [this](const std::vector<TPointArretSource>& points) { sources_.DefinitPointsArret(points); });
+  connect(VueSource, &TVueSource::LigneDemandee, this, [this](const QString& chemin, int ligne) {
+    if (TFenetreSource* f = sources_.Ouvre(chemin, ligne)) AmeneDevant(*f);
+  });
   connect(VuePoints, &TVuePointsArret::SurveillanceDemandee, this, &TFenetreSimulation::AjouteSurveillance);
   connect(VuePoints, &TVuePointsArret::SurveillanceRetiree, this, &TFenetreSimulation::RetireSurveillance);
-  connect(&sources_, &TSourcesOuvertes::PointsArretModifies, this, &TFenetreSimulation::AppliquePointsArret);
+  sources_.Modele().Abonne(observateur_);
   connect(execution_, &TExecutionSimulation::EtatDisponible, this, &TFenetreSimulation::MontreEnCours);
   connect(execution_, &TExecutionSimulation::Arrete, this, &TFenetreSimulation::ApresArret);
   connect(minuterie_, &QTimer::timeout, this, [this] {
@@ -222,15 +254,13 @@ void TFenetreSimulation::LitReglagesProjet() {
     });
     if (!deja) points.push_back(p);
   }
-  if (points != sources_.PointsArret()) {
-    appliquePoints_ = true;
-    sources_.DefinitPointsArret(points);
-    appliquePoints_ = false;
-  }
+  if (points != sources_.PointsArret()) sources_.DefinitPointsArret(points);
+  sources_.Modele().DefinitSurveillances(reglages_.Surveillances);
 }
 
 void TFenetreSimulation::SauveReglages() {
   reglages_.PointsArret = sources_.PointsArret();
+  reglages_.Surveillances = sources_.Modele().Surveillances();
   if (projet_.isEmpty()) return;
   try {
     EcritReglages(CheminReglages(projet_.toStdString()), reglages_);
@@ -262,8 +292,29 @@ void TFenetreSimulation::Charge(TProgramme programme) {
     execution_->Pause();
     execution_->Attends();
   }
+  enAttente_.reset();
   VueConsole->clear();
   CreeDebogueur(std::move(programme));
+}
+
+void TFenetreSimulation::PrendProgramme(TProgramme programme, bool immediat) {
+  if (EnCours() && !immediat) {
+    enAttente_ = std::move(programme);
+    return Signale(QStringLiteral("Le programme a été assemblé de nouveau : Redémarrer le charge, "
+                                  "l'ancien continue jusque-là"));
+  }
+  Charge(std::move(programme));
+  const QString texte = QStringLiteral("Nouveau programme chargé, arrêté à son entrée (") +
+                        HexaAsm(debogueur_->Session().Cpu.Reg.PC, 4) + QLatin1Char(')');
+  Signale(texte);
+  MontreExecution(texte);
+}
+
+void TFenetreSimulation::GardeProgramme() {
+  Signale(enAttente_ ? QStringLiteral("L'assemblage a échoué : Redémarrer charge le dernier programme "
+                                      "assemblé sans erreur")
+                     : QStringLiteral("L'assemblage a échoué : le programme chargé reste le dernier "
+                                      "assemblé sans erreur"));
 }
 
 bool TFenetreSimulation::EnCours() const { return execution_ && execution_->EnCours(); }
@@ -275,7 +326,7 @@ void TFenetreSimulation::Signale(const QString& texte) { PanneauStatut->setText(
 void TFenetreSimulation::MontreVues(bool arret) {
   if (arret) etat_->Copie(*debogueur_);
   const TNommeur* nommeur = &debogueur_->Nommeur();
-  VueRegistres->Montre(*etat_, nommeur);
+  VueRegistres->Montre(*etat_, nommeur, arret);
   VueDesassemblage->Montre(*etat_, nommeur);
   VueMemoire->Montre(*etat_, arret);
   VuePile->Montre(*etat_, nommeur);
@@ -291,6 +342,7 @@ void TFenetreSimulation::MontreEnCours() {
   if (!effaceEnCours_) {
     effaceEnCours_ = true;
     sources_.EffaceExecution();
+    VueSource->Efface(QStringLiteral("en cours d'exécution…"));
     Signale(QStringLiteral("En cours d'exécution…"));
   }
 }
@@ -307,7 +359,11 @@ void TFenetreSimulation::MetAJourCommandes() {
 
 void TFenetreSimulation::MontreExecution(const QString& statut) {
   const std::optional<TLieuExecution> lieu = debogueur_->Lieu(debogueur_->Session().Cpu.Reg.PC);
-  if (!lieu || lieu->Fichier.empty()) return sources_.EffaceExecution();
+  if (!lieu || lieu->Fichier.empty()) {
+    VueSource->Efface(QStringLiteral("le programme est hors des sources (") + HexaAsm(debogueur_->Session().Cpu.Reg.PC, 4) +
+                      QLatin1Char(')'));
+    return sources_.EffaceExecution();
+  }
   QString texte = statut;
   if (lieu->DansCorps())
     texte += QStringLiteral("  —  ") + QString::fromStdString(lieu->NomCorps) + QLatin1Char(' ') +
@@ -315,18 +371,70 @@ void TFenetreSimulation::MontreExecution(const QString& statut) {
              QString::number(lieu->LigneCorps);
   // In a file edited since the run, the line of a breakpoint moved with it.
   const QString chemin = QString::fromStdString(lieu->Fichier);
-  sources_.MontreExecution(chemin, sources_.LigneActuelle(chemin, lieu->Ligne), texte);
+  const int ligne = sources_.LigneActuelle(chemin, lieu->Ligne);
+  VueSource->Montre(chemin, TexteSource(chemin), ligne, texte);
+  MontrePointsSource();
+  sources_.MontreExecution(chemin, ligne, texte);
+}
+
+QString TFenetreSimulation::TexteSource(const QString& chemin) {
+  if (TFenetreSource* f = sources_.Fenetre(chemin); f && !f->Listing()) return f->Editeur->Texte();
+  const QFileInfo info(chemin);
+  const QString cle = CleFichier(chemin);
+  if (cle == texteLu_.Cle && info.lastModified() == texteLu_.Date && info.size() == texteLu_.Taille)
+    return texteLu_.Texte;
+  texteLu_ = {cle, info.lastModified(), info.size(), {}};
+  try {
+    texteLu_.Texte = LitDocument(chemin).Texte;
+  } catch (const ErreurFichier& err) {
+    texteLu_.Texte = QStringLiteral("; ") + QString::fromStdString(err.what());
+  }
+  return texteLu_.Texte;
+}
+
+void TFenetreSimulation::MontrePointsSource() {
+  if (VueSource->Chemin().isEmpty()) return;
+  const QString cle = CleFichier(VueSource->Chemin());
+  std::vector<TPointArret> points;
+  for (const TPointArretSource& p : sources_.PointsArret())
+    if (CleFichier(QString::fromStdString(p.Fichier)) == cle) points.push_back(DepuisSource(p));
+  VueSource->DefinitPointsArret(points);
 }
 
 namespace {
 const QString CleGeometrie = QStringLiteral("simulation/geometrie");
 const QString CleVolets = QStringLiteral("simulation/volets");
+// The panes' layout of an older window (without the source pane) is not taken.
+constexpr int VersionVolets = 2;
 }  // namespace
 
 void TFenetreSimulation::RestaurePlace() {
   const QSettings reglages;
-  if (!restoreGeometry(reglages.value(CleGeometrie).toByteArray())) resize(1280, 860);
-  restoreState(reglages.value(CleVolets).toByteArray());
+  if (!restoreGeometry(reglages.value(CleGeometrie).toByteArray())) PlaceDefaut();
+  restoreState(reglages.value(CleVolets).toByteArray(), VersionVolets);
+}
+
+void TFenetreSimulation::PlaceDefaut() {
+  QWidget* principale = QApplication::activeWindow();
+  const QScreen* ecran = principale ? principale->screen() : QGuiApplication::primaryScreen();
+  if (!ecran) return resize(1280, 700);
+  const QRect libre = ecran->availableGeometry();
+  // The frame the window manager adds, as far as it is known yet.
+  const int cadre = 32;
+  QRect place = libre.adjusted(0, 0, 0, -cadre);
+  if (principale && principale != this) {
+    // The wider side of the main window, when it holds the panes.
+    const QRect occupe = principale->frameGeometry();
+    const int droite = libre.right() - occupe.right(), gauche = occupe.left() - libre.left();
+    if (droite >= 1000 && droite >= gauche)
+      place.setLeft(occupe.right() + 1);
+    else if (gauche >= 1000)
+      place.setRight(occupe.left() - 1);
+  }
+  const QSize taille = place.size().boundedTo(QSize(1600, 1000));
+  resize(taille);
+  // Against the main window on its left side.
+  move(place.right() < libre.right() ? QPoint(place.right() + 1 - taille.width(), place.top()) : place.topLeft());
 }
 
 void TFenetreSimulation::closeEvent(QCloseEvent* evenement) {
@@ -336,9 +444,12 @@ void TFenetreSimulation::closeEvent(QCloseEvent* evenement) {
   }
   QSettings reglages;
   reglages.setValue(CleGeometrie, saveGeometry());
-  reglages.setValue(CleVolets, saveState());
+  reglages.setValue(CleVolets, saveState(VersionVolets));
   SauveReglages();
+  // Closed, what the model changes next is no longer this project's run.
+  sources_.Modele().Desabonne(observateur_);
   sources_.EffaceExecution();
+  sources_.DefinitZoneSimulation({});
   emit Fermee();
   evenement->accept();
 }

@@ -1,17 +1,22 @@
 // The simulation window of a project: the program loaded in the debugger,
 // its registers, disassembly, memory, stack, ports, console, counters,
 // breakpoints and watchpoints in panes, the run commands in its tool bar and
-// keys, the run on a thread of its own. The source windows show where it
-// stopped; the breakpoints are theirs (TSourcesOuvertes), the watchpoints and
-// the machine settings are the window's, kept in the project's .sim file.
+// keys, the run on a thread of its own. Its source pane shows where it
+// stopped, and so do the source windows open, none brought forward for it;
+// the breakpoints and watchpoints are the project model's (TProjetOuvert,
+// kept in step with the source windows by TSourcesOuvertes), the machine
+// settings the window's, all kept in the project's .sim file. Every
+// assembly of the project hands it its new program.
 #pragma once
 
+#include <QDateTime>
 #include <QMainWindow>
 #include <QPointer>
 #include <memory>
 #include <optional>
 
 #include "execution/debogueur.h"
+#include "modele/projet_ouvert.h"
 #include "ui/commun/commandes_simulation.h"
 #include "ui/simulation/console_simulation.h"
 #include "ui/simulation/etat_simulation.h"
@@ -35,6 +40,7 @@ class TVuePile;
 class TVuePointsArret;
 class TVuePorts;
 class TVueRegistres;
+class TVueSource;
 
 class TFenetreSimulation : public QMainWindow {
   Q_OBJECT
@@ -49,8 +55,14 @@ class TFenetreSimulation : public QMainWindow {
   // The project saved as projet: the title and the settings file follow,
   // the settings written there at once.
   void RenommeProjet(const QString& projet);
-  // A program assembled anew replaces the one loaded, stopped at its entry.
-  void Charge(TProgramme programme);
+  // A program assembled anew: stopped (or immediat), it replaces the one
+  // loaded, stopped at its entry; running, it waits for Redémarrer, the
+  // status bar saying so. The breakpoints are bound to the new map.
+  void PrendProgramme(TProgramme programme, bool immediat);
+  // An assembly gave no program: the one loaded stays, the status bar says so.
+  void GardeProgramme();
+  // A program assembled during the run, taken at Redémarrer.
+  bool ProgrammeEnAttente() const { return enAttente_.has_value(); }
   // A run command, from the tool bar, the keys or a source window.
   void Commande(CommandeSimulation commande);
   // F4 to that line of that file.
@@ -80,6 +92,7 @@ class TFenetreSimulation : public QMainWindow {
   void RetireSurveillance(int rang);
 
   TVueRegistres* VueRegistres;
+  TVueSource* VueSource;
   TVueDesassemblage* VueDesassemblage;
   TVueMemoire* VueMemoire;
   TVuePile* VuePile;
@@ -115,9 +128,24 @@ class TFenetreSimulation : public QMainWindow {
   QTimer* minuterie_;  // the console's output while running
   QPointer<TFenetreSource> sourceActive_;
   bool effaceEnCours_ = false;  // the execution line cleared for this run
-  bool appliquePoints_ = false;
   bool pointsEnAttente_ = false;  // set during a run, their lines not shown yet
+  // The breakpoints and watchpoints of the project's model, applied as they change
+  // (a nested call when binding them moves some: the second finds them still).
+  struct TObservateurPoints : IObservateurProjet {
+    TFenetreSimulation& Fenetre;
+    explicit TObservateurPoints(TFenetreSimulation& fenetre) : Fenetre(fenetre) {}
+    void PointsArretModifies() override { Fenetre.AppliquePointsArret(); }
+    void SurveillancesModifiees() override { Fenetre.AppliqueSurveillances(); }
+  };
+  TObservateurPoints observateur_{*this};
   bool apresHalte_ = false;  // the last stop was a HLT
+  struct TTexteLu {
+    QString Cle;
+    QDateTime Date;
+    qint64 Taille = -1;
+    QString Texte;
+  } texteLu_;  // the file the source pane read last
+  std::optional<TProgramme> enAttente_;  // assembled during a run
 
   void CreeVues();
   void CreeCommandes();
@@ -128,6 +156,8 @@ class TFenetreSimulation : public QMainWindow {
   void LitReglagesProjet();
   void SauveReglages();
   void CreeDebogueur(TProgramme programme);
+  // Replaces the program, the run paused first; stopped at its entry.
+  void Charge(TProgramme programme);
   // Runs a command prepared for the debugger on the run's thread.
   void Lance(CommandeExecution commande, const std::string& fichier = {}, int ligne = 0);
   void ApresArret();
@@ -135,11 +165,17 @@ class TFenetreSimulation : public QMainWindow {
   void MontreEnCours();
   void MetAJourCommandes();
   void MontreExecution(const QString& statut);
+  // The text of the file as the source pane shows it: its window's when it
+  // is open, else the file's (read again only once it changed on disk).
+  QString TexteSource(const QString& chemin);
+  // The breakpoints of the file the source pane shows.
+  void MontrePointsSource();
+  // The first place of the window: beside the main window when the screen
+  // leaves it room enough, else the whole screen.
+  void PlaceDefaut();
+  // Gives the debugger the breakpoints the last run's map knows and shows
+  // each at the line of the text it stops at (during a run: at the stop).
   void AppliquePointsArret();
-  // Gives the engine the breakpoints the last run's map knows; for each,
-  // the line of the text it stops at (-1 during a run: known at the stop),
-  // or LigneAuProchainAssemblage.
-  std::vector<int> EnvoiePoints(const std::vector<TPointArretSource>& points);
   void AppliqueSurveillances();
   void Signale(const QString& texte);
   // The run's path of a file named otherwise (a source window's), by key.

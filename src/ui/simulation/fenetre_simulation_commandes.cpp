@@ -5,7 +5,6 @@
 #include <QSpinBox>
 #include <QTimer>
 #include <algorithm>
-#include <set>
 
 #include "execution/nombre.h"
 #include "ui/commun/dialogues.h"
@@ -28,6 +27,14 @@ void TFenetreSimulation::Commande(CommandeSimulation commande) {
     if (EnCours()) {
       execution_->Pause();
       execution_->Attends();
+    }
+    // A program assembled during the run takes the old one's place now.
+    if (enAttente_) {
+      Charge(std::move(*enAttente_));
+      const QString texte = QStringLiteral("Redémarré avec le nouveau programme : arrêté à son entrée");
+      Signale(texte);
+      MontreExecution(texte);
+      return;
     }
     debogueur_->Redemarre();
     console_.Vide();
@@ -97,7 +104,10 @@ void TFenetreSimulation::ApresArret() {
   apresHalte_ = arret.Raison == RaisonArret::Halte;
   QString texte = QString::fromStdString(arret.Texte);
   if (texte.isEmpty()) texte = QString::fromUtf8(TexteRaison(arret.Raison));
-  Signale(texte);
+  if (enAttente_)
+    Signale(texte + QStringLiteral("  —  programme assemblé de nouveau : Redémarrer le charge"));
+  else
+    Signale(texte);
   MontreExecution(texte);
   if (arret.ErreurProgramme) {
     // A refused write stops after its instruction: the message names that one.
@@ -129,62 +139,25 @@ std::string TFenetreSimulation::CheminCarte(const QString& chemin) const {
   return chemin.toStdString();
 }
 
-std::vector<int> TFenetreSimulation::EnvoiePoints(const std::vector<TPointArretSource>& points) {
-  // The map knows each breakpoint by its line in the text it was made from.
-  const std::vector<int> assemblees = sources_.LignesAssemblees();
-  std::vector<TPointArretSource> pourMoteur;
-  std::vector<std::size_t> rangs;
-  std::vector<int> lignes(points.size(), LigneAuProchainAssemblage);
-  for (std::size_t i = 0; i < points.size(); ++i) {
-    if (i >= assemblees.size() || assemblees[i] <= 0) continue;
-    TPointArretSource p = points[i];
-    p.Fichier = CheminCarte(QString::fromStdString(p.Fichier));
-    p.Ligne = assemblees[i];
-    pourMoteur.push_back(p);
-    rangs.push_back(i);
-    lignes[i] = -1;
-  }
-  if (EnCours()) {
-    // Applied between two slices; the lines they stop at are shown at the stop.
-    execution_->Modifie([pourMoteur](TDebogueur& d) { d.DefinitPointsArret(pourMoteur); });
-    return lignes;
-  }
-  debogueur_->DefinitPointsArret(pourMoteur);
-  const std::vector<int>& effectives = debogueur_->LignesEffectives();
-  for (std::size_t k = 0; k < rangs.size() && k < effectives.size(); ++k) {
-    const QString chemin = QString::fromStdString(points[rangs[k]].Fichier);
-    lignes[rangs[k]] = effectives[k] > 0 ? sources_.LigneActuelle(chemin, effectives[k]) : effectives[k];
-  }
-  return lignes;
-}
-
 void TFenetreSimulation::AppliquePointsArret() {
-  if (appliquePoints_ || !debogueur_) return;
-  std::vector<TPointArretSource> points = sources_.PointsArret();
+  if (!debogueur_) return;
+  TProjetOuvert& modele = sources_.Modele();
   pointsEnAttente_ = EnCours();
-  std::vector<int> lignes = EnvoiePoints(points);
-  if (!pointsEnAttente_) {
-    // A point on a line without code moves to the line it stops at, in a
-    // file unedited since the run (in the others, the map's lines are not
-    // the text's); two that meet there become one.
-    std::vector<TPointArretSource> deplaces;
-    std::set<std::pair<QString, int>> vus;
-    for (std::size_t i = 0; i < points.size(); ++i) {
-      TPointArretSource p = points[i];
-      const QString chemin = QString::fromStdString(p.Fichier);
-      if (lignes[i] > 0 && !sources_.EditeDepuisAssemblage(chemin)) p.Ligne = lignes[i];
-      if (!vus.emplace(CleFichier(chemin), p.Ligne).second) continue;
-      deplaces.push_back(p);
-    }
-    if (deplaces != points) {
-      appliquePoints_ = true;
-      sources_.DefinitPointsArret(deplaces);
-      appliquePoints_ = false;
-      points = sources_.PointsArret();
-      lignes = EnvoiePoints(points);
-    }
+  std::vector<int> lignes;
+  if (pointsEnAttente_) {
+    // Applied between two slices; the lines they stop at are shown at the stop.
+    std::vector<std::size_t> rangs;
+    const std::vector<TPointArretSource> pourCarte = modele.PointsPourCarte(&rangs);
+    execution_->Modifie([pourCarte](TDebogueur& d) { d.DefinitPointsArret(pourCarte); });
+    lignes.assign(modele.PointsArret().size(), LigneAuProchainAssemblage);
+    for (const std::size_t rang : rangs) lignes[rang] = -1;
+  } else {
+    // A point on a line without code moves to the line it stops at.
+    lignes = modele.LiePointsArret(*debogueur_);
   }
+  const std::vector<TPointArretSource> points = modele.PointsArret();
   VuePoints->Montre(points, lignes);
+  MontrePointsSource();
   if (reglages_.PointsArret != points) {
     reglages_.PointsArret = points;
     SauveReglages();
@@ -192,7 +165,7 @@ void TFenetreSimulation::AppliquePointsArret() {
 }
 
 void TFenetreSimulation::AppliqueSurveillances() {
-  const std::vector<TSurveillanceMemoire> surveillances = reglages_.Surveillances;
+  const std::vector<TSurveillanceMemoire> surveillances = sources_.Modele().Surveillances();
   execution_->Modifie([surveillances](TDebogueur& d) { d.DefinitSurveillances(surveillances); });
   VuePoints->MontreSurveillances(surveillances);
 }
@@ -208,16 +181,15 @@ bool TFenetreSimulation::AjouteSurveillance(const QString& debut, const QString&
                            .arg(HexaAsm(*f, 4), HexaAsm(*d, 4)));
     return false;
   }
-  reglages_.Surveillances.push_back({{*d, *f}, lecture});
-  AppliqueSurveillances();
+  std::string raison;
+  if (!sources_.Modele().AjouteSurveillance({{*d, *f}, lecture}, raison)) return false;
   SauveReglages();
   return true;
 }
 
 void TFenetreSimulation::RetireSurveillance(int rang) {
-  if (rang < 0 || rang >= static_cast<int>(reglages_.Surveillances.size())) return;
-  reglages_.Surveillances.erase(reglages_.Surveillances.begin() + rang);
-  AppliqueSurveillances();
+  if (rang < 0) return;
+  sources_.Modele().RetireSurveillance(static_cast<std::size_t>(rang));
   SauveReglages();
 }
 
@@ -226,11 +198,15 @@ void TFenetreSimulation::OuvreReglages() {
   TReglagesSim reglages = reglages_;
   TFormReglagesSim form(reglages, [this](const QString& t, QString& e) { return Evalue(t, e); }, this);
   if (!dialogues_.Modal(form) || reglages == reglages_) return;
+  // The machine is built anew from the settings: what the run did is lost.
+  if (debogueur_->Session().Cpu.Etats > 0 &&
+      !dialogues_.Confirme(QStringLiteral("Les nouveaux réglages rechargent le programme à son entrée : "
+                                          "l'exécution en cours (registres, mémoire, pas à défaire) est "
+                                          "perdue. Appliquer les réglages ?")))
+    return Signale(QStringLiteral("Réglages non appliqués : l'exécution continue où elle en était"));
   reglages_ = reglages;
   SauveReglages();
-  TProgramme programme = debogueur_->Programme();
-  VueConsole->clear();
-  CreeDebogueur(std::move(programme));
+  Charge(enAttente_ ? std::move(*enAttente_) : debogueur_->Programme());
   Signale(QStringLiteral("Réglages appliqués : le programme est rechargé à son entrée"));
 }
 
@@ -268,17 +244,8 @@ std::optional<std::uint16_t> TFenetreSimulation::ValeurChamp(const QString& cham
 
 void TFenetreSimulation::ModifieRegistre(const QString& nom, const QString& texte) {
   if (EnCours()) return;
-  const bool mot = nom == QLatin1String("SP") || nom == QLatin1String("PC");
-  const std::optional<std::uint16_t> v = ValeurChamp(nom, texte, mot ? 16 : 8);
-  TRegistres& r = debogueur_->Session().Cpu.Reg;
-  if (v) {
-    if (nom == QLatin1String("SP"))
-      r.SP = *v;
-    else if (nom == QLatin1String("PC"))
-      r.PC = *v;
-    else if (const std::optional<Registre> code = RegistreNomme(nom))
-      r[*code] = static_cast<std::uint8_t>(*v);
-  }
+  const std::optional<std::uint16_t> v = ValeurChamp(nom, texte, RegistreMot(nom) ? 16 : 8);
+  if (v) EcritRegistre(debogueur_->Session().Cpu.Reg, nom, *v);
   etat_->Copie(*debogueur_);
   MontreVues(false);
   if (v && nom == QLatin1String("PC")) MontreExecution(QStringLiteral("PC modifié"));

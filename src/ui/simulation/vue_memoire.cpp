@@ -40,7 +40,7 @@ QVariant TModeleMemoire::data(const QModelIndex& index, int role) const {
     case Qt::EditRole:
       return Hexa(memoire_[adresse], 2);
     case Qt::BackgroundRole:
-      return changes_[adresse] ? QVariant(QColor(255, 200, 120)) : QVariant();
+      return changes_[adresse] ? QVariant(CouleurChangement) : QVariant();
     case Qt::TextAlignmentRole:
       return Qt::AlignCenter;
     default:

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "execution/reglages_sim.h"
+#include "modele/projet_ouvert.h"
 
 class QCheckBox;
 class QLineEdit;
@@ -16,10 +17,6 @@ class QPushButton;
 class QTableWidget;
 
 namespace korv::ui {
-
-// The line a breakpoint stops at when it was set in a file edited since the
-// last run: none until the next one.
-inline constexpr int LigneAuProchainAssemblage = -2;
 
 class TVuePointsArret : public QWidget {
   Q_OBJECT

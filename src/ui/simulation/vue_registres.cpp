@@ -5,6 +5,7 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPalette>
 #include <QSignalBlocker>
 
 #include "execution/nommage.h"
@@ -19,6 +20,18 @@ struct TChampRegistre {
 };
 constexpr TChampRegistre Registres[] = {{"A", 2}, {"B", 2}, {"C", 2}, {"D", 2}, {"E", 2},
                                         {"H", 2}, {"L", 2}, {"SP", 4}, {"PC", 4}};
+// Each pair beside its high register.
+struct TChampPaire {
+  const char* Nom;
+  Registre Haut, Bas;
+};
+constexpr TChampPaire Paires[] = {{"BC", RegB, RegC}, {"DE", RegD, RegE}, {"HL", RegH, RegL}};
+
+const TChampPaire* Paire(const QString& nom) {
+  for (const auto& p : Paires)
+    if (nom == QLatin1String(p.Nom)) return &p;
+  return nullptr;
+}
 
 struct TChampDrapeau {
   const char* Nom;
@@ -27,38 +40,76 @@ struct TChampDrapeau {
 constexpr TChampDrapeau ListeDrapeaux[] = {{"S", DrapS},   {"Z", DrapZ}, {"K", DrapK},  {"AC", DrapAC},
                                            {"P", DrapP},   {"V", DrapV}, {"CY", DrapCY}};
 
-std::uint32_t Valeur(const TRegistres& r, const QString& nom) {
-  if (nom == QLatin1String("SP")) return r.SP;
-  if (nom == QLatin1String("PC")) return r.PC;
-  return r[RegistreNomme(nom).value()];
+// A field's look: on the colour of changes, or as its parent has it. A
+// check box draws no background of its palette's: a style sheet gives it one.
+void MarqueChamp(QWidget& champ, bool change) {
+  if (qobject_cast<QCheckBox*>(&champ)) {
+    champ.setStyleSheet(change ? QStringLiteral("QCheckBox { background-color: %1; }")
+                                     .arg(CouleurChangement.name())
+                               : QString());
+    return;
+  }
+  if (!change) return champ.setPalette(QPalette());
+  QPalette p = champ.palette();
+  p.setColor(QPalette::Base, CouleurChangement);
+  champ.setPalette(p);
 }
 
 }  // namespace
 
+bool RegistreMot(const QString& nom) {
+  return nom == QLatin1String("SP") || nom == QLatin1String("PC") || Paire(nom);
+}
+
+std::uint16_t ValeurRegistre(const TRegistres& r, const QString& nom) {
+  if (nom == QLatin1String("SP")) return r.SP;
+  if (nom == QLatin1String("PC")) return r.PC;
+  if (const TChampPaire* p = Paire(nom)) return static_cast<std::uint16_t>(r[p->Haut] << 8 | r[p->Bas]);
+  return r[RegistreNomme(nom).value()];
+}
+
+void EcritRegistre(TRegistres& r, const QString& nom, std::uint16_t valeur) {
+  if (nom == QLatin1String("SP")) {
+    r.SP = valeur;
+  } else if (nom == QLatin1String("PC")) {
+    r.PC = valeur;
+  } else if (const TChampPaire* p = Paire(nom)) {
+    r[p->Haut] = static_cast<std::uint8_t>(valeur >> 8);
+    r[p->Bas] = static_cast<std::uint8_t>(valeur);
+  } else if (const std::optional<Registre> code = RegistreNomme(nom)) {
+    r[*code] = static_cast<std::uint8_t>(valeur);
+  }
+}
+
 TVueRegistres::TVueRegistres(QWidget* parent) : QWidget(parent) {
   auto* grille = new QGridLayout(this);
   const QFont fixe = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-  int rang = 0;
-  for (const auto& r : Registres) {
-    const QString nom = QString::fromLatin1(r.Nom);
+  auto ajoute = [this, &fixe, grille](const QString& nom, int chiffres, int rang, int colonne) {
     auto* champ = new QLineEdit(this);
     champ->setFont(fixe);
     champ->setObjectName(QStringLiteral("Registre") + nom);
     champ->setFixedWidth(champ->fontMetrics().horizontalAdvance(QStringLiteral("0FFFFH")) + 16);
-    champ->setProperty("chiffres", r.Chiffres);
+    champ->setProperty("chiffres", chiffres);
     Champs[nom] = champ;
-    grille->addWidget(new QLabel(nom, this), rang, 0);
-    grille->addWidget(champ, rang, 1);
+    grille->addWidget(new QLabel(nom, this), rang, colonne);
+    grille->addWidget(champ, rang, colonne + 1);
     connect(champ, &QLineEdit::editingFinished, this, [this, champ, nom] {
       if (!montre_ && champ->isModified()) {
         champ->setModified(false);
         emit RegistreDemande(nom, champ->text());
       }
     });
+  };
+  int rang = 0;
+  for (const auto& r : Registres) {
+    const QString nom = QString::fromLatin1(r.Nom);
+    ajoute(nom, r.Chiffres, rang, 0);
+    for (const auto& p : Paires)
+      if (nom == QLatin1String(p.Nom, 1)) ajoute(QString::fromLatin1(p.Nom), 4, rang, 2);
     ++rang;
   }
   LabelPC = new QLabel(this);
-  grille->addWidget(LabelPC, rang++, 0, 1, 3);
+  grille->addWidget(LabelPC, rang++, 0, 1, 5);
   // Two rows of flags, so that the pane stays narrow.
   auto* ligneDrapeaux = new QGridLayout;
   int rangDrapeau = 0;
@@ -71,21 +122,31 @@ TVueRegistres::TVueRegistres(QWidget* parent) : QWidget(parent) {
       if (!montre_) emit DrapeauDemande(bit, leve);
     });
   }
-  grille->addWidget(new QLabel(QStringLiteral("Indicateurs"), this), rang++, 0, 1, 3);
-  grille->addLayout(ligneDrapeaux, rang++, 0, 1, 3);
+  grille->addWidget(new QLabel(QStringLiteral("Indicateurs"), this), rang++, 0, 1, 5);
+  grille->addLayout(ligneDrapeaux, rang++, 0, 1, 5);
   LabelInterruptions = new QLabel(this);
   LabelInterruptions->setWordWrap(true);
-  grille->addWidget(LabelInterruptions, rang++, 0, 1, 3);
+  grille->addWidget(LabelInterruptions, rang++, 0, 1, 5);
   grille->setRowStretch(rang, 1);
-  grille->setColumnStretch(2, 1);
+  grille->setColumnStretch(4, 1);
 }
 
-void TVueRegistres::Montre(const TEtatVues& etat, const TNommeur* nommeur) {
+void TVueRegistres::Montre(const TEtatVues& etat, const TNommeur* nommeur, bool arret) {
   montre_ = true;
   for (auto& [nom, champ] : Champs) {
     if (champ->hasFocus() && champ->isModified()) continue;
-    champ->setText(HexaAsm(Valeur(etat.Reg, nom), champ->property("chiffres").toInt()));
+    champ->setText(HexaAsm(ValeurRegistre(etat.Reg, nom), champ->property("chiffres").toInt()));
     champ->setModified(false);
+  }
+  if (arret) {
+    // The first state shown compares with itself: nothing changed yet.
+    const TRegistres avant = arret_.value_or(etat.Reg);
+    for (std::size_t i = 0; i < changes_.R.size(); ++i)
+      changes_.R[i] = static_cast<std::uint8_t>(avant.R[i] ^ etat.Reg.R[i]);
+    changes_.SP = static_cast<std::uint16_t>(avant.SP ^ etat.Reg.SP);
+    changes_.PC = static_cast<std::uint16_t>(avant.PC ^ etat.Reg.PC);
+    arret_ = etat.Reg;
+    MarqueChangements();
   }
   const std::string etiquette = nommeur ? nommeur->Etiquette(etat.Reg.PC) : std::string();
   LabelPC->setText(etiquette.empty() ? QString()
@@ -94,6 +155,15 @@ void TVueRegistres::Montre(const TEtatVues& etat, const TNommeur* nommeur) {
   LabelInterruptions->setText(TexteInterruptions(etat.Int) +
                               (etat.Halte ? QStringLiteral("\nEn halte (HLT)") : QString()));
   montre_ = false;
+}
+
+bool TVueRegistres::Change(const QString& nom) const { return ValeurRegistre(changes_, nom) != 0; }
+
+bool TVueRegistres::DrapeauChange(std::uint8_t bit) const { return changes_[RegF] & bit; }
+
+void TVueRegistres::MarqueChangements() {
+  for (auto& [nom, champ] : Champs) MarqueChamp(*champ, Change(nom));
+  for (auto& [bit, cb] : Drapeaux) MarqueChamp(*cb, DrapeauChange(bit));
 }
 
 void TVueRegistres::DefinitModifiable(bool modifiable) {

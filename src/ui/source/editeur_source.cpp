@@ -81,6 +81,7 @@ void TEditeurSource::RemplaceTexte(const QString& texte) {
   const int defilement = verticalScrollBar()->value();
   const std::vector<TPointArret> points = PointsArret();
   const int execution = LigneExecution();
+  remplacement_ = true;
   points_.clear();
   lignesPoints_.clear();
   execution_ = QTextCursor();
@@ -96,6 +97,8 @@ void TEditeurSource::RemplaceTexte(const QString& texte) {
   if (PointsArret() != points) emit PointsArretModifies();
   if (execution) execution_ = QTextCursor(document()->findBlockByNumber(execution - 1));
   SurligneLigneCourante();
+  remplacement_ = false;
+  emit TexteRemplace();
 }
 
 void TEditeurSource::AllerALigne(int ligne) {
@@ -127,9 +130,15 @@ QMap<int, QString> TEditeurSource::Marques() const {
 
 int TEditeurSource::LargeurMarge() const {
   const int chiffres = static_cast<int>(QString::number(std::max(1, blockCount())).size());
-  const int hauteur = fontMetrics().height();
-  return LargeurColonnePoints() + hauteur + 6 +
-         fontMetrics().horizontalAdvance(QLatin1Char('9')) * chiffres;
+  return 3 * LargeurColonnePoints() + 4 + fontMetrics().horizontalAdvance(QLatin1Char('9')) * chiffres;
+}
+
+QRect TEditeurSource::CaseMarge(ColonneMarge colonne, int ligne) const {
+  const QTextBlock bloc = document()->findBlockByNumber(ligne - 1);
+  if (!bloc.isValid()) return {};
+  const int haut = qRound(blockBoundingGeometry(bloc).translated(contentOffset()).top());
+  const int largeur = LargeurColonnePoints();
+  return {static_cast<int>(colonne) * largeur, haut, largeur, fontMetrics().height()};
 }
 
 QString TEditeurSource::BulleA(int y) const {
@@ -158,23 +167,28 @@ void TEditeurSource::resizeEvent(QResizeEvent* evenement) {
   marge_->setGeometry(QRect(cadre.left(), cadre.top(), LargeurMarge(), cadre.height()));
 }
 
+void TEditeurSource::PeintMarque(QPainter& peintre, int haut) const {
+  const int largeur = LargeurColonnePoints(), hauteur = fontMetrics().height();
+  const qreal cote = std::max(4, hauteur / 2);
+  const qreal x = 2 * largeur + (largeur - cote) / 2.0, y = haut + (hauteur - cote) / 2.0;
+  peintre.save();
+  peintre.setRenderHint(QPainter::Antialiasing);
+  peintre.setPen(QPen(CouleurMarque, std::max(2.0, hauteur / 7.0), Qt::SolidLine, Qt::RoundCap));
+  peintre.drawLine(QPointF(x, y), QPointF(x + cote, y + cote));
+  peintre.drawLine(QPointF(x + cote, y), QPointF(x, y + cote));
+  peintre.restore();
+}
+
 void TEditeurSource::PeintMarge(QPaintEvent* evenement) {
   QPainter peintre(marge_);
   peintre.fillRect(evenement->rect(), CouleurFondMarge);
   const int hauteur = fontMetrics().height();
-  const int diametre = hauteur * 2 / 3;
   QTextBlock bloc = firstVisibleBlock();
   int haut = qRound(blockBoundingGeometry(bloc).translated(contentOffset()).top());
   while (bloc.isValid() && haut <= evenement->rect().bottom()) {
     const int bas = haut + qRound(blockBoundingRect(bloc).height());
     if (bloc.isVisible() && bas >= evenement->rect().top()) {
-      if (!MarqueDe(bloc).isEmpty()) {
-        peintre.setRenderHint(QPainter::Antialiasing);
-        peintre.setPen(Qt::NoPen);
-        peintre.setBrush(CouleurMarque);
-        peintre.drawEllipse(LargeurColonnePoints() + 3, haut + (hauteur - diametre) / 2, diametre,
-                            diametre);
-      }
+      if (!MarqueDe(bloc).isEmpty()) PeintMarque(peintre, haut);
       PeintPoints(peintre, bloc, haut);
       peintre.setPen(CouleurNumeros);
       peintre.drawText(0, haut, marge_->width() - 4, hauteur, Qt::AlignRight,

@@ -25,8 +25,10 @@ class TEditeurSource : public QPlainTextEdit {
   // included).
   QString Texte() const;
   // Replaces the text, keeping the cursor's line and the scrolling; the
-  // change is not undoable and leaves the text unmodified.
+  // change is not undoable and leaves the text unmodified. TexteRemplace
+  // tells when it is done; EnRemplacement holds while it goes on.
   void RemplaceTexte(const QString& texte);
+  bool EnRemplacement() const { return remplacement_; }
 
   // Selects the 1-based line and scrolls it into the middle of the view.
   void AllerALigne(int ligne);
@@ -37,9 +39,14 @@ class TEditeurSource : public QPlainTextEdit {
   void DefinitMarques(const QMap<int, QString>& marques);
   QMap<int, QString> Marques() const;
 
-  // The margin: line numbers and marks.
+  // The margin: a column for breakpoints, one for the simulation's arrow,
+  // one for the marks of messages, then the line numbers.
   QWidget* Marge() const { return marge_; }
   int LargeurMarge() const;
+  enum class ColonneMarge { Point, Execution, Marque };
+  // Where a column's sign of the 1-based line is drawn, in the margin's
+  // coordinates (empty for a line out of view).
+  QRect CaseMarge(ColonneMarge colonne, int ligne) const;
   // The mark's text of the line at a height of the view, empty when none.
   QString BulleA(int y) const;
   // The 1-based line at a height of the view, 0 past the text.
@@ -52,9 +59,6 @@ class TEditeurSource : public QPlainTextEdit {
   // dropped.
   void DefinitPointsArret(const std::vector<TPointArret>& points);
   std::vector<TPointArret> PointsArret() const;
-  // Each breakpoint's line in the text the last run read becomes its line:
-  // every one's, or only those that had none. Signals nothing.
-  void FixeLignesAssemblees(bool toutes);
   std::optional<TPointArret> PointArret(int ligne) const;
   // Adds a breakpoint on the line, or removes the one there.
   void BasculePointArret(int ligne);
@@ -78,6 +82,8 @@ class TEditeurSource : public QPlainTextEdit {
   void PointsArretModifies();
   // The margin's context menu, asked over the breakpoint of a line.
   void MenuPointArretDemande(int ligne, const QPoint& global);
+  // RemplaceTexte put a whole text in place (a file read again).
+  void TexteRemplace();
 
  protected:
   void resizeEvent(QResizeEvent* evenement) override;
@@ -97,11 +103,14 @@ class TEditeurSource : public QPlainTextEdit {
   std::vector<int> lignesPoints_;  // their lines after the last change
   QTextCursor execution_;  // null when the simulation stands nowhere here
   bool pointsPermis_ = true;
+  bool remplacement_ = false;
   void CliqueMarge(QMouseEvent* evenement);
   void MenuMarge(QContextMenuEvent* evenement);
   int LargeurColonnePoints() const;
-  // The breakpoint and arrow column of a line at haut.
+  // The breakpoint's dot and the arrow of a line at haut, each in its column.
   void PeintPoints(QPainter& peintre, const QTextBlock& bloc, int haut) const;
+  // A message's mark of a line at haut: a cross, unlike a breakpoint's dot.
+  void PeintMarque(QPainter& peintre, int haut) const;
   // After every change of the text: each breakpoint back at the start of its
   // line, one per line, signalled when a line moved.
   void SuitPointsArret();

@@ -1,5 +1,5 @@
 // The source editor's breakpoints and execution line: kept, moved with the
-// text, drawn in the margin's first column, toggled by a click there.
+// text, drawn in the margin's first two columns, toggled by a click there.
 #include <QContextMenuEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -48,12 +48,6 @@ std::vector<TPointArret> TEditeurSource::PointsArret() const {
   return points;
 }
 
-void TEditeurSource::FixeLignesAssemblees(bool toutes) {
-  for (std::size_t i = 0; i < points_.size(); ++i)
-    if (toutes || points_[i].Point.LigneAssemblee == 0)
-      points_[i].Point.LigneAssemblee = lignesPoints_[i];
-}
-
 int TEditeurSource::IndexPoint(int ligne) const {
   const auto p = std::lower_bound(lignesPoints_.begin(), lignesPoints_.end(), ligne);
   return p != lignesPoints_.end() && *p == ligne ? static_cast<int>(p - lignesPoints_.begin()) : -1;
@@ -79,12 +73,9 @@ void TEditeurSource::ModifiePointArret(const TPointArret& point) {
   if (!bloc.isValid()) return;
   const auto place = std::lower_bound(lignesPoints_.begin(), lignesPoints_.end(), point.Ligne);
   const auto i = place - lignesPoints_.begin();
-  if (place != lignesPoints_.end() && *place == point.Ligne) {
-    // Edited, it stays where the last run had it.
-    const int assemblee = points_[i].Point.LigneAssemblee;
+  if (place != lignesPoints_.end() && *place == point.Ligne)
     points_[i].Point = point;
-    points_[i].Point.LigneAssemblee = assemblee;
-  } else
+  else
     points_.insert(points_.begin() + i, {QTextCursor(bloc), point});
   NoteLignesPoints(true);
 }
@@ -178,8 +169,8 @@ void TEditeurSource::PeintPoints(QPainter& peintre, const QTextBlock& bloc, int 
     peintre.drawEllipse(cadre.adjusted(0.8, 0.8, -0.8, -0.8));
   }
   if (ligne == LigneExecution()) {
-    // An arrow pointing at the text, over the dot.
-    const qreal g = 1, d = hauteur, h = haut + hauteur * 0.2, b = haut + hauteur * 0.8;
+    // An arrow pointing at the text, in the column after the dots'.
+    const qreal g = LargeurColonnePoints(), d = g + hauteur, h = haut + hauteur * 0.2, b = haut + hauteur * 0.8;
     const qreal m = haut + hauteur / 2.0, pointe = g + (d - g) * 0.55;
     QPainterPath fleche;
     fleche.moveTo(g, m - hauteur * 0.15);

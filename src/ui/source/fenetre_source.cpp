@@ -2,7 +2,6 @@
 
 #include <QCloseEvent>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QFileSystemWatcher>
 #include <QLabel>
@@ -209,18 +208,13 @@ bool TFenetreSource::Enregistre() {
     return false;
   }
   if (!AccepteInfidelite()) return false;
-  // Through a link to its target, keeping the file's permissions: the
-  // replacement is a new file.
-  const QFileInfo info(chemin_);
-  const QString cible = info.isSymLink() ? info.canonicalFilePath() : chemin_;
-  const QFileDevice::Permissions droits = QFileInfo(cible).permissions();
+  // The file layer follows a link to its target and keeps the permissions.
   std::string raison;
-  if (!Disque().Ecrit(cible.toStdString(), octets, raison)) {
+  if (!Disque().Ecrit(chemin_.toStdString(), octets, raison)) {
     dialogues_.ErreurFichier(QStringLiteral("Impossible d'écrire le fichier %1 : %2")
                                  .arg(chemin_, QString::fromStdString(raison)));
     return false;
   }
-  if (droits) QFile::setPermissions(cible, droits);
   doc_.Octets = std::move(octets);
   doc_.Fidele = true;
   Editeur->document()->setModified(false);

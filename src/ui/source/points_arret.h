@@ -16,14 +16,7 @@ struct TPointArret {
   QString Condition;        // an assembler expression; empty: always
   std::uint32_t Seuil = 0;  // stops from that pass on; 0 and 1: every time
   bool Actif = true;
-  // Its line in the text the last run read, that run's map knows it by; 0:
-  // set after that text was edited, unknown to the map until the next run.
-  int LigneAssemblee = 0;
-  // The same breakpoint as the user sees it, wherever the last run had it.
-  bool operator==(const TPointArret& autre) const {
-    return Ligne == autre.Ligne && Condition == autre.Condition && Seuil == autre.Seuil &&
-           Actif == autre.Actif;
-  }
+  bool operator==(const TPointArret&) const = default;
 };
 
 // The breakpoints of one file, as the run names it.

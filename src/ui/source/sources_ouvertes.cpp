@@ -24,7 +24,9 @@ void AmeneDevant(QWidget& fenetre) {
 }
 
 TSourcesOuvertes::TSourcesOuvertes(IDialogues& dialogues, QObject* parent)
-    : QObject(parent), dialogues_(dialogues) {}
+    : QObject(parent), dialogues_(dialogues) {
+  modele_.Abonne(observateur_);
+}
 
 void TSourcesOuvertes::DefinitPrincipale(QWidget* principale, QWidget* messages) {
   principale_ = principale;
@@ -32,6 +34,7 @@ void TSourcesOuvertes::DefinitPrincipale(QWidget* principale, QWidget* messages)
 }
 
 TSourcesOuvertes::~TSourcesOuvertes() {
+  modele_.Desabonne(observateur_);
   for (const auto& f : fenetres_) delete f.data();
 }
 
@@ -68,7 +71,23 @@ TFenetreSource* TSourcesOuvertes::Cree(const QString& chemin, bool listing) {
   return fenetre;
 }
 
+void TSourcesOuvertes::DefinitZoneSimulation(const QList<QWidget*>& volets) {
+  zoneSimulation_.clear();
+  for (QWidget* v : volets) zoneSimulation_ << v;
+}
+
 void TSourcesOuvertes::Place(TFenetreSource& fenetre, int rang) {
+  QRect zone;
+  for (const QPointer<QWidget>& v : zoneSimulation_)
+    if (v && v->isVisible()) zone |= QRect(v->mapToGlobal(QPoint(0, 0)), v->size());
+  if (zone.width() >= 300 && zone.height() >= 200) {
+    // The frame's title bar and borders as the simulation window has them.
+    const QWidget* simulation = zoneSimulation_.front() ? zoneSimulation_.front()->window() : nullptr;
+    const QSize bords = simulation ? simulation->frameGeometry().size() - simulation->size() : QSize();
+    fenetre.resize(zone.size() - bords);
+    fenetre.move(zone.topLeft());
+    return;
+  }
   if (const auto geometrie = places_.Lue(CleFichier(fenetre.Chemin()));
       geometrie && fenetre.restoreGeometry(*geometrie))
     return;

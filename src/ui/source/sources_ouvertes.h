@@ -1,18 +1,21 @@
 // The open source windows, one per file, and the listing window: opens or
 // brings them forward, asks to save their edits before a run or on quitting,
-// and shows the messages of the last run as marks. Holds the breakpoints of
-// every file, open or not, and shows where the simulation stands.
+// and shows the messages of the last run as marks. Keeps the project model
+// (TProjetOuvert) of the open documents and the breakpoints of every file,
+// open or not, in step with the windows' editors, and shows where the
+// simulation stands.
 #pragma once
 
 #include <QList>
 #include <QObject>
 #include <QPointer>
-#include <QSet>
 #include <QWidget>
 #include <map>
+#include <optional>
 #include <vector>
 
 #include "execution/reglages_sim.h"
+#include "modele/projet_ouvert.h"
 #include "socle/proprietaire.h"
 #include "ui/commun/commandes_simulation.h"
 #include "ui/source/places_sources.h"
@@ -34,8 +37,16 @@ class TSourcesOuvertes : public QObject {
   explicit TSourcesOuvertes(IDialogues& dialogues, QObject* parent = nullptr);
   ~TSourcesOuvertes() override;
 
+  // The model the windows' texts and breakpoints go to.
+  TProjetOuvert& Modele() { return modele_; }
+  const TProjetOuvert& Modele() const { return modele_; }
+
   // New windows open beside this window, never over its message list.
   void DefinitPrincipale(QWidget* principale, QWidget* messages);
+  // While a simulation window is open, windows opened take the place of
+  // these panes of it (its source and stack), so that they never cover its
+  // registers or its disassembly; none given, they open as before.
+  void DefinitZoneSimulation(const QList<QWidget*>& volets);
 
   // The file's window, opened or brought forward, at the 1-based line when
   // one is given; nullptr when the file could not be read (reported).
@@ -77,14 +88,13 @@ class TSourcesOuvertes : public QObject {
   // map knows it by: its line in a file unedited since, its line at the run
   // in an edited one, 0 for one set after the edits.
   std::vector<int> LignesAssemblees() const;
-  // Where a line of the text the last run read stands now in the file: the
-  // line of the breakpoint that was there, else the same line.
+  // Where a line of the text the last run read stands now in the file.
   int LigneActuelle(const QString& chemin, int ligneAssemblee) const;
 
-  // The simulation stands at the line of the file: its window opened (or
-  // brought forward without taking the keyboard), the line marked and in
-  // view, statut in its status bar, the mark of every other window cleared.
-  // A file that cannot be read is reported once, until EffaceExecution.
+  // The simulation stands at the line of the file: its window, when open or
+  // once opened, marks the line and has statut in its status bar; no window
+  // is opened or brought forward for it (the simulation window shows the
+  // source). The mark of every other window is cleared.
   void MontreExecution(const QString& chemin, int ligne, const QString& statut);
   // The simulation stands nowhere: every mark cleared.
   void EffaceExecution();
@@ -111,22 +121,30 @@ class TSourcesOuvertes : public QObject {
   QList<QPointer<TFenetreSource>> fenetres_;
   std::vector<TMarque> marques_;
   QPointer<QWidget> principale_, messages_;
+  QList<QPointer<QWidget>> zoneSimulation_;
   TPlacesSources places_;
-  std::map<QString, TPointsFichier> points_;  // by CleFichier, none empty
   QString cheminCommande_;
   int ligneCommande_ = 0;
-  QSet<QString> illisibles_;  // files MontreExecution could not open
-  bool assemblage_ = false;   // NoteAssemblage was called
-  QSet<QString> edites_;      // files edited since, by CleFichier
-  // The texts of the open windows of unedited files, as the run read them.
-  std::map<QString, QString> textesAssembles_;
+  std::optional<TMarque> execution_;  // where the simulation stands
+  // The model tells the windows what it changed (an edit, a run, the
+  // simulation moving a breakpoint to its code) through this.
+  struct TObservateur : IObservateurProjet {
+    TSourcesOuvertes& Sources;
+    explicit TObservateur(TSourcesOuvertes& sources) : Sources(sources) {}
+    void PointsArretModifies() override { Sources.MontrePoints(); }
+  };
+  TProjetOuvert modele_;
+  TObservateur observateur_{*this};
 
-  // The model takes the breakpoints of the window's editor.
-  void RelevePoints(TFenetreSource& fenetre, const QString& cle);
   void ConnecteSimulation(TFenetreSource& fenetre);
-  // The file counts as edited once its window's text is not the run's.
-  void SuitEdition(TFenetreSource& fenetre, const QString& cle);
-  void NoteEdition(TFenetreSource& fenetre, const QString& cle);
+  // The window's text and state go to the model as they change.
+  void SuitDocument(TFenetreSource& fenetre);
+  void PrendTexte(TFenetreSource& fenetre);
+  // The model takes the breakpoints of the window's editor.
+  void RelevePoints(TFenetreSource& fenetre);
+  // Every editor shows the model's breakpoints of its file.
+  void MontrePoints();
+  void MontrePoints(TFenetreSource& fenetre);
 
   TFenetreSource* Cree(const QString& chemin, bool listing);
   void Marque(TFenetreSource& fenetre) const;

@@ -9,21 +9,6 @@
 
 namespace korv::ui {
 
-namespace {
-
-// In front of the other windows, the keyboard left where it is.
-void MontreSansActiver(QWidget& fenetre) {
-  fenetre.setWindowState(fenetre.windowState() & ~Qt::WindowMinimized);
-  if (!fenetre.isVisible()) {
-    fenetre.setAttribute(Qt::WA_ShowWithoutActivating);
-    fenetre.show();
-    fenetre.setAttribute(Qt::WA_ShowWithoutActivating, false);
-  }
-  fenetre.raise();
-}
-
-}  // namespace
-
 void TSourcesOuvertes::ConnecteSimulation(TFenetreSource& fenetre) {
   connect(&fenetre, &TFenetreSource::CommandeSimulationDemandee, this,
           [this, f = &fenetre](CommandeSimulation commande) {
@@ -33,130 +18,87 @@ void TSourcesOuvertes::ConnecteSimulation(TFenetreSource& fenetre) {
           });
   if (fenetre.Listing()) return;
   const QString cle = CleFichier(fenetre.Chemin());
-  if (const auto p = points_.find(cle); p != points_.end()) {
-    fenetre.Editeur->DefinitPointsArret(p->second.Points);
-    RelevePoints(fenetre, cle);  // without the lines past its text
-  }
-  connect(fenetre.Editeur, &TEditeurSource::PointsArretModifies, this, [this, f = &fenetre, cle] {
-    RelevePoints(*f, cle);
+  if (execution_ && execution_->Cle == cle) fenetre.MontreExecution(execution_->Ligne, execution_->Texte);
+  SuitDocument(fenetre);
+  connect(fenetre.Editeur, &TEditeurSource::PointsArretModifies, this, [this, f = &fenetre] {
+    RelevePoints(*f);
     emit PointsArretModifies();
   });
-  SuitEdition(fenetre, cle);
 }
 
-void TSourcesOuvertes::SuitEdition(TFenetreSource& fenetre, const QString& cle) {
-  // Opened after the run, its file is taken as the run read it.
-  if (assemblage_ && !edites_.contains(cle)) textesAssembles_[cle] = fenetre.Editeur->toPlainText();
-  connect(fenetre.Editeur->document(), &QTextDocument::contentsChange, this,
-          [this, f = &fenetre, cle] { NoteEdition(*f, cle); });
-  connect(&fenetre, &TFenetreSource::Fermee, this, [this, cle] { textesAssembles_.erase(cle); });
+namespace {
+
+std::string CheminModele(const TFenetreSource& fenetre) { return fenetre.Chemin().toStdString(); }
+
+}  // namespace
+
+void TSourcesOuvertes::SuitDocument(TFenetreSource& fenetre) {
+  // Without the breakpoints past its text.
+  modele_.Ouvre(CheminModele(fenetre), fenetre.Editeur->Texte().toStdString());
+  MontrePoints(fenetre);
+  TEditeurSource* editeur = fenetre.Editeur;
+  connect(editeur->document(), &QTextDocument::contentsChange, this, [this, f = &fenetre] {
+    if (!f->Editeur->EnRemplacement()) PrendTexte(*f);
+  });
+  // Read again, its lines keep their numbers.
+  connect(editeur, &TEditeurSource::TexteRemplace, this, [this, f = &fenetre] {
+    modele_.Recharge(CheminModele(*f), f->Editeur->Texte().toStdString());
+  });
+  connect(editeur->document(), &QTextDocument::modificationChanged, this, [this, f = &fenetre](bool modifie) {
+    if (!modifie) modele_.NoteEnregistre(CheminModele(*f));
+  });
+  connect(&fenetre, &TFenetreSource::Fermee, this, [this, f = &fenetre] {
+    if (!f->Modifie()) modele_.NoteEnregistre(CheminModele(*f));
+    modele_.Ferme(CheminModele(*f));
+  });
 }
 
-void TSourcesOuvertes::NoteEdition(TFenetreSource& fenetre, const QString& cle) {
-  const auto texte = textesAssembles_.find(cle);
-  if (texte == textesAssembles_.end() || texte->second == fenetre.Editeur->toPlainText()) return;
-  textesAssembles_.erase(texte);
-  edites_.insert(cle);
+void TSourcesOuvertes::PrendTexte(TFenetreSource& fenetre) {
+  modele_.RemplaceTexte(CheminModele(fenetre), fenetre.Editeur->Texte().toStdString());
+}
+
+void TSourcesOuvertes::RelevePoints(TFenetreSource& fenetre) {
+  // The edit that moved them may not have reached the model yet.
+  if (!fenetre.Editeur->EnRemplacement()) PrendTexte(fenetre);
+  modele_.DefinitPointsFichier(CheminModele(fenetre),
+                               VersSources({fenetre.Chemin(), fenetre.Editeur->PointsArret()}));
+}
+
+void TSourcesOuvertes::MontrePoints(TFenetreSource& fenetre) {
+  std::vector<TPointArret> points;
+  for (const TPointArretSource& p : modele_.PointsFichier(CheminModele(fenetre)))
+    points.push_back(DepuisSource(p));
+  if (fenetre.Editeur->PointsArret() != points) fenetre.Editeur->DefinitPointsArret(points);
+}
+
+void TSourcesOuvertes::MontrePoints() {
+  for (TFenetreSource* f : Fenetres())
+    if (!f->Listing()) MontrePoints(*f);
 }
 
 void TSourcesOuvertes::NoteAssemblage() {
-  assemblage_ = true;
-  edites_.clear();
-  textesAssembles_.clear();
-  for (auto& [cle, fichier] : points_)
-    for (TPointArret& p : fichier.Points) p.LigneAssemblee = p.Ligne;
   for (TFenetreSource* f : Fenetres()) {
     if (f->Listing()) continue;
-    const QString cle = CleFichier(f->Chemin());
-    f->Editeur->FixeLignesAssemblees(true);
-    RelevePoints(*f, cle);
-    if (f->Modifie())
-      edites_.insert(cle);
-    else
-      textesAssembles_[cle] = f->Editeur->toPlainText();
+    PrendTexte(*f);
+    if (!f->Modifie()) modele_.NoteEnregistre(CheminModele(*f));
   }
+  modele_.NoteAssemblage(false);
 }
 
 bool TSourcesOuvertes::EditeDepuisAssemblage(const QString& chemin) const {
-  return edites_.contains(CleFichier(chemin));
+  return modele_.EditeDepuisAssemblage(chemin.toStdString());
 }
 
-std::vector<int> TSourcesOuvertes::LignesAssemblees() const {
-  std::vector<int> lignes;
-  for (const auto& [cle, fichier] : points_)
-    for (const TPointArret& p : fichier.Points)
-      lignes.push_back(edites_.contains(cle) ? p.LigneAssemblee : p.Ligne);
-  return lignes;
-}
+std::vector<int> TSourcesOuvertes::LignesAssemblees() const { return modele_.LignesAssemblees(); }
 
 int TSourcesOuvertes::LigneActuelle(const QString& chemin, int ligneAssemblee) const {
-  const QString cle = CleFichier(chemin);
-  if (!edites_.contains(cle)) return ligneAssemblee;
-  if (const auto f = points_.find(cle); f != points_.end())
-    for (const TPointArret& p : f->second.Points)
-      if (p.LigneAssemblee == ligneAssemblee) return p.Ligne;
-  return ligneAssemblee;
+  return modele_.LigneActuelle(chemin.toStdString(), ligneAssemblee);
 }
 
-void TSourcesOuvertes::RelevePoints(TFenetreSource& fenetre, const QString& cle) {
-  // The edit that moved them may not have been seen yet.
-  NoteEdition(fenetre, cle);
-  std::vector<TPointArret> lignes = fenetre.Editeur->PointsArret();
-  if (lignes.empty()) {
-    points_.erase(cle);
-    return;
-  }
-  // Set while the text is the run's, a breakpoint's line is the map's.
-  if (assemblage_ && !edites_.contains(cle)) {
-    fenetre.Editeur->FixeLignesAssemblees(false);
-    lignes = fenetre.Editeur->PointsArret();
-  }
-  TPointsFichier& fichier = points_[cle];
-  if (fichier.Chemin.isEmpty()) fichier.Chemin = fenetre.Chemin();
-  fichier.Points = std::move(lignes);
-}
-
-std::vector<TPointArretSource> TSourcesOuvertes::PointsArret() const {
-  // The model follows every window's editor through its signal.
-  std::vector<TPointArretSource> points;
-  for (const auto& [cle, fichier] : points_) {
-    const std::vector<TPointArretSource> sources = VersSources(fichier);
-    points.insert(points.end(), sources.begin(), sources.end());
-  }
-  return points;
-}
+std::vector<TPointArretSource> TSourcesOuvertes::PointsArret() const { return modele_.PointsArret(); }
 
 void TSourcesOuvertes::DefinitPointsArret(const std::vector<TPointArretSource>& points) {
-  std::map<QString, TPointsFichier> anciens;
-  anciens.swap(points_);
-  for (const TPointArretSource& p : points) {
-    if (p.Fichier.empty()) continue;
-    const QString chemin = QString::fromStdString(p.Fichier);
-    const QString cle = CleFichier(chemin);
-    TPointsFichier& fichier = points_[cle];
-    if (fichier.Chemin.isEmpty()) fichier.Chemin = chemin;
-    TPointArret point = DepuisSource(p);
-    // In a file edited since the run, a breakpoint kept at its line keeps
-    // the line the run had it at; in the others, that is its line.
-    point.LigneAssemblee = p.Ligne;
-    if (edites_.contains(cle)) {
-      point.LigneAssemblee = 0;
-      if (const auto a = anciens.find(cle); a != anciens.end())
-        for (const TPointArret& ancien : a->second.Points)
-          if (ancien.Ligne == p.Ligne) point.LigneAssemblee = ancien.LigneAssemblee;
-    }
-    fichier.Points.push_back(point);
-  }
-  for (auto& [cle, fichier] : points_) fichier.Points = Normalise(std::move(fichier.Points));
-  std::erase_if(points_, [](const auto& f) { return f.second.Points.empty(); });
-  for (TFenetreSource* f : Fenetres()) {
-    if (f->Listing()) continue;
-    const QString cle = CleFichier(f->Chemin());
-    const auto p = points_.find(cle);
-    f->Editeur->DefinitPointsArret(p != points_.end() ? p->second.Points
-                                                      : std::vector<TPointArret>{});
-    RelevePoints(*f, cle);
-  }
+  modele_.DefinitPointsArret(points);
 }
 
 void TSourcesOuvertes::BasculePointArret(const QString& chemin, int ligne) {
@@ -165,34 +107,23 @@ void TSourcesOuvertes::BasculePointArret(const QString& chemin, int ligne) {
     f->Editeur->BasculePointArret(ligne);  // signalled through the window
     return;
   }
-  const QString cle = CleFichier(chemin);
-  TPointsFichier& fichier = points_[cle];
-  if (fichier.Chemin.isEmpty()) fichier.Chemin = chemin;
-  std::vector<TPointArret>& lignes = fichier.Points;
-  if (std::erase_if(lignes, [ligne](const TPointArret& p) { return p.Ligne == ligne; }) == 0) {
-    lignes.push_back(PointSimple(ligne));
-    lignes = Normalise(std::move(lignes));
-  }
-  if (lignes.empty()) points_.erase(cle);
+  modele_.BasculePointArret(chemin.toStdString(), ligne);
   emit PointsArretModifies();
 }
 
 void TSourcesOuvertes::MontreExecution(const QString& chemin, int ligne, const QString& statut) {
   const QString cle = CleFichier(chemin);
-  TFenetreSource* cible = Fenetre(chemin);
-  if (!cible && !illisibles_.contains(cle)) {
-    cible = Cree(chemin, false);
-    if (!cible) illisibles_.insert(cle);
+  execution_ = TMarque{cle, ligne, statut};
+  for (TFenetreSource* f : Fenetres()) {
+    if (f->Listing() || CleFichier(f->Chemin()) != cle)
+      f->EffaceExecution();
+    else
+      f->MontreExecution(ligne, statut);
   }
-  for (TFenetreSource* f : Fenetres())
-    if (f != cible) f->EffaceExecution();
-  if (!cible) return;
-  MontreSansActiver(*cible);
-  cible->MontreExecution(ligne, statut);
 }
 
 void TSourcesOuvertes::EffaceExecution() {
-  illisibles_.clear();
+  execution_.reset();
   for (TFenetreSource* f : Fenetres()) f->EffaceExecution();
 }
 

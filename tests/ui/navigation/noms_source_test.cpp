@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QHelpEvent>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QStatusBar>
@@ -181,6 +182,28 @@ TEST_F(NomsSource, MajF12ListeDefinitionsEtUsages) {
                                                 "main.asm:13 DOUBLE\tEQU 2",
                                                 "main.asm:14 MVI A,DOUBLE"));
   EXPECT_THAT(r.Bilan->text().toStdString(), HasSubstr("2 définition(s) et 1 usage(s) de DOUBLE"));
+}
+
+// Each row says what it is to the name: its definition, its PUBLIC line, a
+// use; the role before the text, and only in this list.
+TEST_F(NomsSource, MajF12DitQuellesLignesDefinissentEtQuellesUtilisent) {
+  Vise("main.asm", 5, 8)->ActUsages->trigger();  // Service
+  TRechercheProjet& r = *fenetre.RechercheProjet;
+  EXPECT_THAT(Lignes(*r.Resultats), ElementsAre("second.asm:2 PUBLIC SERVICE", "second.asm:3 SERVICE\tMVI A,PRIVE",
+                                                "main.asm:5 CALL Service"));
+  std::vector<std::string> roles;
+  for (int i = 0; i < r.Resultats->topLevelItemCount(); ++i)
+    roles.push_back(r.Resultats->topLevelItem(i)->text(3).toStdString());
+  EXPECT_THAT(roles, ElementsAre("déclaration PUBLIC", "définition", "usage"));
+  EXPECT_FALSE(r.Resultats->isColumnHidden(3));
+  EXPECT_EQ(r.Resultats->headerItem()->text(3).toStdString(), "Rôle");
+  EXPECT_EQ(r.Resultats->header()->visualIndex(3), 2) << "le rôle avant le texte";
+  EXPECT_EQ(r.Bilan->text().toStdString(), "1 définition(s), 1 déclaration(s) PUBLIC et 1 usage(s) de SERVICE");
+  // A search of the project's text has no roles.
+  r.Montre(QStringLiteral("PRIVE"));
+  r.Cherche();
+  ASSERT_GT(r.Resultats->topLevelItemCount(), 0);
+  EXPECT_TRUE(r.Resultats->isColumnHidden(3));
 }
 
 TEST_F(NomsSource, InfoBulleValeurGenreTailleModuleEtLieu) {

@@ -110,15 +110,17 @@ TEST_F(Symboles, CtrlTFiltreEtOuvreLaDefinitionDansUnModule) {
   ASSERT_TRUE(d.isVisible());
   QTest::keyClicks(d.EditNom, "i");
   // Neither the structure's fields nor the PUBLIC line.
-  EXPECT_THAT(Rangees(d), ElementsAre("FIN étiquette MAIN 0110H", "POINT structure MAIN 0003H",
-                                      "PRIVE constante SECOND 0007H",
-                                      "SERVICE étiquette SECOND 0113H",
-                                      "TAILLE constante MAIN 000AH"));
+  EXPECT_THAT(Rangees(d), ElementsAre("FIN étiquette MAIN 0110H main.asm:11",
+                                      "POINT structure MAIN 0003H defs.inc:6",
+                                      "PRIVE constante SECOND 0007H second.asm:4",
+                                      "SERVICE étiquette SECOND 0113H second.asm:3",
+                                      "TAILLE constante MAIN 000AH defs.inc:10"));
   // The names that begin with the text come first.
   QTest::keyClick(d.EditNom, Qt::Key_Backspace);
   QTest::keyClicks(d.EditNom, "p");
-  EXPECT_THAT(Rangees(d), ElementsAre("P étiquette MAIN 010DH", "POINT structure MAIN 0003H",
-                                      "PRIVE constante SECOND 0007H"));
+  EXPECT_THAT(Rangees(d), ElementsAre("P étiquette MAIN 010DH main.asm:10",
+                                      "POINT structure MAIN 0003H defs.inc:6",
+                                      "PRIVE constante SECOND 0007H second.asm:4"));
   EXPECT_EQ(d.Bilan->text(), QStringLiteral("3 symbole(s)"));
   // The arrows choose, Enter opens the module found through the source path.
   QTest::keyClick(d.EditNom, Qt::Key_Down);
@@ -132,6 +134,27 @@ TEST_F(Symboles, CtrlTFiltreEtOuvreLaDefinitionDansUnModule) {
   QTest::keyClicks(d.EditNom, "charge");
   QTest::keyClick(d.EditNom, Qt::Key_Enter);
   EXPECT_EQ(LigneDe("inc/defs.inc"), 2);
+}
+
+// A file included by two modules defines its names in each: one row, with
+// both modules and the file; a name of the same file defined otherwise in
+// one of them keeps its own row.
+TEST_F(Symboles, CtrlTMontreUneFoisLaConstanteDUnFichierInclusParPlusieursModules) {
+  dossier.Ecrit("inc/commun.inc", "LIMITE\tEQU 20\n");
+  // With PUBLIC lines, each module's other names are its own.
+  dossier.Ecrit("main.asm", "\tPUBLIC DEBUT\n\tORG 100H\n\tINCLUDE commun\nDEBUT\tMVI A,LIMITE\n\tUSE second\n\tHLT\n");
+  dossier.Ecrit("lib/second.asm", "\tPUBLIC SOUS\n\tINCLUDE commun\nSOUS\tMVI B,LIMITE\nLIMITE2\tEQU 3\n\tRET\n");
+  fenetre.MIAssemblerClick();
+  ASSERT_EQ(Statut()[2], "Erreurs : 0");
+  fenetre.ActAllerSymbole->trigger();
+  TAllerSymbole& d = *fenetre.AllerSymbole;
+  d.EditNom->clear();
+  QTest::keyClicks(d.EditNom, "limite");
+  EXPECT_THAT(Rangees(d), ElementsAre("LIMITE constante MAIN, SECOND 0014H commun.inc:1",
+                                      "LIMITE2 constante SECOND 0003H second.asm:4"));
+  EXPECT_EQ(d.Bilan->text(), QStringLiteral("2 symbole(s)"));
+  QTest::keyClick(d.EditNom, Qt::Key_Return);
+  EXPECT_EQ(LigneDe("inc/commun.inc"), 1);
 }
 
 TEST_F(Symboles, LesTouchesMarchentDansLaFenetreSource) {

@@ -4,6 +4,8 @@
 // listing, copying messages.
 #include <gmock/gmock.h>
 
+#include <filesystem>
+
 #include <QApplication>
 #include <QClipboard>
 #include <QLineEdit>
@@ -119,6 +121,56 @@ TEST_F(Navigation, UnDoubleClicSurLaListeDesSourcesOuvreLaSource) {
   ASSERT_EQ(fenetre.SourcesOuvertes->Fenetres().size(), 1);
   EXPECT_EQ(fenetre.SourcesOuvertes->Fenetres()[0]->Editeur->Texte().toStdString(),
             dossier.Lit("main.asm"));
+}
+
+// A project opened from elsewhere reads its relative paths from its own
+// folder, whatever the program's folder is: the run finds its sources,
+// modules and included files, a double click opens the source, a save keeps
+// the paths as written, and no output goes over the project file.
+class ProjetAilleurs : public Navigation {
+ protected:
+  void SetUp() override {
+    dossier.Ecrit("jeu/src/t.asm", "\tUSE\tutil\n\tINCLUDE\tdefs\n\tMVI\tA,N\n\tCALL\tLIRE\n");
+    dossier.Ecrit("jeu/mod/util.asm", "LIRE\tRET\n");
+    dossier.Ecrit("jeu/inc/defs.inc", "N\tEQU\t7\n");
+    dossier.Ecrit("jeu/out/.garde", "");
+    dossier.Ecrit("jeu/jeu.prj", "[Produit]\r\nProduit=Assembleur\r\n[Sources]\r\nsrc/t.asm\r\n[Binaire]\r\n"
+                                 "out/jeu.bin\r\n[Options]\r\nGenereList=1\r\n[Chemins]\r\nSources=mod\r\n"
+                                 "Inclus=inc\r\n");
+  }
+};
+
+TEST_F(ProjetAilleurs, UnProjetOuvertDAilleursLitSesCheminsDepuisSonDossier) {
+  const auto ici = std::filesystem::current_path();
+  ASSERT_NE(ici, dossier.Chemin() / "jeu");
+  const QString relatif = QString::fromStdString(std::filesystem::relative(dossier.Chemin() / "jeu/jeu.prj").string());
+  for (const QString& projet : {Chemin("jeu/jeu.prj"), relatif}) {
+    std::filesystem::remove(dossier.Chemin() / "jeu/out/jeu.bin");
+    fenetre.OuvreProjet(projet);
+    EXPECT_EQ(fenetre.EditComp->text(), "out/jeu.bin");
+    fenetre.MIAssemblerClick();
+    EXPECT_THAT(Statut(), ElementsAre("jeu.prj", "", "Erreurs : 0")) << projet.toStdString();
+    EXPECT_EQ(dossier.Lit("jeu/out/jeu.bin"), std::string("\x3E\x07\xCD\x05\x00\xC9", 6));
+    EXPECT_TRUE(dialogues.appels.empty()) << dialogues.appels.front();
+  }
+  fenetre.show();
+  DoubleClic(*fenetre.LBSrc, 0);
+  ASSERT_EQ(fenetre.SourcesOuvertes->Fenetres().size(), 1);
+  EXPECT_EQ(fenetre.SourcesOuvertes->Fenetres()[0]->Editeur->Texte().toStdString(), dossier.Lit("jeu/src/t.asm"));
+  EXPECT_TRUE(dialogues.appels.empty());
+  // Saved, its paths are those of the controls.
+  fenetre.ASauver = true;
+  fenetre.MIEnregClick();
+  const std::string ecrit = dossier.Lit("jeu/jeu.prj");
+  EXPECT_NE(ecrit.find("[Sources]\r\nsrc/t.asm\r\n[Binaire]\r\nout/jeu.bin\r\n"), std::string::npos) << ecrit;
+  EXPECT_NE(ecrit.find("Sources=mod\r\nInclus=inc\r\n"), std::string::npos);
+  // A destination that names the project file writes nothing.
+  fenetre.EditComp->setText("jeu.prj");
+  fenetre.MIAssemblerClick();
+  EXPECT_EQ(dossier.Lit("jeu/jeu.prj"), ecrit);
+  EXPECT_FALSE(dossier.Existe("jeu/jeu.lst"));
+  const QString refus = QStringLiteral("Écriture de ") + relatif + QStringLiteral(" refusée : c'est le fichier lu ") + relatif;
+  EXPECT_FALSE(fenetre.LBMsg->findItems(refus, Qt::MatchExactly).isEmpty()) << refus.toStdString();
 }
 
 TEST_F(Navigation, UnFichierIntrouvableEstSignaleSansFenetre) {

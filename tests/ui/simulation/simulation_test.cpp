@@ -8,6 +8,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDockWidget>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QHeaderView>
@@ -17,6 +18,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QStatusBar>
 #include <QTableWidget>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -44,6 +46,7 @@
 #include "ui/simulation/vue_points_arret.h"
 #include "ui/simulation/vue_ports.h"
 #include "ui/simulation/vue_registres.h"
+#include "ui/simulation/vue_source.h"
 
 namespace korv::ui::test {
 namespace {
@@ -147,14 +150,16 @@ class Simulation : public FenetreTest {
     if (!lieu) return {"?", 0};
     return {QFileInfo(QString::fromStdString(lieu->Fichier)).fileName().toStdString(), lieu->Ligne};
   }
-  // The source window that marks where the run stopped, and its line.
+  // Where the run stopped as the simulation window's source pane shows it;
+  // a source window open that marks a line marks that one.
   Place PlaceMontree() {
     Place montree{"", 0};
+    if (const TFenetreSimulation* sim = fenetre.Simulation(); sim && sim->VueSource->Ligne() > 0)
+      montree = {QFileInfo(sim->VueSource->Chemin()).fileName().toStdString(), sim->VueSource->Ligne()};
     for (TFenetreSource* f : fenetre.SourcesOuvertes->Fenetres())
-      if (const int ligne = f->Editeur->LigneExecution(); ligne > 0) {
-        EXPECT_EQ(montree.ligne, 0) << "deux lignes d'exécution";
-        montree = {QFileInfo(f->Chemin()).fileName().toStdString(), ligne};
-      }
+      if (const int ligne = f->Editeur->LigneExecution(); ligne > 0)
+        EXPECT_EQ((Place{QFileInfo(f->Chemin()).fileName().toStdString(), ligne}), montree)
+            << "une fenêtre source marque une autre ligne que la simulation";
     return montree;
   }
   std::uint16_t Symbole(const char* nom) {
@@ -261,6 +266,273 @@ TEST_F(Simulation, UnSourceModifieEstAssembleDeNouveauEtLaSimulationRecharge) {
   EXPECT_EQ(Reg()[RegA], 9);
 }
 
+// F9 with the simulation window open: stopped, it takes the new program at
+// once; a failed run leaves the last good one loaded; both said in its
+// status bar.
+TEST_F(Simulation, AssemblerRechargeLaSimulationArreteeEtUnEchecGardeLeProgramme) {
+  ASSERT_TRUE(Simule());
+  Fait(C::Instruction);
+  std::string texte = Principal;
+  texte.replace(texte.find("MVI\tA,3"), 7, "MVI\tA,55H");
+  dossier.Ecrit("main.asm", texte);
+  fenetre.MIAssemblerClick();
+  EXPECT_EQ(Reg().PC, 0x100);
+  EXPECT_EQ(Sim().Statut().toStdString(), "Nouveau programme chargé, arrêté à son entrée (0100H)");
+  EXPECT_FALSE(Sim().ProgrammeEnAttente());
+  const TVueDesassemblage& vue = *Sim().VueDesassemblage;
+  bool montre = false;
+  for (int r = 0; r < vue.count(); ++r) montre = montre || vue.item(r)->text().contains("MVI A,55H");
+  EXPECT_TRUE(montre) << "le désassemblage montre l'ancien programme";
+  Fait(C::Instruction);
+  Fait(C::Instruction);
+  EXPECT_EQ(Reg()[RegA], 0x55);
+  // A failed run: the program stays, and runs as before.
+  dossier.Ecrit("main.asm", "\tMOV\tQ,A\n");
+  fenetre.MIAssemblerClick();
+  EXPECT_EQ(Sim().Statut().toStdString(),
+            "L'assemblage a échoué : le programme chargé reste le dernier assemblé sans erreur");
+  Fait(C::Redemarrer);
+  Fait(C::Instruction);
+  Fait(C::Instruction);
+  EXPECT_EQ(Reg()[RegA], 0x55);
+  EXPECT_EQ(Reg().PC, 0x105);
+}
+
+// F9 while the program runs: the old one goes on, the new one comes at
+// Redémarrer, and every Redémarrer after that restarts the new one.
+TEST_F(Simulation, AssemblerPendantLExecutionDonneLeNouveauProgrammeARedemarrer) {
+  auto source = [](int valeur) {
+    return "\tORG\t100H\nDEBUT\tMVI\tA," + std::to_string(valeur) + "\nICI\tJMP\tICI\n";
+  };
+  dossier.Ecrit("main.asm", source(1));
+  ASSERT_TRUE(Simule());
+  Sim().Commande(C::Simuler);
+  ASSERT_TRUE(Sim().EnCours());
+  dossier.Ecrit("main.asm", source(2));
+  fenetre.MIAssemblerClick();
+  EXPECT_TRUE(Sim().EnCours());
+  EXPECT_TRUE(Sim().ProgrammeEnAttente());
+  EXPECT_THAT(Sim().Statut().toStdString(), HasSubstr("Redémarrer le charge"));
+  Fait(C::Pause);
+  EXPECT_EQ(Reg()[RegA], 1);
+  EXPECT_THAT(Sim().Statut().toStdString(), HasSubstr("Redémarrer le charge"));
+  Fait(C::Redemarrer);
+  EXPECT_FALSE(Sim().ProgrammeEnAttente());
+  EXPECT_EQ(Sim().Statut().toStdString(), "Redémarré avec le nouveau programme : arrêté à son entrée");
+  Fait(C::Instruction);
+  EXPECT_EQ(Reg()[RegA], 2);
+  Fait(C::Redemarrer);
+  Fait(C::Instruction);
+  EXPECT_EQ(Reg()[RegA], 2);
+}
+
+// A breakpoint moved by an edit stops at its new line in the program
+// assembled from that edit.
+TEST_F(Simulation, UnPointArretDeplaceSuitLeProgrammeAssembleDeNouveau) {
+  ASSERT_TRUE(Simule());
+  TFenetreSource* f = fenetre.SourcesOuvertes->Ouvre(Chemin("main.asm"));
+  ASSERT_NE(f, nullptr);
+  PointArret("main.asm", 12);  // MVI B,5
+  QTextCursor c(f->Editeur->document());
+  c.insertText(QStringLiteral("; une ligne de plus\n"));
+  ASSERT_TRUE(f->Enregistre());
+  fenetre.MIAssemblerClick();
+  ASSERT_EQ(fenetre.SourcesOuvertes->PointsArret().size(), 1u);
+  EXPECT_EQ(fenetre.SourcesOuvertes->PointsArret()[0].Ligne, 13);
+  Fait(C::Simuler);
+  EXPECT_EQ(Deb().Arret().Raison, RaisonArret::PointArret);
+  EXPECT_EQ(PlacePC(), (Place{"main.asm", 13}));
+  EXPECT_EQ(Reg()[RegA], 7);
+}
+
+// The status bar names what a step did.
+TEST_F(Simulation, LeStatutDitCeQueLePasAFait) {
+  ASSERT_TRUE(Simule());
+  Fait(C::Instruction);
+  EXPECT_EQ(Sim().Statut().toStdString(), "Instruction exécutée");
+  Fait(C::Ligne);
+  EXPECT_EQ(Sim().Statut().toStdString(), "Ligne exécutée");
+}
+
+// New settings throw the run away: asked first once the program has run.
+TEST_F(Simulation, LesReglagesDemandentAvantDAbandonnerUneExecution) {
+  ASSERT_TRUE(Simule());
+  int horloge = 2000000;
+  dialogues.actionModale = [&horloge](QDialog& d) {
+    auto& f = dynamic_cast<TFormReglagesSim&>(d);
+    f.EditHorloge->setText(QString::number(horloge));
+    f.BtnOK->click();
+  };
+  auto questions = [this] {
+    std::vector<std::string> q;
+    for (const std::string& a : dialogues.appels)
+      if (a.rfind("question : ", 0) == 0) q.push_back(a);
+    return q;
+  };
+  // Not run yet: applied without a question.
+  Sim().OuvreReglages();
+  EXPECT_TRUE(questions().empty());
+  EXPECT_EQ(Sim().Reglages().Horloge, 2000000u);
+  Fait(C::Instruction);
+  Fait(C::Instruction);
+  const std::uint16_t pc = Reg().PC;
+  horloge = 1000000;
+  dialogues.reponses = {false};
+  Sim().OuvreReglages();
+  ASSERT_EQ(questions().size(), 1u);
+  EXPECT_THAT(questions()[0], StartsWith("question : Les nouveaux réglages rechargent le programme"));
+  EXPECT_EQ(Sim().Reglages().Horloge, 2000000u);
+  EXPECT_EQ(Reg().PC, pc);
+  dialogues.reponses = {true};
+  Sim().OuvreReglages();
+  EXPECT_EQ(questions().size(), 2u);
+  EXPECT_EQ(Sim().Reglages().Horloge, 1000000u);
+  EXPECT_EQ(Reg().PC, 0x100);
+}
+
+// Another project while simulating: asked first; then the old project's
+// source windows close, their edits asked about as on quitting.
+TEST_F(Simulation, OuvrirUnAutreProjetDemandeEtFermeSesFenetres) {
+  dossier.Ecrit("autre/autre.asm", "\tNOP\n");
+  dossier.Ecrit("autre.prj", "[Produit]\r\nProduit=Assembleur\r\n[Sources]\r\n" + (dossier / "autre/autre.asm") + "\r\n");
+  ASSERT_TRUE(Simule());
+  PointArret("main.asm", 12);
+  QPointer<TFenetreSource> f = fenetre.SourcesOuvertes->Ouvre(Chemin("main.asm"));
+  ASSERT_NE(f, nullptr);
+  QTextCursor fin(f->Editeur->document());
+  fin.movePosition(QTextCursor::End);
+  fin.insertText(QStringLiteral("; modifié\n"));
+  const std::string disque = Octets(dossier / "main.asm");
+  QPointer<TFenetreSimulation> sim = fenetre.Simulation();
+  struct Cas {
+    const char* nom;
+    bool fermeSimulation;
+    Reponse modifications;
+    bool change;  // the project is replaced
+  };
+  for (const Cas& c : {Cas{"simulation gardée", false, Reponse::Annuler, false},
+                       Cas{"modifications gardées", true, Reponse::Annuler, false},
+                       Cas{"modifications abandonnées", true, Reponse::Non, true}}) {
+    SCOPED_TRACE(c.nom);
+    dialogues.appels.clear();
+    dialogues.reponses = {c.fermeSimulation};
+    dialogues.choix = {c.modifications};
+    fenetre.OuvreProjet(Chemin("autre.prj"));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_GE(dialogues.appels.size(), 1u);
+    EXPECT_EQ(dialogues.appels[0], "question : Changer de projet ferme la simulation en cours. Continuer ?");
+    if (c.fermeSimulation) {
+      ASSERT_GE(dialogues.appels.size(), 2u);
+      EXPECT_EQ(dialogues.appels[1], "demande : Enregistrer les modifications de main.asm ?");
+    }
+    EXPECT_EQ(fenetre.NomProjet == Chemin("autre.prj"), c.change);
+    EXPECT_EQ(sim.isNull(), c.change);
+    EXPECT_EQ(f.isNull() || !f->isVisible(), c.change);
+    EXPECT_EQ(fenetre.SourcesOuvertes->PointsArret().empty(), c.change);
+  }
+  EXPECT_TRUE(fenetre.SourcesOuvertes->Fenetres().isEmpty());
+  EXPECT_EQ(Octets(dossier / "main.asm"), disque);
+  // The old project's breakpoint went to its own settings file.
+  TReglagesSim lus;
+  std::string message;
+  ASSERT_TRUE(LitReglages(dossier / "essai.sim", lus, message)) << message;
+  ASSERT_EQ(lus.PointsArret.size(), 1u);
+  EXPECT_EQ(lus.PointsArret[0].Ligne, 12);
+}
+
+// On a 1280×720 screen (less the frame), every pane has at least the room it
+// needs and lies inside the window, the status bar too.
+TEST_F(Simulation, ChaqueVoletTientDansUnEcranDe1280Sur720) {
+  ASSERT_TRUE(Simule());
+  const QSize ecran(1280, 720 - 60);
+  EXPECT_LE(Sim().minimumSizeHint().width(), ecran.width());
+  EXPECT_LE(Sim().minimumSizeHint().height(), ecran.height());
+  Sim().resize(ecran);
+  Sim().show();
+  QCoreApplication::processEvents();
+  ASSERT_EQ(Sim().size(), ecran);
+  const QRect fenetre(QPoint(0, 0), ecran);
+  const auto volets = Sim().findChildren<QDockWidget*>();
+  EXPECT_EQ(volets.size(), 8);
+  for (QDockWidget* d : volets) {
+    SCOPED_TRACE(d->windowTitle().toStdString());
+    if (Sim().tabifiedDockWidgets(d).size() > 0 && d->visibleRegion().isEmpty()) continue;  // a tab behind
+    EXPECT_TRUE(d->isVisible());
+    EXPECT_TRUE(fenetre.contains(d->geometry())) << d->geometry().width() << "x" << d->geometry().height();
+    EXPECT_GE(d->width(), d->minimumSizeHint().width());
+    EXPECT_GE(d->height(), d->minimumSizeHint().height());
+  }
+  EXPECT_TRUE(fenetre.contains(Sim().statusBar()->geometry()));
+  EXPECT_GE(Sim().VueDesassemblage->width(), 250);
+  EXPECT_GE(Sim().VueSource->width(), 250);
+}
+
+// A source window opened while simulating takes the place of the source and
+// stack panes: the registers and the disassembly stay in sight.
+TEST_F(Simulation, UneFenetreSourceOuverteEnSimulationNeCouvreNiRegistresNiDesassemblage) {
+  ASSERT_TRUE(Simule());
+  Sim().resize(1280, 660);
+  Sim().move(0, 0);
+  Sim().show();
+  QCoreApplication::processEvents();
+  auto global = [](const QWidget& w) { return QRect(w.mapToGlobal(QPoint(0, 0)), w.size()); };
+  TFenetreSource* f = fenetre.SourcesOuvertes->Ouvre(Chemin("modules/util.asm"));
+  ASSERT_NE(f, nullptr);
+  QCoreApplication::processEvents();
+  const QRect place = f->frameGeometry();
+  EXPECT_FALSE(place.intersects(global(*Sim().VueRegistres->parentWidget()))) << "sur les registres";
+  EXPECT_FALSE(place.intersects(global(*Sim().VueDesassemblage))) << "sur le désassemblage";
+  EXPECT_TRUE(place.intersects(global(*Sim().VueSource)));
+  f->Abandonne();
+}
+
+// The panes as the user left them come back with the window.
+TEST_F(Simulation, LaDispositionDesVoletsEstGardeeDUneSessionALAutre) {
+  ASSERT_TRUE(Simule());
+  auto volet = [this](const char* titre) {
+    for (QDockWidget* d : Sim().findChildren<QDockWidget*>())
+      if (d->windowTitle() == QString::fromUtf8(titre)) return d;
+    return static_cast<QDockWidget*>(nullptr);
+  };
+  ASSERT_NE(volet("Pile"), nullptr);
+  EXPECT_EQ(Sim().dockWidgetArea(volet("Pile")), Qt::RightDockWidgetArea);
+  Sim().addDockWidget(Qt::LeftDockWidgetArea, volet("Pile"));
+  Ferme();
+  ASSERT_TRUE(Simule());
+  EXPECT_EQ(Sim().dockWidgetArea(volet("Pile")), Qt::LeftDockWidgetArea);
+}
+
+// A stop opens no source window: the simulation window's source pane shows
+// the file, as its open window has it, edits included.
+TEST_F(Simulation, LeVoletSourceMontreLaLigneSansOuvrirDeFenetre) {
+  ASSERT_TRUE(Simule());
+  Fait(C::Instruction);
+  Fait(C::Instruction);
+  Fait(C::Instruction);
+  Fait(C::Instruction);  // into util.asm
+  EXPECT_TRUE(fenetre.SourcesOuvertes->Fenetres().isEmpty());
+  EXPECT_EQ(PlaceMontree(), (Place{"util.asm", 2}));
+  EXPECT_EQ(Sim().VueSource->Editeur->Texte().toStdString(), Module);
+  EXPECT_THAT(Sim().VueSource->Statut().toStdString(), StartsWith("util.asm:2  —  Instruction exécutée"));
+  // Its breakpoints, as dots.
+  PointArret("modules/util.asm", 3);
+  ASSERT_EQ(Sim().VueSource->Editeur->PointsArret().size(), 1u);
+  EXPECT_EQ(Sim().VueSource->Editeur->PointsArret()[0].Ligne, 3);
+  // A double-click opens the file's window at the line.
+  emit Sim().VueSource->Editeur->LigneActivee(3);
+  TFenetreSource* f = fenetre.SourcesOuvertes->Fenetre(Chemin("modules/util.asm"));
+  ASSERT_NE(f, nullptr);
+  EXPECT_EQ(f->Editeur->LigneCourante(), 3);
+  EXPECT_EQ(f->Editeur->LigneExecution(), 2);
+  // The window's text, unsaved edits included, is what the pane shows.
+  QTextCursor fin(f->Editeur->document());
+  fin.movePosition(QTextCursor::End);
+  fin.insertText(QStringLiteral("; ajout\n"));
+  Fait(C::Instruction);
+  EXPECT_EQ(Sim().VueSource->Editeur->Texte(), f->Editeur->Texte());
+  f->Abandonne();
+}
+
 TEST_F(Simulation, LesPasSuiventLeModuleLInclusEtLAppelDeMacro) {
   ASSERT_TRUE(Simule());
   struct Etape {
@@ -292,10 +564,13 @@ TEST_F(Simulation, LaLigneDUnAppelDeMacroDonneLaLigneDuCorpsDansLeStatut) {
   EXPECT_EQ(lieu->LigneCorps, 4);
   const QString disas = Sim().VueDesassemblage->item(Sim().VueDesassemblage->RangPC())->text();
   EXPECT_THAT(disas.toStdString(), HasSubstr("DOUBLER main.asm:4"));
-  // The source window marks the calling line, the body's line in its status.
+  // The source pane marks the calling line, the body's line above it; so
+  // does the file's window once opened, in its status bar.
   EXPECT_EQ(PlaceMontree(), (Place{"main.asm", 9}));
-  TFenetreSource* f = fenetre.SourcesOuvertes->Fenetre(Chemin("main.asm"));
+  EXPECT_THAT(Sim().VueSource->Statut().toStdString(), HasSubstr("DOUBLER main.asm:4"));
+  TFenetreSource* f = fenetre.SourcesOuvertes->Ouvre(Chemin("main.asm"));
   ASSERT_NE(f, nullptr);
+  EXPECT_EQ(PlaceMontree(), (Place{"main.asm", 9}));
   EXPECT_THAT(f->PanneauExecution->text().toStdString(), HasSubstr("DOUBLER main.asm:4"));
 }
 
@@ -324,7 +599,7 @@ TEST_F(Simulation, LigneSortieEtCurseur) {
   }
   EXPECT_EQ(Reg()[RegA], 7);
   // F4 to the cursor's line of the active source window.
-  TFenetreSource* f = fenetre.SourcesOuvertes->Fenetre(Chemin("main.asm"));
+  TFenetreSource* f = fenetre.SourcesOuvertes->Ouvre(Chemin("main.asm"));
   ASSERT_NE(f, nullptr);
   f->AllerALigne(15);
   Sim().JusquALigne(f->Chemin(), f->Editeur->LigneCourante());
@@ -508,6 +783,31 @@ TEST_F(Simulation, UneSurveillanceArreteApresLEcriture) {
   EXPECT_THAT(dialogues.appels[1], StartsWith("message : Valeur refusée"));
 }
 
+TEST_F(Simulation, LesSurveillancesEtPointsDuModeleDuProjetSontCeuxDeLaFenetre) {
+  ASSERT_TRUE(Simule());
+  TProjetOuvert& modele = fenetre.SourcesOuvertes->Modele();
+  const std::uint16_t donnee = Symbole("DONNEE");
+  // Set in the model, as another front end would: the window applies them.
+  std::string raison;
+  ASSERT_TRUE(modele.AjouteSurveillance({{donnee, donnee}, false}, raison));
+  EXPECT_EQ(Sim().VuePoints->TableSurveillances->rowCount(), 1);
+  Fait(C::Simuler);
+  EXPECT_EQ(Deb().Arret().Raison, RaisonArret::Surveillance);
+  // Those the window adds are the model's.
+  ASSERT_TRUE(Sim().AjouteSurveillance(QStringLiteral("DONNEE+1"), {}, true));
+  EXPECT_EQ(modele.Surveillances().size(), 2u);
+  Sim().RetireSurveillance(0);
+  ASSERT_EQ(modele.Surveillances().size(), 1u);
+  EXPECT_EQ(modele.Surveillances()[0].Plage.Debut, donnee + 1);
+  modele.DefinitPointsArret({{Chemin("main.asm").toStdString(), 12, "", 0, true}});
+  EXPECT_EQ(Sim().VuePoints->TablePoints->rowCount(), 1);
+  modele.DefinitSurveillances({});
+  Fait(C::Redemarrer);
+  Fait(C::Simuler);
+  EXPECT_EQ(Deb().Arret().Raison, RaisonArret::PointArret);
+  EXPECT_EQ(PlacePC(), (Place{"main.asm", 12}));
+}
+
 TEST_F(Simulation, UnPasEnArriereRendLaMemoireEtLesIndicateurs) {
   ASSERT_TRUE(Simule());
   PointArret("main.asm", 15);
@@ -544,11 +844,17 @@ TEST_F(Simulation, ModifierUnRegistreOuUnIndicateur) {
   EXPECT_EQ(Reg().SP, Symbole("DONNEE") + 1);
   tape("C", "300");  // more than a byte
   tape("D", "ZORGLUB");
+  const std::uint8_t e = Reg()[RegE];
+  tape("E", "5==3");  // read to its end, not as 5
   EXPECT_EQ(Reg()[RegC], 0);
   EXPECT_EQ(Reg()[RegD], 0);
-  ASSERT_EQ(dialogues.appels.size(), 2u);
+  EXPECT_EQ(Reg()[RegE], e);
+  EXPECT_NE(e, 5);
+  ASSERT_EQ(dialogues.appels.size(), 3u);
   EXPECT_THAT(dialogues.appels[0], StartsWith("message : Valeur refusée pour C : 300 ne tient pas sur 8 bits"));
   EXPECT_THAT(dialogues.appels[1], StartsWith("message : Valeur refusée pour D"));
+  EXPECT_THAT(dialogues.appels[2], StartsWith("message : Valeur refusée pour E : Expression mal terminée : la "
+                                              "lecture s'arrête au caractère 2, à « ==3 »"));
   EXPECT_EQ(Sim().VueRegistres->Champs.at("C")->text().toStdString(), "00H");
   Sim().VueRegistres->Drapeaux.at(DrapCY)->setChecked(true);
   EXPECT_TRUE(Reg()[RegF] & DrapCY);
@@ -577,6 +883,74 @@ TEST_F(Simulation, ChaqueChampDOctetModifieSonRegistre) {
   }
   EXPECT_EQ(Reg().HL(), 0x6677);
   EXPECT_EQ(Sim().VueRegistres->Champs.at("L")->text().toStdString(), "77H");
+}
+
+TEST_F(Simulation, LesPairesSeModifientCommeLeursRegistres) {
+  ASSERT_TRUE(Simule());
+  struct Cas {
+    const char* nom;
+    Registre haut, bas;
+  };
+  std::uint16_t valeur = 0x1234;
+  for (const Cas& c : {Cas{"BC", RegB, RegC}, Cas{"DE", RegD, RegE}, Cas{"HL", RegH, RegL}}) {
+    SCOPED_TRACE(c.nom);
+    QLineEdit* champ = Sim().VueRegistres->Champs.at(c.nom);
+    champ->setText(QString::number(valeur));
+    champ->setModified(true);
+    emit champ->editingFinished();
+    EXPECT_EQ(Reg()[c.haut], valeur >> 8);
+    EXPECT_EQ(Reg()[c.bas], valeur & 0xFF);
+    EXPECT_EQ(champ->text().toStdString(), HexaAsm(valeur, 4).toStdString());
+    valeur = static_cast<std::uint16_t>(valeur + 0x1111);
+  }
+  // A pair's field follows its registers' own.
+  QLineEdit* h = Sim().VueRegistres->Champs.at("H");
+  h->setText(QStringLiteral("0ABH"));
+  h->setModified(true);
+  emit h->editingFinished();
+  EXPECT_EQ(Sim().VueRegistres->Champs.at("HL")->text().toStdString(), "0AB56H");
+  QLineEdit* bc = Sim().VueRegistres->Champs.at("BC");
+  bc->setText(QStringLiteral("10000H"));
+  bc->setModified(true);
+  emit bc->editingFinished();
+  EXPECT_EQ(Reg().BC(), 0x1234);
+  ASSERT_FALSE(dialogues.appels.empty());
+  EXPECT_THAT(dialogues.appels.back(), StartsWith("message : Valeur refusée pour BC : 10000H ne tient pas sur 16 bits"));
+}
+
+// What each step changed, and only that, is on the colour of changes.
+TEST_F(Simulation, LesRegistresEtIndicateursChangesParLaDerniereCommandeSontEnCouleur) {
+  ASSERT_TRUE(Simule());
+  const TVueRegistres& vue = *Sim().VueRegistres;
+  const char* noms[] = {"A", "B", "C", "D", "E", "H", "L", "BC", "DE", "HL", "SP", "PC"};
+  for (const char* nom : noms) EXPECT_FALSE(vue.Change(nom)) << "à l'entrée : " << nom;
+  auto verifie = [&](const TRegistres& avant) {
+    const TRegistres& apres = Reg();
+    for (const char* nom : noms) {
+      const bool change = ValeurRegistre(avant, nom) != ValeurRegistre(apres, nom);
+      EXPECT_EQ(vue.Change(nom), change) << nom;
+      const QImage image = vue.Champs.at(nom)->grab().toImage();
+      EXPECT_EQ(image.pixelColor(image.width() / 2, 3) == CouleurChangement, change) << nom;
+    }
+    for (const auto& [bit, cb] : vue.Drapeaux) {
+      const bool change = (avant[RegF] ^ apres[RegF]) & bit;
+      EXPECT_EQ(vue.DrapeauChange(bit), change) << int(bit);
+      // As drawn: a corner of the box, past its text.
+      const QImage image = cb->grab().toImage();
+      EXPECT_EQ(image.pixelColor(image.width() - 2, 1) == CouleurChangement, change) << int(bit);
+    }
+  };
+  // LXI SP; MVI A,3; ADD A (the macro); CALL INCR; INR A: SP, A, flags, PC.
+  bool drapeaux = false;
+  for (int pas = 0; pas < 5; ++pas) {
+    SCOPED_TRACE(pas);
+    const TRegistres avant = Reg();
+    Fait(C::Instruction);
+    verifie(avant);
+    drapeaux = drapeaux || avant[RegF] != Reg()[RegF];
+  }
+  EXPECT_TRUE(drapeaux) << "aucun pas n'a changé d'indicateur";
+  EXPECT_FALSE(vue.Change("B"));
 }
 
 TEST_F(Simulation, LaVueMemoireVaAUneAdresseOuUnSymboleEtSuitUnRegistre) {
@@ -642,6 +1016,7 @@ TEST_F(Simulation, UnPointPoseEnCoursDExecutionLArrete) {
 
 TEST_F(Simulation, UnAutreProjetFermeLaSimulation) {
   ASSERT_TRUE(Simule());
+  dialogues.reponses = {true};  // to close the simulation
   fenetre.MINouveauClick();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_EQ(fenetre.Simulation(), nullptr);

@@ -263,7 +263,7 @@ TEST_F(PointsArretTest, ChaquePointGardeSaLigneDuDernierAssemblageJusquAuSuivant
   EXPECT_EQ(Lignes(), (std::vector<int>{2, 6, 9}));
   EXPECT_EQ(sources.LignesAssemblees(), (std::vector<int>{0, 5, 8}));
   EXPECT_EQ(sources.LigneActuelle(Chemin(), 8), 9);
-  EXPECT_EQ(sources.LigneActuelle(Chemin(), 7), 7);  // no breakpoint to follow
+  EXPECT_EQ(sources.LigneActuelle(Chemin(), 7), 8);  // every line follows, breakpoint or not
   // Saved, or back to the run's text, it still is not what the run read.
   ASSERT_TRUE(f.Enregistre());
   f.Editeur->undo();
@@ -285,6 +285,30 @@ TEST_F(PointsArretTest, UneFenetreNonEnregistreeALAssemblageCompteCommeModifiee)
   sources.NoteAssemblage();
   EXPECT_TRUE(sources.EditeDepuisAssemblage(Chemin()));
   EXPECT_FALSE(sources.EditeDepuisAssemblage(Chemin("autre.asm")));
+}
+
+TEST_F(PointsArretTest, UneFenetreNonEnregistreeALAssemblageDonneAuMoteurLesLignesDeSonFichier) {
+  TFenetreSource& f = Ouvre();
+  CliqueMarge(f, 5);
+  Tape(f, 1, 0, QStringLiteral(" NOP\n"));  // the run reads the file, not this
+  CliqueMarge(f, 1);  // a line the file has not
+  ASSERT_EQ(Lignes(), (std::vector<int>{1, 6}));
+  sources.NoteAssemblage();
+  EXPECT_EQ(sources.LignesAssemblees(), (std::vector<int>{0, 5}));
+  EXPECT_EQ(sources.LigneActuelle(Chemin(), 5), 6);
+}
+
+TEST_F(PointsArretTest, UneFenetreFermeeSansEnregistrerRendAuxPointsLesLignesDuFichier) {
+  TFenetreSource& f = Ouvre();
+  CliqueMarge(f, 5);
+  Tape(f, 1, 0, QStringLiteral(" NOP\n NOP\n"));
+  ASSERT_EQ(Lignes(), std::vector<int>{7});
+  modifies.clear();
+  f.Abandonne();  // its edits dropped
+  EXPECT_EQ(Lignes(), std::vector<int>{5});
+  TFenetreSource* g = sources.Ouvre(Chemin());
+  ASSERT_NE(g, nullptr);
+  EXPECT_TRUE(g->Editeur->PointArret(5).has_value());
 }
 
 TEST_F(PointsArretTest, LesPointsDefinisSontMontresALOuvertureEtDeuxGraphiesFontUnFichier) {
@@ -370,26 +394,60 @@ TEST_F(PointsArretTest, LeMenuDeLaMargeModifieLePointParLesDialogues) {
   EXPECT_EQ(modifies.count(), 5);
 }
 
-TEST_F(PointsArretTest, LesPointsEtLaFlecheSontDessinesDansLaMarge) {
+// The breakpoint's dot, the simulation's arrow and a message's mark each
+// have their column, so that the three read side by side on one line.
+TEST_F(PointsArretTest, LesPointsLaFlecheEtLesMarquesSontDessinesChacunDansSaColonne) {
   TFenetreSource& f = Ouvre();
   f.Editeur->ModifiePointArret({2, {}, 0, true});
   f.Editeur->ModifiePointArret({4, {}, 0, false});
   f.Editeur->DefinitLigneExecution(6);
+  f.Editeur->ModifiePointArret({7, {}, 0, true});
+  f.Editeur->DefinitMarques({{7, QStringLiteral("erreur")}, {9, QStringLiteral("erreur")}});
+  f.Editeur->DefinitLigneExecution(7);
   const QImage image = f.Editeur->Marge()->grab().toImage();
-  // The middle of the first column of the margin, on the line.
-  const int x = 1 + f.Editeur->fontMetrics().height() / 2;
-  auto couleur = [&](int ligne) { return image.pixelColor(x, PointMarge(f, ligne).y()); };
-  const QColor plein = couleur(2), creux = couleur(4), fleche = couleur(6), rien = couleur(8);
-  EXPECT_GT(plein.red(), 150);
-  EXPECT_LT(plein.green(), 80) << "un point rouge";
-  EXPECT_EQ(creux, rien) << "un point désactivé est creux";
-  EXPECT_GT(fleche.red(), 200);
-  EXPECT_GT(fleche.green(), 150);
-  EXPECT_LT(fleche.blue(), 80) << "une flèche jaune";
-  EXPECT_GT(rien.green(), 200);
+  using Col = TEditeurSource::ColonneMarge;
+  // The colour at the middle of a column's place on a line, and whether any
+  // pixel of that place has a colour like the test's.
+  auto centre = [&](Col c, int ligne) { return image.pixelColor(f.Editeur->CaseMarge(c, ligne).center()); };
+  auto contient = [&](Col c, int ligne, auto&& test) {
+    const QRect r = f.Editeur->CaseMarge(c, ligne);
+    for (int y = r.top(); y <= r.bottom(); ++y)
+      for (int x = r.left(); x <= r.right(); ++x)
+        if (test(image.pixelColor(x, y))) return true;
+    return false;
+  };
+  auto rouge = [](const QColor& c) { return c.red() > 150 && c.green() < 80 && c.blue() < 80; };
+  auto jaune = [](const QColor& c) { return c.red() > 200 && c.green() > 150 && c.blue() < 80; };
+  for (Col c : {Col::Point, Col::Execution, Col::Marque})
+    for (Col d : {Col::Point, Col::Execution, Col::Marque})
+      if (c != d) EXPECT_FALSE(f.Editeur->CaseMarge(c, 7).intersects(f.Editeur->CaseMarge(d, 7)));
+  EXPECT_TRUE(rouge(centre(Col::Point, 2))) << "un point rouge";
+  EXPECT_FALSE(contient(Col::Execution, 2, jaune));
+  EXPECT_EQ(centre(Col::Point, 4), centre(Col::Point, 8)) << "un point désactivé est creux";
+  EXPECT_TRUE(contient(Col::Point, 4, rouge));
+  // The three on line 7, each whole in its column.
+  EXPECT_TRUE(rouge(centre(Col::Point, 7)));
+  EXPECT_FALSE(contient(Col::Point, 7, jaune)) << "la flèche ne couvre pas le point";
+  EXPECT_TRUE(jaune(centre(Col::Execution, 7))) << "une flèche jaune";
+  EXPECT_FALSE(contient(Col::Execution, 7, rouge));
+  EXPECT_TRUE(rouge(centre(Col::Marque, 7))) << "la croix de la marque";
+  EXPECT_FALSE(contient(Col::Marque, 7, jaune));
+  // A mark is a cross, not a dot: its place's corners stay clear where a dot
+  // fills the middle of each side.
+  const QRect marque = f.Editeur->CaseMarge(Col::Marque, 9), point = f.Editeur->CaseMarge(Col::Point, 2);
+  const QPoint gauche(marque.left() + marque.width() / 4, marque.center().y());
+  EXPECT_FALSE(rouge(image.pixelColor(gauche))) << "le milieu du côté d'une croix est vide";
+  EXPECT_TRUE(rouge(image.pixelColor(point.left() + point.width() / 4, point.center().y())))
+      << "celui d'un point est plein";
+  EXPECT_FALSE(contient(Col::Point, 9, rouge));
+  EXPECT_FALSE(contient(Col::Execution, 6, jaune)) << "la flèche a quitté la ligne 6";
+  EXPECT_GT(centre(Col::Point, 8).green(), 200);
 }
 
-TEST_F(PointsArretTest, MontrerLExecutionOuvreLeFichierMarqueLaLigneEtEffaceLAutre) {
+// The line where the simulation stands is marked in its file's window, open
+// or opened later, and no window is opened or brought forward for it: the
+// simulation window keeps the keyboard and stays in front.
+TEST_F(PointsArretTest, MontrerLExecutionMarqueLaLigneSansOuvrirNiAmenerDeFenetre) {
   TFenetreSource& a = Ouvre(DixLignes(), "a.asm");
   std::string long_;
   for (int i = 1; i <= 300; ++i) long_ += " NOP ; " + std::to_string(i) + "\n";
@@ -405,18 +463,24 @@ TEST_F(PointsArretTest, MontrerLExecutionOuvreLeFichierMarqueLaLigneEtEffaceLAut
   EXPECT_EQ(QApplication::activeWindow(), &simulation) << "le clavier reste à la simulation";
 
   sources.MontreExecution(Chemin("b.asm"), 250, QStringLiteral("Point d'arrêt : b.asm:250"));
-  TFenetreSource* b = sources.Fenetre(Chemin("b.asm"));
+  EXPECT_EQ(sources.Fenetre(Chemin("b.asm")), nullptr) << "aucune fenêtre ouverte pour l'arrêt";
+  EXPECT_EQ(sources.Fenetres().size(), 1);
+  EXPECT_EQ(a.Editeur->LigneExecution(), 0);
+  EXPECT_TRUE(a.PanneauExecution->text().isEmpty());
+  EXPECT_EQ(QApplication::activeWindow(), &simulation);
+  EXPECT_TRUE(dialogues.appels.empty());
+
+  // Opened afterwards, the file's window shows the mark, the line in view.
+  TFenetreSource* b = sources.Ouvre(Chemin("b.asm"));
   ASSERT_NE(b, nullptr);
-  EXPECT_TRUE(b->isVisible());
   EXPECT_EQ(b->Editeur->LigneExecution(), 250);
   EXPECT_EQ(b->PanneauExecution->text(), QStringLiteral("Point d'arrêt : b.asm:250"));
-  EXPECT_EQ(b->Editeur->LigneCourante(), 1) << "le curseur du texte reste où il était";
+  b->Editeur->resize(500, 300);
+  b->Editeur->AllerALigne(250);
   const QTextBlock ligne250 = b->Editeur->document()->findBlockByNumber(249);
   const QRect cadre = b->Editeur->cursorRect(QTextCursor(ligne250));
   EXPECT_GE(cadre.top(), 0);
   EXPECT_LE(cadre.bottom(), b->Editeur->viewport()->height()) << "la ligne est en vue";
-  EXPECT_EQ(a.Editeur->LigneExecution(), 0);
-  EXPECT_TRUE(a.PanneauExecution->text().isEmpty());
 
   // Edits above the line carry the mark along.
   Tape(*b, 1, 0, QStringLiteral("; x\n"));
@@ -424,15 +488,17 @@ TEST_F(PointsArretTest, MontrerLExecutionOuvreLeFichierMarqueLaLigneEtEffaceLAut
   sources.EffaceExecution();
   EXPECT_EQ(b->Editeur->LigneExecution(), 0);
   EXPECT_TRUE(b->PanneauExecution->text().isEmpty());
+  // Cleared, the stop no longer marks a window opened later.
+  b->Abandonne();
+  TFenetreSource* encore = sources.Ouvre(Chemin("b.asm"));
+  ASSERT_NE(encore, nullptr);
+  EXPECT_EQ(encore->Editeur->LigneExecution(), 0);
 }
 
-TEST_F(PointsArretTest, UnFichierIllisibleALExecutionNEstSignaleQuUneFois) {
+TEST_F(PointsArretTest, UnFichierIllisibleALExecutionNOuvreNiNeDemandeRien) {
   for (int fois = 0; fois < 2; ++fois)
     sources.MontreExecution(Chemin("absent.asm"), 3, QStringLiteral("Pas à pas"));
-  EXPECT_EQ(dialogues.appels.size(), 1u);
-  sources.EffaceExecution();
-  sources.MontreExecution(Chemin("absent.asm"), 3, QStringLiteral("Pas à pas"));
-  EXPECT_EQ(dialogues.appels.size(), 2u);
+  EXPECT_TRUE(dialogues.appels.empty());
   EXPECT_TRUE(sources.Fenetres().isEmpty());
 }
 

@@ -1,0 +1,86 @@
+// korvasm-dap: the debug adapter, speaking the Debug Adapter Protocol on
+// standard input and output.
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <iostream>
+#include <string_view>
+
+#include "protocole/dap/adaptateur.h"
+#include "protocole/trame.h"
+
+namespace {
+
+using namespace korv;
+
+constexpr const char* Aide =
+    "Utilisation : korvasm-dap [--stdio]\n"
+    "\n"
+    "Adaptateur de débogage (Debug Adapter Protocol) du simulateur 8085 : un éditeur\n"
+    "le lance et lui parle sur l'entrée et la sortie standard. Voir korvasm-dap(1).\n"
+    "\n"
+    "Options :\n"
+    "  --stdio         parler sur l'entrée et la sortie standard (toujours le cas)\n"
+    "  -h, --help      afficher cette aide\n"
+    "  -V, --version   afficher la version\n";
+
+std::size_t Lit(char* tampon, std::size_t n) {
+  for (;;) {
+    const ssize_t r = ::read(STDIN_FILENO, tampon, n);
+    if (r >= 0) return static_cast<std::size_t>(r);
+    if (errno != EINTR) return 0;
+  }
+}
+
+bool Ecrit(std::string_view octets) {
+  while (!octets.empty()) {
+    const ssize_t r = ::write(STDOUT_FILENO, octets.data(), octets.size());
+    if (r < 0 && errno == EINTR) continue;
+    if (r <= 0) return false;
+    octets.remove_prefix(static_cast<std::size_t>(r));
+  }
+  return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view a = argv[i];
+    if (a == "--help" || a == "-h") {
+      std::cout << Aide;
+      return 0;
+    }
+    if (a == "--version" || a == "-V") {
+      std::cout << "korvasm-dap 1.1 - Adaptateur de débogage 8085 pour Korvel\n";
+      return 0;
+    }
+    if (a != "--stdio") {
+      std::cerr << "korvasm-dap : option inconnue : " << a << "\n" << Aide;
+      return 64;
+    }
+  }
+  std::signal(SIGPIPE, SIG_IGN);
+  TEcrivainTrames ecrivain(Ecrit);
+  dap::TAdaptateur adaptateur([&](const nlohmann::json& m) { ecrivain.Envoie(m.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace)); });
+  TLecteurTrames lecteur(Lit);
+  std::string corps;
+  while (!adaptateur.Fini()) {
+    const ResultatTrame r = lecteur.Suivante(corps);
+    if (r == ResultatTrame::Fin || r == ResultatTrame::Coupee) break;
+    if (r != ResultatTrame::Message) {
+      std::cerr << "korvasm-dap : message illisible ignoré\n";
+      continue;
+    }
+    const auto message = nlohmann::json::parse(corps, nullptr, false);
+    if (message.is_discarded()) {
+      std::cerr << "korvasm-dap : message qui n'est pas du JSON ignoré\n";
+      continue;
+    }
+    adaptateur.Traite(message);
+  }
+  return 0;
+}

@@ -1,0 +1,21 @@
+// A session made ready for the run the command line asks: the program
+// loaded, its entry and breakpoints (numbers or the program's symbols),
+// read-only memory, interrupts, the T-state limit, CP/M and the console.
+#pragma once
+
+#include <string>
+
+#include "execution/programme.h"
+#include "korvasm-sim/options.h"
+#include "simulation/session.h"
+
+namespace korv {
+
+// An address given on the command line: a number, or a symbol of the program.
+bool ResoutAdresse(const std::string& texte, const TProgramme& programme, std::uint16_t& adresse,
+                   std::string& raison);
+// False with the reason, the option named, when an address is wrong.
+bool PrepareSession(const OptionsSim& o, const TProgramme& programme, TSession& session, IConsole& console,
+                    std::string& erreur);
+
+}  // namespace korv
