@@ -1,59 +1,49 @@
-// korvasm-lsp: the language server of korvasm projects, over standard input
-// and output.
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
+// korvasm-lsp: the language server of korvasm projects, speaking the Language
+// Server Protocol on standard input and output.
+#include <csignal>
+#include <cstdlib>
+#include <iostream>
 #include <string_view>
 
 #include "protocole/lsp/boucle.h"
 
 namespace {
 
-std::size_t Lit(char* tampon, std::size_t n) {
-  for (;;) {
-    const ssize_t lus = ::read(STDIN_FILENO, tampon, n);
-    if (lus >= 0) return static_cast<std::size_t>(lus);
-    if (errno != EINTR) return 0;
-  }
-}
-
-bool Ecrit(std::string_view octets) {
-  while (!octets.empty()) {
-    const ssize_t ecrits = ::write(STDOUT_FILENO, octets.data(), octets.size());
-    if (ecrits < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    octets.remove_prefix(static_cast<std::size_t>(ecrits));
-  }
-  return true;
-}
+constexpr const char* Aide =
+    "Utilisation : korvasm-lsp [--stdio]\n"
+    "\n"
+    "Serveur de langage (Language Server Protocol 3.17) des projets korvasm : un\n"
+    "éditeur le lance et lui parle sur l'entrée et la sortie standard. Voir\n"
+    "korvasm-lsp(1).\n"
+    "\n"
+    "Options :\n"
+    "  --stdio         parler sur l'entrée et la sortie standard (toujours le cas)\n"
+    "  -h, --help      afficher cette aide\n"
+    "  -V, --version   afficher la version\n";
 
 }  // namespace
 
 int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     const std::string_view a = argv[i];
-    if (a == "--version") {
-      std::puts("korvasm-lsp 1.1");
+    if (a == "--help" || a == "-h") {
+      std::cout << Aide;
       return 0;
     }
-    if (a == "--help" || a == "-h") {
-      std::puts("Usage : korvasm-lsp [--stdio]\n"
-                "Serveur de langage (LSP 3.17) des projets korvasm, sur l'entrée et la sortie "
-                "standard.");
+    if (a == "--version" || a == "-V") {
+      std::cout << "korvasm-lsp 1.1 - Serveur de langage 8085 pour Korvel\n";
       return 0;
     }
     if (a != "--stdio") {
-      std::fprintf(stderr, "korvasm-lsp : option inconnue %s\n", argv[i]);
-      return 2;
+      std::cerr << "korvasm-lsp : option inconnue : " << a << "\n" << Aide;
+      return 64;
     }
   }
-  // Whatever is written to standard output is the protocol's: the engine
-  // writes nothing there.
-  const int code = korv::lsp::Sert(Lit, Ecrit);
-  std::fflush(stdout);
+  // A client gone: its pipe's writes fail, and the server stops at the end
+  // of its input.
+  std::signal(SIGPIPE, SIG_IGN);
+  const int code = korv::lsp::Sert(korv::LitEntreeStandard, korv::EcritSortieStandard);
+  // The reader thread may still wait on the input: the process ends here.
+  std::cout.flush();
   std::_Exit(code);
 }
