@@ -19,30 +19,6 @@ bool FinitPar(const std::string& texte, std::string_view fin) {
   });
 }
 
-// A path of the project file made absolute from the project's folder.
-std::string Absolu(const fs::path& dossier, const std::string& chemin) {
-  if (chemin.empty()) return chemin;
-  const fs::path p(chemin);
-  return CheminNormal((p.is_absolute() ? p : dossier / p).string());
-}
-
-// Each ";"-separated folder of a search path made absolute.
-std::string CheminRechercheAbsolu(const fs::path& dossier, const std::string& chemins) {
-  std::string resultat;
-  std::size_t debut = 0;
-  while (debut <= chemins.size()) {
-    std::size_t fin = chemins.find(';', debut);
-    if (fin == std::string::npos) fin = chemins.size();
-    const std::string un = chemins.substr(debut, fin - debut);
-    if (!un.empty()) {
-      if (!resultat.empty()) resultat += ';';
-      resultat += Absolu(dossier, un);
-    }
-    debut = fin + 1;
-  }
-  return resultat.empty() ? dossier.string() : resultat;
-}
-
 }  // namespace
 
 std::vector<std::string> ChercheProjets(const std::string& dossier) {
@@ -89,10 +65,12 @@ void TProjetOuvert::Charge(ISystemeFichiers& fichiers) {
     p.CheminSources = p.CheminInclus = dossier.string();
   } else {
     if (ChargeProjet(Fichier, p, Refus, fichiers) != ResultatChargement::Charge) p = {};
-    for (auto& source : p.Sources) source = Absolu(dossier, source);
-    p.Destination = Absolu(dossier, p.Destination.empty() ? "sortie.bin" : p.Destination);
-    p.CheminSources = CheminRechercheAbsolu(dossier, p.CheminSources);
-    p.CheminInclus = CheminRechercheAbsolu(dossier, p.CheminInclus);
+    // Its paths read from its folder, as every run reads them.
+    const std::string d = dossier.string();
+    for (auto& source : p.Sources) source = CheminNormal(CheminDepuis(d, source));
+    p.Destination = CheminNormal(CheminDepuis(d, p.Destination.empty() ? "sortie.bin" : p.Destination));
+    p.CheminSources = CheminsDepuis(d, p.CheminSources);
+    p.CheminInclus = CheminsDepuis(d, p.CheminInclus);
   }
   // The project's own reading of the sources; its outputs are not made.
   OptionsAsm options = p.Options;
@@ -100,6 +78,7 @@ void TProjetOuvert::Charge(ISystemeFichiers& fichiers) {
   options.EnregMsg = options.GenEprom = options.GenHex = false;
   AppliqueOptions(Ctx, options);
   Proprietaire.Description = std::move(p);
+  Proprietaire.Dossier = dossier.string();
 }
 
 void TProjetOuvert::Lance() {

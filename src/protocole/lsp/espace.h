@@ -32,10 +32,12 @@ std::vector<std::string> ChercheProjets(const std::string& dossier);
 class TProprietaireLsp : public IProprietaire {
  public:
   Projet Description;  // paths absolute
+  std::string Dossier;  // the project file's folder
   std::string Destination() override { return Description.Destination; }
   std::vector<std::string> Sources() override { return Description.Sources; }
   std::string CheminSources() override { return Description.CheminSources; }
   std::string CheminInclus() override { return Description.CheminInclus; }
+  std::string DossierProjet() override { return Dossier; }
   void MessageAjoute(const EntreeMessage&) override {}
   void RafraichitStatut(int) override {}
 };
