@@ -71,7 +71,7 @@ json TServeurLsp::LegendeJetons() {
 json TServeurLsp::IndicationsEnLigne(const json& p) {
   const std::string chemin = CheminDe(p);
   json indications = json::array();
-  TProjetOuvert* projet = ProjetPour(chemin);
+  TProjetEspace* projet = ProjetPour(chemin);
   if (!projet) return indications;
   const json& plage = p.contains("range") ? p["range"] : json::object();
   const std::int64_t premiere = plage.contains("start") ? plage["start"].value("line", 0) + 1 : 1;
@@ -111,7 +111,7 @@ json TServeurLsp::IndicationsEnLigne(const json& p) {
 json TServeurLsp::LentillesCode(const json& p) {
   const std::string chemin = CheminDe(p);
   json lentilles = json::array();
-  TProjetOuvert* projet = ProjetPour(chemin);
+  TProjetEspace* projet = ProjetPour(chemin);
   if (!projet) return lentilles;
   const TContexteAsm& ctx = projet->Ctx;
   const TReferences& refs = ctx.References;
@@ -178,7 +178,7 @@ json TServeurLsp::AideSignature(const json& p) {
   const TPosition pos = PositionDe(p);
   const TChampsLigne c = ChampsDe(pos.Texte);
   if (!c.Lue || c.Mot.Vide() || static_cast<std::size_t>(pos.Colonne - 1) < c.Mot.Fin) return nullptr;
-  TProjetOuvert* projet = ProjetPour(pos.Chemin);
+  TProjetEspace* projet = ProjetPour(pos.Chemin);
   if (!projet) return nullptr;
   const TReferences& refs = projet->Ctx.References;
   const std::int32_t nom = refs.Noms.Trouve(Majuscules(c.Mot.De(pos.Texte)));
@@ -226,7 +226,7 @@ json TServeurLsp::Formate(const json& p) {
 
 std::vector<std::int32_t> TServeurLsp::Jetons(const std::string& chemin) {
   std::vector<std::int32_t> donnees;
-  TProjetOuvert* projet = ProjetPour(chemin);
+  TProjetEspace* projet = ProjetPour(chemin);
   const TReferences* refs = projet ? &projet->Ctx.References : nullptr;
   const std::string enreg = refs ? CheminEnregistre(*refs, chemin) : "";
   const std::int32_t fichier = refs ? refs->Fichiers.Trouve(enreg) : -1;

@@ -42,20 +42,20 @@ std::vector<std::string> ChercheProjets(const std::string& dossier) {
   return trouves;
 }
 
-TProjetOuvert::TProjetOuvert(const std::string& fichier, ISystemeFichiers& fs)
+TProjetEspace::TProjetEspace(const std::string& fichier, ISystemeFichiers& fs)
     : Fichier(fichier), Seul(!FinitPar(fichier, ".prj")), Ctx(Proprietaire, nullptr, &fs) {
   Ctx.GenReferences = true;
   Ctx.GenCarte = true;
 }
 
-bool TProjetOuvert::Lit(const std::string& chemin) const {
+bool TProjetEspace::Lit(const std::string& chemin) const {
   return FichiersLus.count(chemin) > 0 ||
          std::find(Proprietaire.Description.Sources.begin(),
                    Proprietaire.Description.Sources.end(),
                    chemin) != Proprietaire.Description.Sources.end();
 }
 
-void TProjetOuvert::Charge(ISystemeFichiers& fichiers) {
+void TProjetEspace::Charge(ISystemeFichiers& fichiers) {
   const fs::path dossier = fs::path(Fichier).parent_path();
   Projet p;
   Refus.clear();
@@ -81,7 +81,7 @@ void TProjetOuvert::Charge(ISystemeFichiers& fichiers) {
   Proprietaire.Dossier = dossier.string();
 }
 
-void TProjetOuvert::Lance() {
+void TProjetEspace::Lance() {
   Ctx.Messages.clear();
   try {
     AssembleProjet(Ctx);
@@ -98,7 +98,7 @@ void TProjetOuvert::Lance() {
   DejaLance = APublier = true;
 }
 
-TProjetOuvert* TEspace::Trouve(const std::string& fichier) {
+TProjetEspace* TEspace::Trouve(const std::string& fichier) {
   for (auto& p : projets_)
     if (p->Fichier == fichier) return p.get();
   return nullptr;
@@ -108,18 +108,18 @@ void TEspace::AjouteDossier(const std::string& dossier) {
   for (const auto& f : ChercheProjets(dossier)) AjouteProjet(f);
 }
 
-TProjetOuvert* TEspace::AjouteProjet(const std::string& fichier) {
+TProjetEspace* TEspace::AjouteProjet(const std::string& fichier) {
   const std::string chemin = CheminNormal(fichier);
-  if (TProjetOuvert* p = Trouve(chemin)) return p;
+  if (TProjetEspace* p = Trouve(chemin)) return p;
   if (projets_.size() >= ProjetsMax) return nullptr;
-  auto p = std::make_unique<TProjetOuvert>(chemin, fichiers_);
+  auto p = std::make_unique<TProjetEspace>(chemin, fichiers_);
   p->Charge(fichiers_);
   projets_.push_back(std::move(p));
   return projets_.back().get();
 }
 
-std::vector<TProjetOuvert*> TEspace::ProjetsDe(const std::string& chemin, bool seul) {
-  std::vector<TProjetOuvert*> siens;
+std::vector<TProjetEspace*> TEspace::ProjetsDe(const std::string& chemin, bool seul) {
+  std::vector<TProjetEspace*> siens;
   for (auto& p : projets_) {
     if (!p->Seul && !p->DejaLance) p->Lance();
     if (p->Lit(chemin) || p->Fichier == chemin) siens.push_back(p.get());
@@ -130,20 +130,20 @@ std::vector<TProjetOuvert*> TEspace::ProjetsDe(const std::string& chemin, bool s
     std::erase_if(siens, [](auto* p) { return p->Seul; });
     RetireSeul(chemin);
   } else if (seul && siens.empty() && !FinitPar(chemin, ".prj")) {
-    if (TProjetOuvert* seul = AjouteProjet(chemin)) siens.push_back(seul);
+    if (TProjetEspace* seul = AjouteProjet(chemin)) siens.push_back(seul);
   }
   return siens;
 }
 
 void TEspace::Modifie(const std::string& chemin, bool seul) {
   if (FinitPar(chemin, ".prj")) {
-    if (TProjetOuvert* p = Trouve(chemin)) {
+    if (TProjetEspace* p = Trouve(chemin)) {
       p->Charge(fichiers_);
       p->AAssembler = true;
     }
     return;
   }
-  for (TProjetOuvert* p : ProjetsDe(chemin, seul)) p->AAssembler = true;
+  for (TProjetEspace* p : ProjetsDe(chemin, seul)) p->AAssembler = true;
 }
 
 void TEspace::AssembleMarques() {

@@ -42,8 +42,8 @@ class TProprietaireLsp : public IProprietaire {
   void RafraichitStatut(int) override {}
 };
 
-struct TProjetOuvert {
-  TProjetOuvert(const std::string& fichier, ISystemeFichiers& fs);
+struct TProjetEspace {
+  TProjetEspace(const std::string& fichier, ISystemeFichiers& fs);
   std::string Fichier;  // the project file; for a lone source, the source
   bool Seul = false;
   TProprietaireLsp Proprietaire;
@@ -72,18 +72,18 @@ class TEspace {
 
   // Adds the projects found under a folder, or a project file named.
   void AjouteDossier(const std::string& dossier);
-  TProjetOuvert* AjouteProjet(const std::string& fichier);
+  TProjetEspace* AjouteProjet(const std::string& fichier);
 
   // The projects a file belongs to: those listing it or whose last run read
   // it; a lone project is made for a file in none (the first of those kept
   // runs first to learn what they read).
-  std::vector<TProjetOuvert*> ProjetsDe(const std::string& chemin, bool seul = true);
+  std::vector<TProjetEspace*> ProjetsDe(const std::string& chemin, bool seul = true);
   // Marks the projects of a file to be run again (a project file changed
   // is read again); seul: a lone project is made for a file in none.
   void Modifie(const std::string& chemin, bool seul = true);
   // Runs every project marked.
   void AssembleMarques();
-  const std::vector<std::unique_ptr<TProjetOuvert>>& Projets() const { return projets_; }
+  const std::vector<std::unique_ptr<TProjetEspace>>& Projets() const { return projets_; }
   // Drops a lone project whose file is no longer open, or that a project
   // now reads.
   void RetireSeul(const std::string& chemin);
@@ -92,10 +92,10 @@ class TEspace {
   bool ProjetRetire = false;
 
  private:
-  TProjetOuvert* Trouve(const std::string& fichier);
+  TProjetEspace* Trouve(const std::string& fichier);
   SystemeFichiersSuperpose textes_;
   SystemeFichiersSansEcriture fichiers_;
-  std::vector<std::unique_ptr<TProjetOuvert>> projets_;
+  std::vector<std::unique_ptr<TProjetEspace>> projets_;
 };
 
 }  // namespace korv::lsp

@@ -46,7 +46,7 @@ std::vector<std::size_t> PlacesDuNom(std::string_view ligne, std::string_view no
 }  // namespace
 
 TServeurLsp::TCible TServeurLsp::CibleRenommage(const TPosition& pos) {
-  TProjetOuvert* projet = ProjetPour(pos.Chemin);
+  TProjetEspace* projet = ProjetPour(pos.Chemin);
   if (!projet) Refuse("Aucun projet ne lit ce fichier");
   const TReferences& refs = projet->Ctx.References;
   const TNomPointe vise = NomPointe(refs, CheminEnregistre(refs, pos.Chemin), pos.Ligne,

@@ -88,7 +88,7 @@ TNomPointe NomPointe(const TReferences& refs, const std::string& enreg, std::int
 
 json TServeurLsp::Definition(const json& p) {
   const TPosition pos = PositionDe(p);
-  TProjetOuvert* projet = ProjetPour(pos.Chemin);
+  TProjetEspace* projet = ProjetPour(pos.Chemin);
   if (!projet) return nullptr;
   const TReferences& refs = projet->Ctx.References;
   const std::string enreg = CheminEnregistre(refs, pos.Chemin);
@@ -111,7 +111,7 @@ json TServeurLsp::Definition(const json& p) {
 json TServeurLsp::Occurrences(const TPosition& pos, bool declarations,
                               std::vector<bool>& sontDefinitions) {
   json lieux = json::array();
-  TProjetOuvert* projet = ProjetPour(pos.Chemin);
+  TProjetEspace* projet = ProjetPour(pos.Chemin);
   if (!projet) return lieux;
   const TReferences& refs = projet->Ctx.References;
   const std::string enreg = CheminEnregistre(refs, pos.Chemin);
@@ -158,7 +158,7 @@ json TServeurLsp::Surlignage(const json& p) {
 
 json TServeurLsp::Survol(const json& p) {
   const TPosition pos = PositionDe(p);
-  TProjetOuvert* projet = ProjetPour(pos.Chemin);
+  TProjetEspace* projet = ProjetPour(pos.Chemin);
   if (!projet) return nullptr;
   const TReferences& refs = projet->Ctx.References;
   const std::string enreg = CheminEnregistre(refs, pos.Chemin);
@@ -214,7 +214,7 @@ json TServeurLsp::Survol(const json& p) {
 json TServeurLsp::SymbolesDocument(const json& p) {
   const std::string chemin = CheminDe(p);
   json symboles = json::array();
-  TProjetOuvert* projet = ProjetPour(chemin);
+  TProjetEspace* projet = ProjetPour(chemin);
   if (!projet) return symboles;
   const TReferences& refs = projet->Ctx.References;
   const std::string enreg = CheminEnregistre(refs, chemin);
@@ -281,7 +281,7 @@ json TServeurLsp::Completion(const json& p) {
                         {"detail", i < NbMnemoniques ? "instruction" : "directive"}});
   for (std::string_view r : Registres)
     elements.push_back({{"label", r}, {"kind", 6}, {"detail", "registre"}});
-  TProjetOuvert* projet = ProjetPour(pos.Chemin);
+  TProjetEspace* projet = ProjetPour(pos.Chemin);
   if (!projet) return elements;
   const TReferences& refs = projet->Ctx.References;
   // The module of the file: that of a definition written in it.

@@ -149,7 +149,7 @@ bool TServeurLsp::PrendReglages(const json& reglages) {
     std::filesystem::path chemin(n.get<std::string>());
     if (chemin.is_relative() && !dossiers_.empty() && !dossiers_[0].empty())
       chemin = std::filesystem::path(dossiers_[0]) / chemin;
-    if (TProjetOuvert* projet = espace_.AjouteProjet(chemin.string())) projet->AAssembler = true;
+    if (TProjetEspace* projet = espace_.AjouteProjet(chemin.string())) projet->AAssembler = true;
   }
   echeance_ = Horloge::now();
   return true;
@@ -238,11 +238,11 @@ void TServeurLsp::Echu() {
   Publie();
 }
 
-TProjetOuvert* TServeurLsp::ProjetPour(const std::string& chemin) {
+TProjetEspace* TServeurLsp::ProjetPour(const std::string& chemin) {
   if (echeance_) Echu();
   const auto projets = espace_.ProjetsDe(chemin);
   if (projets.empty()) return nullptr;
-  TProjetOuvert* p = projets.front();
+  TProjetEspace* p = projets.front();
   espace_.AssembleMarques();
   if (!p->DejaLance) p->Lance();
   Publie();

@@ -86,7 +86,7 @@ class TServeurLsp {
   TPosition PositionDe(const json& p);
   // What a rename at a position would rename; throws the French refusal.
   struct TCible {
-    TProjetOuvert* Projet = nullptr;
+    TProjetEspace* Projet = nullptr;
     std::string Nom;    // as resolved
     std::string Ecrit;  // as written, upper-cased
     std::vector<std::int32_t> Definitions;
@@ -97,7 +97,7 @@ class TServeurLsp {
   json Occurrences(const TPosition& pos, bool declarations, std::vector<bool>& sontDefinitions);
   std::string CheminDe(const json& p) const;
   // The project whose record navigation reads for a file (runs what waits).
-  TProjetOuvert* ProjetPour(const std::string& chemin);
+  TProjetEspace* ProjetPour(const std::string& chemin);
   // A file changed: its projects run after the debounce (seul: a lone
   // project is made for a file in none).
   void Marque(const std::string& chemin, bool seul = true);
