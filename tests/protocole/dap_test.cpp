@@ -14,6 +14,7 @@
 #include "protocole/dap/adaptateur.h"
 #include "protocole/dap/base64.h"
 #include "protocole/dap/lancement.h"
+#include "socle/fichiers.h"
 
 namespace korv::dap {
 namespace {
@@ -104,6 +105,27 @@ TEST(Lancement, TheAttributesOverrideTheSimFileAndAWrongOneIsNamed) {
   EXPECT_NE(l.Avertissement.find("réglages par défaut"), std::string::npos) << l.Avertissement;
   EXPECT_FALSE(LitLancement(nlohmann::json::object(), l, erreur));
   EXPECT_NE(erreur.find("« program »"), std::string::npos) << erreur;
+}
+
+TEST(Lancement, ACaseOfATestFileIsFoundFromTheFolderAndStopsAtItsStart) {
+  Dossier d;
+  const std::string prj = d.Ecrit("p.prj", "[Sources]\np.asm\n");
+  TLancement l;
+  std::string erreur;
+  ASSERT_TRUE(LitLancement({{"program", prj}, {"essai", {{"fichier", "t.essais"}, {"cas", "UN"}}}}, l, erreur)) << erreur;
+  ASSERT_TRUE(l.Essai);
+  EXPECT_EQ(l.Essai->Fichier, CheminEntier((d.chemin / "t.essais").string()));
+  EXPECT_EQ(l.Essai->Cas, "UN");
+  EXPECT_TRUE(l.ArretEntree);
+  ASSERT_TRUE(LitLancement({{"program", prj}, {"stopOnEntry", false}, {"essai", {{"fichier", "/x/t.essais"}, {"cas", "UN"}}}},
+                           l, erreur));
+  EXPECT_EQ(l.Essai->Fichier, "/x/t.essais");
+  EXPECT_FALSE(l.ArretEntree);
+  for (const json& faux : {json("t.essais"), json{{"fichier", "t.essais"}}, json{{"fichier", ""}, {"cas", "UN"}},
+                           json{{"fichier", "t.essais"}, {"cas", 3}}}) {
+    EXPECT_FALSE(LitLancement({{"program", prj}, {"essai", faux}}, l, erreur)) << faux.dump();
+    EXPECT_NE(erreur.find("« essai »"), std::string::npos) << erreur;
+  }
 }
 
 // An adapter and what it sent, waited for as a client does.

@@ -190,11 +190,38 @@ void TAdaptateur::Charge() {
     Evenement("output", {{"category", "stderr"}, {"output", erreur + "\n"}});
     throw ErreurRequete(erreur);
   }
+  essai_.reset();
   debogueur_ = std::make_unique<TDebogueur>(std::move(programme), reglages, console_.get());
+  if (lancement_->Essai) PrepareEssai(reglages);
   if (lancement_->MaxEtats) debogueur_->Session().LimiteEtats = *lancement_->MaxEtats;
   etat_ = Etat::Arrete;
   halteFinale_ = false;
+  codeFin_ = 0;
   LiePoints();
+}
+
+// The case asked for, read over the program's symbols, prepared in the
+// debugger's session as the runner prepares it.
+void TAdaptateur::PrepareEssai(const TReglagesSim& reglages) {
+  const auto& demande = *lancement_->Essai;
+  std::vector<TEssai> essais;
+  std::string erreur;
+  auto refuse = [this](const std::string& raison) {
+    debogueur_.reset();
+    Evenement("output", {{"category", "stderr"}, {"output", raison + "\n"}});
+    throw ErreurRequete(raison);
+  };
+  if (!LitEssais(demande.Fichier, debogueur_->Programme().Symboles, essais, erreur)) refuse("« essai » : " + erreur);
+  const auto cas = std::find_if(essais.begin(), essais.end(), [&](const TEssai& e) { return e.Nom == demande.Cas; });
+  if (cas == essais.end()) {
+    std::string noms;
+    for (std::size_t i = 0; i < essais.size() && i < 10; ++i) noms += (i ? ", " : "") + ("« " + essais[i].Nom + " »");
+    if (essais.size() > 10) noms += ", …";
+    refuse("« essai » : aucun cas « " + demande.Cas + " » dans " + NomSansRepertoire(demande.Fichier) +
+           (noms.empty() ? std::string(" (il n'en a aucun)") : " (ses cas : " + noms + ")"));
+  }
+  essai_ = std::make_unique<TEssaiPrepare>(debogueur_->Session(), debogueur_->Programme(), reglages, *cas,
+                                           console_.get());
 }
 
 void TAdaptateur::ConfigurationFaite(const json&, json&) {

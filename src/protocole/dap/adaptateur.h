@@ -20,6 +20,7 @@
 #include <nlohmann/json.hpp>
 
 #include "execution/debogueur.h"
+#include "execution/essais.h"
 #include "protocole/dap/console_dap.h"
 #include "protocole/dap/lancement.h"
 
@@ -131,6 +132,8 @@ class TAdaptateur {
   void Interrompt(std::unique_lock<std::mutex>& verrou);
   void AnnonceArret(const std::string& raison, const std::string& texte, const json& points = json::array());
   void AnnonceFin(int code);
+  void PrepareEssai(const TReglagesSim& reglages);
+  bool FinEssai();
   void ArreteFil();
   bool JournalPoints();
   std::string Interpole(const std::string& modele) const;
@@ -172,7 +175,9 @@ class TAdaptateur {
   std::optional<TLancement> lancement_;
   TProjetOuvert projet_;  // the project launched: its last run and program
   std::unique_ptr<TConsoleDap> console_;
+  std::unique_ptr<TEssaiPrepare> essai_;  // the case launched, over the debugger's session
   std::unique_ptr<TDebogueur> debogueur_;
+  int codeFin_ = 0;  // the exit code once the program ended
   std::string derniereException_;
 
   int idSuivant_ = 1;

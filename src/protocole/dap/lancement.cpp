@@ -179,6 +179,20 @@ bool LitLancement(const json& arguments, TLancement& lancement, std::string& err
   }
   lancement.Programme = CheminEntier(chemin.string());
   if (lancement.Dossier.empty()) lancement.Dossier = std::filesystem::path(lancement.Programme).parent_path().string();
+  if (auto essai = arguments.find("essai"); essai != arguments.end() && !essai->is_null()) {
+    const auto fichier = essai->is_object() ? essai->find("fichier") : essai->end();
+    const auto cas = essai->is_object() ? essai->find("cas") : essai->end();
+    if (fichier == essai->end() || cas == essai->end() || !fichier->is_string() || !cas->is_string() ||
+        fichier->get<std::string>().empty() || cas->get<std::string>().empty()) {
+      erreur = "« essai » : { \"fichier\": \"X.essais\", \"cas\": \"nom du cas\" } est attendu";
+      return false;
+    }
+    std::filesystem::path chemin = fichier->get<std::string>();
+    if (chemin.is_relative()) chemin = std::filesystem::path(lancement.Dossier) / chemin;
+    lancement.Essai = TLancement::TEssaiLance{CheminEntier(chemin.string()), cas->get<std::string>()};
+    // A case starts stopped at its start, unless stopOnEntry says otherwise.
+    lancement.ArretEntree = true;
+  }
   if (!LitBooleen(arguments, "stopOnEntry", lancement.ArretEntree, erreur) ||
       !LitBooleen(arguments, "noDebug", lancement.SansDebogage, erreur))
     return false;

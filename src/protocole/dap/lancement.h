@@ -33,6 +33,12 @@ struct TLancement {
   std::optional<std::uint64_t> MaxEtats;
   // Why the .sim file was not read (the defaults are taken then).
   std::string Avertissement;
+  // `essai`: one case of a test file (whole path), by its name.
+  struct TEssaiLance {
+    std::string Fichier;
+    std::string Cas;
+  };
+  std::optional<TEssaiLance> Essai;
 };
 
 // Reads the launch attributes over the .sim file of a project (or the
