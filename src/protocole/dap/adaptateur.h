@@ -23,6 +23,7 @@
 #include "execution/essais.h"
 #include "protocole/dap/console_dap.h"
 #include "protocole/dap/lancement.h"
+#include "protocole/dap/terminal.h"
 
 namespace korv::dap {
 
@@ -145,6 +146,9 @@ class TAdaptateur {
   void RemplacePointsAdresse(const json& a, json& c, std::vector<TPointAdresse>& liste, bool fonction);
   void AppliquePointsAdresse();
   void VideSortie();
+  void OuvreTerminal();
+  void ReponseTerminal(const json& reponse);
+  void TapeTouches(std::string_view touches);
 
   std::string CheminSource(const std::string& fichier) const;
   json Source(const std::string& fichier) const;
@@ -186,6 +190,11 @@ class TAdaptateur {
   std::vector<TPointAdresse> pointsInstruction_;
   std::vector<int> idsAdresse_;  // the address breakpoints in the order given to the debugger
   std::vector<TPointDonnees> pointsDonnees_;
+
+  bool terminalClient_ = false;  // the client runs a command in its terminal for us
+  // The program's console in the client's terminal, under verrou_; last, so
+  // that its thread ends before what it uses goes.
+  std::unique_ptr<TTerminalDap> terminal_;
 };
 
 }  // namespace korv::dap

@@ -244,6 +244,10 @@ void TAdaptateur::AnnonceFin(int code) {
 
 void TAdaptateur::VideSortie() {
   const std::string texte = console_->Prend();
+  if (!texte.empty() && terminal_) {
+    terminal_->Ecrit(Utf8Valide(texte) ? texte : TexteUtf8(texte));
+    return;
+  }
   if (!texte.empty()) Evenement("output", {{"category", "stdout"}, {"output", Utf8Valide(texte) ? texte : TexteUtf8(texte)}});
 }
 
