@@ -80,13 +80,18 @@ function copieFixtures() {
   return dossier;
 }
 
+// entree.prj launched by a client that offers its terminal: the reverse request.
+async function lanceAvecTerminal(c, dossier) {
+  await c.requete('initialize', { adapterID: 'korvasm', supportsRunInTerminalRequest: true });
+  await c.requete('launch', { program: path.join(dossier, 'entree.prj') });
+  return c.attend((m) => m.type === 'request' && m.command === 'runInTerminal');
+}
+
 test('runInTerminal : les touches du terminal vont au programme et sa sortie au terminal', async () => {
   const dossier = copieFixtures();
   const c = new Client();
   try {
-    await c.requete('initialize', { adapterID: 'korvasm', supportsRunInTerminalRequest: true });
-    await c.requete('launch', { program: path.join(dossier, 'entree.prj') });
-    const demande = await c.attend((m) => m.type === 'request' && m.command === 'runInTerminal');
+    const demande = await lanceAvecTerminal(c, dossier);
     const { args, kind, cwd } = demande.arguments;
     assert.strictEqual(kind, 'integrated');
     assert.strictEqual(cwd, dossier);
@@ -126,9 +131,7 @@ test('runInTerminal refusé : la console de débogage le remplace, avec son pré
   const dossier = copieFixtures();
   const c = new Client();
   try {
-    await c.requete('initialize', { adapterID: 'korvasm', supportsRunInTerminalRequest: true });
-    await c.requete('launch', { program: path.join(dossier, 'entree.prj') });
-    const demande = await c.attend((m) => m.type === 'request' && m.command === 'runInTerminal');
+    const demande = await lanceAvecTerminal(c, dossier);
     c.envoie({ seq: c.seq++, type: 'response', request_seq: demande.seq, command: 'runInTerminal', success: false,
       message: 'pas de terminal' });
     const avis = await c.attend((m) => m.event === 'output' && /refusé la console/.test(m.body.output));

@@ -1,5 +1,7 @@
 #include "protocole/dap/terminal.h"
 
+#include "protocole/trame.h"
+
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/socket.h>
@@ -31,16 +33,6 @@ bool AdresseSocket(const std::string& chemin, sockaddr_un& adresse) {
 bool EcritTout(int fd, std::string_view texte) {
   while (!texte.empty()) {
     const ssize_t n = ::send(fd, texte.data(), texte.size(), MSG_NOSIGNAL);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    texte.remove_prefix(static_cast<std::size_t>(n));
-  }
-  return true;
-}
-
-bool EcritFichier(int fd, std::string_view texte) {
-  while (!texte.empty()) {
-    const ssize_t n = ::write(fd, texte.data(), texte.size());
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) return false;
     texte.remove_prefix(static_cast<std::size_t>(n));
@@ -167,7 +159,7 @@ int RelaieConsole(const std::string& chemin) {
     if (attente[0].revents) {
       const ssize_t n = ::recv(fd, tampon, sizeof tampon, 0);
       if (n < 0 && errno == EINTR) continue;
-      if (n <= 0 || !EcritFichier(STDOUT_FILENO, std::string_view(tampon, static_cast<std::size_t>(n)))) break;
+      if (n <= 0 || !EcritSortieStandard(std::string_view(tampon, static_cast<std::size_t>(n)))) break;
     }
     if (attente[1].fd >= 0 && attente[1].revents) {
       const ssize_t n = ::read(STDIN_FILENO, tampon, sizeof tampon);
