@@ -147,3 +147,31 @@ test('runInTerminal refusé : la console de débogage le remplace, avec son pré
     fs.rmSync(dossier, { recursive: true, force: true });
   }
 });
+
+test('le terminal fermé, la sortie revient à la console de débogage', async () => {
+  const dossier = copieFixtures();
+  const c = new Client();
+  try {
+    const demande = await lanceAvecTerminal(c, dossier);
+    const { args, cwd } = demande.arguments;
+    const terminal = spawn(args[0], args.slice(1), { cwd, stdio: ['pipe', 'pipe', 'inherit'] });
+    const finTerminal = new Promise((r) => terminal.on('exit', r));
+    const premiere = new Promise((r) => terminal.stdout.once('data', (d) => r(d.toString('utf8'))));
+    c.envoie({ seq: c.seq++, type: 'response', request_seq: demande.seq, command: 'runInTerminal', success: true });
+    await c.evenement('initialized');
+    await c.requete('configurationDone');
+    terminal.stdin.write('a');
+    assert.strictEqual(await premiere, 'a');
+    terminal.kill();
+    await finTerminal;
+    // The key typed in the debug console after: its echo is an output event.
+    const sortie = c.attend((m) => m.event === 'output' && m.body.category === 'stdout' && m.body.output.includes('.'));
+    await new Promise((r) => setTimeout(r, 50));
+    await c.requete('evaluate', { expression: '>.', context: 'repl' });
+    assert.match((await sortie).body.output, /\./);
+    await c.ferme();
+  } finally {
+    c.adaptateur.kill();
+    fs.rmSync(dossier, { recursive: true, force: true });
+  }
+});

@@ -244,7 +244,8 @@ void TAdaptateur::AnnonceFin(int code) {
 
 void TAdaptateur::VideSortie() {
   const std::string texte = console_->Prend();
-  if (!texte.empty() && terminal_) {
+  // Once the terminal is closed, the output comes back to the debug console.
+  if (!texte.empty() && terminal_ && !terminal_->Parti()) {
     terminal_->Ecrit(Utf8Valide(texte) ? texte : TexteUtf8(texte));
     return;
   }

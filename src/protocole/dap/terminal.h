@@ -33,6 +33,8 @@ class TTerminalDap {
   const std::string& Chemin() const { return chemin_; }
   // The helper connected (and not gone).
   bool Relie() const { return relie_; }
+  // The helper connected, then went (its terminal closed).
+  bool Parti() const { return parti_; }
   // Output for the terminal, kept until the helper connects.
   void Ecrit(std::string_view texte);
 
@@ -46,6 +48,7 @@ class TTerminalDap {
   int client_ = -1;
   int reveil_[2] = {-1, -1};  // wakes the thread when the adapter ends
   std::atomic<bool> relie_{false};
+  std::atomic<bool> parti_{false};
   std::mutex verrou_;
   std::string attente_;
   std::thread fil_;

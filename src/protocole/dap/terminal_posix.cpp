@@ -113,7 +113,10 @@ void TTerminalDap::Sert() {
     if (lecture[1].revents) break;
     const ssize_t n = ::recv(client_, tampon, sizeof tampon, 0);
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
+    if (n <= 0) {
+      parti_ = true;
+      break;
+    }
     touches_(std::string_view(tampon, static_cast<std::size_t>(n)));
   }
   relie_ = false;
@@ -121,7 +124,10 @@ void TTerminalDap::Sert() {
 
 void TTerminalDap::EnvoieAttente() {
   if (client_ < 0 || attente_.empty()) return;
-  if (!EcritTout(client_, attente_)) relie_ = false;
+  if (!EcritTout(client_, attente_)) {
+    relie_ = false;
+    parti_ = true;
+  }
   attente_.clear();
 }
 
