@@ -111,6 +111,8 @@ test('runInTerminal : les touches du terminal vont au programme et sa sortie au 
     terminal.stdin.write('é.');
     await echo;
     assert.strictEqual(vu, 'é.');
+    // Connected, the socket and its folder are gone already.
+    assert.ok(!fs.existsSync(path.dirname(args[2])));
     const arret = await c.evenement('stopped');
     assert.strictEqual(arret.body.reason, 'HLT');
     // Nothing went to the debug console's output.
@@ -118,9 +120,8 @@ test('runInTerminal : les touches du terminal vont au programme et sa sortie au 
     await c.requete('continue', { threadId: 1 });
     await sortie;
     await c.ferme();
-    // The adapter gone, the helper ends and the folder is removed.
+    // The adapter gone, the helper ends.
     assert.strictEqual(await finTerminal, 0);
-    assert.ok(!fs.existsSync(path.dirname(args[2])));
   } finally {
     c.adaptateur.kill();
     fs.rmSync(dossier, { recursive: true, force: true });

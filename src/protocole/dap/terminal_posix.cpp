@@ -99,8 +99,10 @@ void TTerminalDap::Sert() {
       relie_ = true;
       EnvoieAttente();
     }
+    // Connected, the socket and its folder have done their work.
     std::error_code e;
     std::filesystem::remove(chemin_, e);
+    std::filesystem::remove(dossier_, e);
     break;
   }
   pollfd lecture[2] = {{client_, POLLIN, 0}, {reveil_[0], POLLIN, 0}};
