@@ -76,14 +76,17 @@ void TFormAsm::SimulationSuitProjet() {
 }
 
 void TFormAsm::AjouteErreurProgramme(const QString& texte, const QString& chemin, int ligne) {
-  const QString entree = QStringLiteral("Simulation : ") + texte;
-  // The list and the context's messages go row for row; this one is not an
-  // error of the run, so it counts for nothing.
+  AjouteEntree(QStringLiteral("Simulation : ") + texte, true, chemin, ligne);
+}
+
+QListWidgetItem* TFormAsm::AjouteEntree(const QString& texte, bool erreur, const QString& chemin, int ligne) {
+  // The list and the context's messages go row for row.
   EntreeMessage m;
-  m.Texte = entree.toStdString();
+  m.Texte = texte.toStdString();
   m.Lieu = {chemin.toStdString(), ligne};
   ctx_->Messages.push_back(m);
-  LBMsg->Ajoute(entree, true, chemin, ligne);
+  LBMsg->Ajoute(texte, erreur, chemin, ligne);
+  return LBMsg->item(LBMsg->count() - 1);
 }
 
 }  // namespace korv::ui

@@ -58,7 +58,7 @@ TFenetreSimulation::TFenetreSimulation(TProgramme programme, const QString& proj
   CreeInterruptions();
   ConnecteVues();
   LitReglagesProjet();
-  CreeDebogueur(std::move(programme));
+  CreeDebogueur(std::move(programme), reglages_);
   RestaurePlace();
 }
 
@@ -269,11 +269,13 @@ void TFenetreSimulation::SauveReglages() {
   }
 }
 
-void TFenetreSimulation::CreeDebogueur(TProgramme programme) {
+void TFenetreSimulation::CreeDebogueur(TProgramme programme, const TReglagesSim& reglages) {
   execution_->DefinitDebogueur(nullptr);
   debogueur_.reset();
+  entreesEssai_.reset();
+  essai_.reset();
   console_.Vide();
-  debogueur_ = std::make_unique<TDebogueur>(std::move(programme), reglages_, &console_);
+  debogueur_ = std::make_unique<TDebogueur>(std::move(programme), reglages, &console_);
   execution_->DefinitDebogueur(debogueur_.get());
   // The 8080 has INTR alone: the buttons of the other lines go grey.
   const TProcesseur& cpu = debogueur_->Session().Cpu;
@@ -301,7 +303,7 @@ void TFenetreSimulation::Charge(TProgramme programme) {
   }
   enAttente_.reset();
   VueConsole->clear();
-  CreeDebogueur(std::move(programme));
+  CreeDebogueur(std::move(programme), reglages_);
 }
 
 void TFenetreSimulation::PrendProgramme(TProgramme programme, bool immediat) {

@@ -20,6 +20,33 @@
 
 namespace korv::ui {
 
+void TFenetreSimulation::DebogueEssai(TProgramme programme, const TEssai& essai) {
+  if (EnCours()) {
+    execution_->Pause();
+    execution_->Attends();
+  }
+  enAttente_.reset();
+  VueConsole->clear();
+  CreeDebogueur(std::move(programme), ReglagesEssai(reglages_, essai));
+  InstalleEssai(essai);
+}
+
+void TFenetreSimulation::InstalleEssai(const TEssai& essai) {
+  entreesEssai_ = std::make_unique<TEntreesEssai>();
+  std::vector<TPointArretAdresse> fins;
+  for (const std::uint16_t a : MonteEssai(debogueur_->Session(), essai, *entreesEssai_)) fins.push_back({a});
+  debogueur_->DefinitPointsAdresse(fins);
+  if (!essai.ConsoleEntree.empty()) console_.Tape(essai.ConsoleEntree);
+  essai_ = essai;
+  MontreVues(true);
+  MetAJourCommandes();
+  const QString texte = QStringLiteral("Cas « ") + QString::fromStdString(essai.Nom) +
+                        QStringLiteral(" » : arrêté à son début (") + HexaAsm(debogueur_->Session().Cpu.Reg.PC, 4) +
+                        QLatin1Char(')');
+  Signale(texte);
+  MontreExecution(texte);
+}
+
 void TFenetreSimulation::Commande(CommandeSimulation commande) {
   using C = CommandeSimulation;
   if (commande == C::Pause) return execution_->Pause();
@@ -36,6 +63,7 @@ void TFenetreSimulation::Commande(CommandeSimulation commande) {
       MontreExecution(texte);
       return;
     }
+    if (essai_) return DebogueEssai(debogueur_->Programme(), TEssai(*essai_));
     debogueur_->Redemarre();
     console_.Vide();
     VueConsole->clear();
