@@ -27,24 +27,6 @@ constexpr const char* Aide =
     "  -h, --help      afficher cette aide\n"
     "  -V, --version   afficher la version\n";
 
-std::size_t Lit(char* tampon, std::size_t n) {
-  for (;;) {
-    const ssize_t r = ::read(STDIN_FILENO, tampon, n);
-    if (r >= 0) return static_cast<std::size_t>(r);
-    if (errno != EINTR) return 0;
-  }
-}
-
-bool Ecrit(std::string_view octets) {
-  while (!octets.empty()) {
-    const ssize_t r = ::write(STDOUT_FILENO, octets.data(), octets.size());
-    if (r < 0 && errno == EINTR) continue;
-    if (r <= 0) return false;
-    octets.remove_prefix(static_cast<std::size_t>(r));
-  }
-  return true;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -64,9 +46,9 @@ int main(int argc, char** argv) {
     }
   }
   std::signal(SIGPIPE, SIG_IGN);
-  TEcrivainTrames ecrivain(Ecrit);
+  TEcrivainTrames ecrivain(EcritSortieStandard);
   dap::TAdaptateur adaptateur([&](const nlohmann::json& m) { ecrivain.Envoie(m.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace)); });
-  TLecteurTrames lecteur(Lit);
+  TLecteurTrames lecteur(LitEntreeStandard);
   std::string corps;
   while (!adaptateur.Fini()) {
     const ResultatTrame r = lecteur.Suivante(corps);

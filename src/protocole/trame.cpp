@@ -1,6 +1,9 @@
 #include "protocole/trame.h"
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cstdint>
 
@@ -132,6 +135,24 @@ bool TEcrivainTrames::Envoie(std::string_view corps) {
   trame += corps;
   const std::lock_guard<std::mutex> garde(Verrou);
   return Ecrire(trame);
+}
+
+std::size_t LitEntreeStandard(char* tampon, std::size_t n) {
+  for (;;) {
+    const ssize_t r = ::read(STDIN_FILENO, tampon, n);
+    if (r >= 0) return static_cast<std::size_t>(r);
+    if (errno != EINTR) return 0;
+  }
+}
+
+bool EcritSortieStandard(std::string_view octets) {
+  while (!octets.empty()) {
+    const ssize_t r = ::write(STDOUT_FILENO, octets.data(), octets.size());
+    if (r < 0 && errno == EINTR) continue;
+    if (r <= 0) return false;
+    octets.remove_prefix(static_cast<std::size_t>(r));
+  }
+  return true;
 }
 
 }  // namespace korv
