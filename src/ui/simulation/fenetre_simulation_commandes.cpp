@@ -132,6 +132,13 @@ void TFenetreSimulation::ApresArret() {
   apresHalte_ = arret.Raison == RaisonArret::Halte;
   QString texte = QString::fromStdString(arret.Texte);
   if (texte.isEmpty()) texte = QString::fromUtf8(TexteRaison(arret.Raison));
+  // A breakpoint of a file edited since the run: named at its line now,
+  // where the arrow is.
+  if (!arret.FichierPoint.empty()) {
+    const int ligne = sources_.LigneActuelle(QString::fromStdString(arret.FichierPoint), arret.LignePoint);
+    texte = QString::fromStdString(
+        TexteArretPoint(NomSansRepertoire(arret.FichierPoint) + ":" + std::to_string(ligne), arret.ErreurPoint));
+  }
   if (enAttente_)
     Signale(texte + QStringLiteral("  —  programme assemblé de nouveau : Redémarrer le charge"));
   else

@@ -715,6 +715,7 @@ TEST_F(Simulation, LesPointsSuiventLeTexteModifieEtArretentAuxLignesAssemblees) 
   EXPECT_EQ(Deb().Arret().Raison, RaisonArret::PointArret);
   EXPECT_EQ(Reg().PC, Symbole("BOUCLE"));
   EXPECT_EQ(PlaceMontree(), (Place{"main.asm", 12}));
+  EXPECT_EQ(Sim().Statut().toStdString(), "Point d'arrêt : main.asm:12");
   // And at the LXI, reached from the NOP (byte 0) below it.
   const std::uint16_t debut = Symbole("DEBUT");
   ASSERT_EQ(Deb().Session().Machine.Memoire[debut - 1], 0);
@@ -723,6 +724,7 @@ TEST_F(Simulation, LesPointsSuiventLeTexteModifieEtArretentAuxLignesAssemblees) 
   EXPECT_EQ(Deb().Arret().Raison, RaisonArret::PointArret);
   EXPECT_EQ(Reg().PC, debut);
   EXPECT_EQ(PlaceMontree(), (Place{"main.asm", 6}));
+  EXPECT_EQ(Sim().Statut().toStdString(), "Point d'arrêt : main.asm:6");
   EXPECT_EQ(f->Editeur->PointsArret()[0].Ligne, 6);
 }
 
