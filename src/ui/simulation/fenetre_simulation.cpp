@@ -381,6 +381,7 @@ void TFenetreSimulation::MontreExecution(const QString& statut) {
   // In a file edited since the run, the line of a breakpoint moved with it.
   const QString chemin = QString::fromStdString(lieu->Fichier);
   const int ligne = sources_.LigneActuelle(chemin, lieu->Ligne);
+  ligneCarteSource_ = lieu->Ligne;
   VueSource->Montre(chemin, TexteSource(chemin), ligne, texte);
   MontrePointsSource();
   sources_.MontreExecution(chemin, ligne, texte);
@@ -403,11 +404,20 @@ QString TFenetreSimulation::TexteSource(const QString& chemin) {
 
 void TFenetreSimulation::MontrePointsSource() {
   if (VueSource->Chemin().isEmpty()) return;
-  const QString cle = CleFichier(VueSource->Chemin());
+  // The dots are at today's lines: over today's text, the arrow where the
+  // edits moved it.
+  const QString chemin = VueSource->Chemin();
+  VueSource->Actualise(TexteSource(chemin), sources_.LigneActuelle(chemin, ligneCarteSource_));
+  const QString cle = CleFichier(chemin);
   std::vector<TPointArret> points;
   for (const TPointArretSource& p : sources_.PointsArret())
     if (CleFichier(QString::fromStdString(p.Fichier)) == cle) points.push_back(DepuisSource(p));
   VueSource->DefinitPointsArret(points);
+}
+
+void TFenetreSimulation::SourceModifiee(const std::string& chemin) {
+  if (!VueSource->Chemin().isEmpty() && CleFichier(QString::fromStdString(chemin)) == CleFichier(VueSource->Chemin()))
+    MontrePointsSource();
 }
 
 namespace {

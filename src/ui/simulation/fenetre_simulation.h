@@ -146,6 +146,8 @@ class TFenetreSimulation : public QMainWindow {
     TFenetreSimulation& Fenetre;
     explicit TObservateurPoints(TFenetreSimulation& fenetre) : Fenetre(fenetre) {}
     void PointsArretModifies() override { Fenetre.AppliquePointsArret(); }
+    // The file of the source pane edited: shown as it stands now.
+    void DocumentModifie(const std::string& chemin) override { Fenetre.SourceModifiee(chemin); }
     void SurveillancesModifiees() override { Fenetre.AppliqueSurveillances(); }
   };
   TObservateurPoints observateur_{*this};
@@ -181,8 +183,10 @@ class TFenetreSimulation : public QMainWindow {
   // The text of the file as the source pane shows it: its window's when it
   // is open, else the file's (read again only once it changed on disk).
   QString TexteSource(const QString& chemin);
-  // The breakpoints of the file the source pane shows.
+  // The breakpoints of the file the source pane shows, over its text now.
   void MontrePointsSource();
+  void SourceModifiee(const std::string& chemin);
+  int ligneCarteSource_ = 0;  // the map's line of the source pane's arrow
   // The first place of the window: beside the main window when the screen
   // leaves it room enough, else the whole screen.
   void PlaceDefaut();

@@ -37,9 +37,21 @@ void TVueSource::Montre(const QString& chemin, const QString& texte, int ligne, 
   if (const QTextBlock bloc = Editeur->document()->findBlockByNumber(ligne - 1); bloc.isValid())
     Editeur->setTextCursor(QTextCursor(bloc));
   Editeur->DefinitLigneExecution(ligne);
-  Titre->setText(QFileInfo(chemin).fileName() + QLatin1Char(':') + QString::number(ligne) +
-                 QStringLiteral("  —  ") + statut);
+  statut_ = statut;
+  Intitule(ligne);
   Titre->setToolTip(chemin);
+}
+
+void TVueSource::Intitule(int ligne) {
+  Titre->setText(QFileInfo(chemin_).fileName() + QLatin1Char(':') + QString::number(ligne) +
+                 QStringLiteral("  —  ") + statut_);
+}
+
+void TVueSource::Actualise(const QString& texte, int ligne) {
+  if (texte != Editeur->Texte()) Editeur->RemplaceTexte(texte);
+  if (Editeur->LigneExecution() == 0 || Editeur->LigneExecution() == ligne) return;
+  Editeur->DefinitLigneExecution(ligne);
+  Intitule(ligne);
 }
 
 void TVueSource::Efface(const QString& statut) {
