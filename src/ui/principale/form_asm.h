@@ -2,10 +2,8 @@
 // list and the project files.
 #pragma once
 
-#include <QDateTime>
 #include <QMainWindow>
 #include <QPointer>
-#include <map>
 #include <memory>
 #include <optional>
 
@@ -175,9 +173,6 @@ class TFormAsm : public QMainWindow, public IProprietaire {
   std::unique_ptr<TProjetsRecents> recents_;
   QString listing_;
   int debutPassage_ = 0;  // the row of the last run's first entry
-  // Each file the last run read, by CleFichier: its date and size as the run
-  // left it, to tell whether it changed since.
-  std::map<QString, std::pair<QDateTime, qint64>> fichiersPassage_;
 
   // The last run's record and program are the project model's
   // (SourcesOuvertes->Modele()).
@@ -234,8 +229,6 @@ class TFormAsm : public QMainWindow, public IProprietaire {
   std::optional<QString> TexteFichier(const QString& chemin) const;
   // The file's text or its window's changed since the last run read it.
   bool ModifieDepuisPassage(TFenetreSource& source) const;
-  // Notes the date and size of each file the run read.
-  void NoteFichiersLus();
   void RemplitRecents();
   void Navigue(int sens);
   // The rows F8 stops at: the last run's entries that name a line, a message

@@ -205,7 +205,6 @@ bool TFormAsm::Assemble(bool pourSimulation, bool avecProgramme) {
     modele.Assemble(*ctx_, {avecProgramme, false});
   }
   const std::string& erreur = modele.DernierPassage().Erreur;
-  NoteFichiersLus();
   LBMsg->Defile();
   // The count of this run, even when it reported no error.
   MetAJourStatut();

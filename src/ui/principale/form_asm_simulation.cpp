@@ -2,7 +2,6 @@
 // needed and opens the project's simulation window; the source windows'
 // run keys reach it; its program errors come into the message list.
 #include <QApplication>
-#include <QFileInfo>
 
 #include "execution/programme.h"
 #include "ui/commun/commandes_simulation.h"
@@ -34,11 +33,7 @@ bool TFormAsm::ModifieDepuisDernierPassage() const {
   if (ProjetCourant() != SourcesOuvertes->Modele().DernierPassage().Contenu) return true;
   for (TFenetreSource* f : SourcesOuvertes->Fenetres())
     if (!f->Listing() && f->Modifie()) return true;
-  for (const auto& [cle, lu] : fichiersPassage_) {
-    const QFileInfo info(cle);
-    if (!info.exists() || lu != std::make_pair(info.lastModified(), info.size())) return true;
-  }
-  return false;
+  return SourcesOuvertes->Modele().FichiersLusChanges();
 }
 
 void TFormAsm::MISimulerClick() {
