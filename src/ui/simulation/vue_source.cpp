@@ -33,10 +33,7 @@ TVueSource::TVueSource(QWidget* parent) : QWidget(parent) {
 void TVueSource::Montre(const QString& chemin, const QString& texte, int ligne, const QString& statut) {
   if (chemin != chemin_ || texte != Editeur->Texte()) Editeur->RemplaceTexte(texte);
   chemin_ = chemin;
-  // The text's cursor on the line too, so that its highlight is the run's.
-  if (const QTextBlock bloc = Editeur->document()->findBlockByNumber(ligne - 1); bloc.isValid())
-    Editeur->setTextCursor(QTextCursor(bloc));
-  Editeur->DefinitLigneExecution(ligne);
+  PlaceLigne(ligne);
   statut_ = statut;
   Intitule(ligne);
   Titre->setToolTip(chemin);
@@ -50,8 +47,15 @@ void TVueSource::Intitule(int ligne) {
 void TVueSource::Actualise(const QString& texte, int ligne) {
   if (texte != Editeur->Texte()) Editeur->RemplaceTexte(texte);
   if (Editeur->LigneExecution() == 0 || Editeur->LigneExecution() == ligne) return;
-  Editeur->DefinitLigneExecution(ligne);
+  PlaceLigne(ligne);
   Intitule(ligne);
+}
+
+void TVueSource::PlaceLigne(int ligne) {
+  // The text's cursor on the line too, so that its highlight is the run's.
+  if (const QTextBlock bloc = Editeur->document()->findBlockByNumber(ligne - 1); bloc.isValid())
+    Editeur->setTextCursor(QTextCursor(bloc));
+  Editeur->DefinitLigneExecution(ligne);
 }
 
 void TVueSource::Efface(const QString& statut) {

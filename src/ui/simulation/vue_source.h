@@ -50,6 +50,7 @@ class TVueSource : public QWidget {
   QString chemin_;
   QString statut_;  // said after the file and line
   void Intitule(int ligne);
+  void PlaceLigne(int ligne);
 };
 
 }  // namespace korv::ui

@@ -742,6 +742,7 @@ TEST_F(Simulation, LeVoletSourceSuitUnTexteModifieSansAttendreLArret) {
   TEditeurSource& volet = *Sim().VueSource->Editeur;
   EXPECT_EQ(volet.Texte(), f->Editeur->Texte());
   EXPECT_EQ(volet.LigneExecution(), 9);
+  EXPECT_EQ(volet.LigneCourante(), 9);
   EXPECT_THAT(Sim().VueSource->Statut().toStdString(), StartsWith("main.asm:9  —  "));
   ASSERT_EQ(volet.PointsArret().size(), 1u);
   EXPECT_EQ(volet.PointsArret()[0].Ligne, 15);
