@@ -139,6 +139,11 @@ void TFenetreSimulation::ApresArret() {
     texte = QString::fromStdString(
         TexteArretPoint(NomSansRepertoire(arret.FichierPoint) + ":" + std::to_string(ligne), arret.ErreurPoint));
   }
+  // A case's end: the only breakpoints on addresses the window sets.
+  if (essai_ && !arret.PointsAdresse.empty())
+    texte = QStringLiteral("Fin du cas « ") + QString::fromStdString(essai_->Nom) + QStringLiteral(" » : ") +
+            (essai_->Appel ? QStringLiteral("retour de la routine (") : QStringLiteral("Jusqua atteint (")) +
+            HexaAsm(debogueur_->Session().Cpu.Reg.PC, 4) + QLatin1Char(')');
   if (enAttente_)
     Signale(texte + QStringLiteral("  —  programme assemblé de nouveau : Redémarrer le charge"));
   else

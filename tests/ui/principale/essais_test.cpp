@@ -191,6 +191,7 @@ TEST_F(EssaisFenetre, UnCasEchoueSOuvreDansLaSimulationASonDebut) {
   // Stopped where the routine returns, A doubled.
   EXPECT_EQ(sim.Debogueur().Session().Cpu.Reg[RegA], 14);
   EXPECT_EQ(sim.Debogueur().Session().Cpu.Reg.SP, 0xE000);
+  EXPECT_EQ(sim.Statut().toStdString(), "Fin du cas « Double faux » : retour de la routine (0FFFFH)");
   sim.Commande(CommandeSimulation::Redemarrer);
   verifieDebut();
 }
