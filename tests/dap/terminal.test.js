@@ -80,6 +80,18 @@ function copieFixtures() {
   return dossier;
 }
 
+// A client and a copy of the fixtures for the test, both gone after it.
+async function avecAdaptateur(corps) {
+  const dossier = copieFixtures();
+  const c = new Client();
+  try {
+    await corps(c, dossier);
+  } finally {
+    c.adaptateur.kill();
+    fs.rmSync(dossier, { recursive: true, force: true });
+  }
+}
+
 // entree.prj launched by a client that offers its terminal: the reverse request.
 async function lanceAvecTerminal(c, dossier) {
   await c.requete('initialize', { adapterID: 'korvasm', supportsRunInTerminalRequest: true });
@@ -88,9 +100,7 @@ async function lanceAvecTerminal(c, dossier) {
 }
 
 test('runInTerminal : les touches du terminal vont au programme et sa sortie au terminal', async () => {
-  const dossier = copieFixtures();
-  const c = new Client();
-  try {
+  await avecAdaptateur(async (c, dossier) => {
     const demande = await lanceAvecTerminal(c, dossier);
     const { args, kind, cwd } = demande.arguments;
     assert.strictEqual(kind, 'integrated');
@@ -122,16 +132,11 @@ test('runInTerminal : les touches du terminal vont au programme et sa sortie au 
     await c.ferme();
     // The adapter gone, the helper ends.
     assert.strictEqual(await finTerminal, 0);
-  } finally {
-    c.adaptateur.kill();
-    fs.rmSync(dossier, { recursive: true, force: true });
-  }
+  });
 });
 
 test('runInTerminal refusé : la console de débogage le remplace, avec son préfixe', async () => {
-  const dossier = copieFixtures();
-  const c = new Client();
-  try {
+  await avecAdaptateur(async (c, dossier) => {
     const demande = await lanceAvecTerminal(c, dossier);
     c.envoie({ seq: c.seq++, type: 'response', request_seq: demande.seq, command: 'runInTerminal', success: false,
       message: 'pas de terminal' });
@@ -143,16 +148,11 @@ test('runInTerminal refusé : la console de débogage le remplace, avec son pré
     await c.requete('evaluate', { expression: '>a.', context: 'repl' });
     assert.match((await sortie).body.output, /a\./);
     await c.ferme();
-  } finally {
-    c.adaptateur.kill();
-    fs.rmSync(dossier, { recursive: true, force: true });
-  }
+  });
 });
 
 test('le terminal fermé, la sortie revient à la console de débogage', async () => {
-  const dossier = copieFixtures();
-  const c = new Client();
-  try {
+  await avecAdaptateur(async (c, dossier) => {
     const demande = await lanceAvecTerminal(c, dossier);
     const { args, cwd } = demande.arguments;
     const terminal = spawn(args[0], args.slice(1), { cwd, stdio: ['pipe', 'pipe', 'inherit'] });
@@ -171,8 +171,5 @@ test('le terminal fermé, la sortie revient à la console de débogage', async (
     await c.requete('evaluate', { expression: '>.', context: 'repl' });
     assert.match((await sortie).body.output, /\./);
     await c.ferme();
-  } finally {
-    c.adaptateur.kill();
-    fs.rmSync(dossier, { recursive: true, force: true });
-  }
+  });
 });
