@@ -52,6 +52,7 @@ TReglagesSim ReglagesComplets(const DossierTemp& d) {
       {"/ailleurs/commun.asm", 1, "B<>'=' ; pas un commentaire", 1, true},
   };
   r.Surveillances = {{{0xC100, 0xC10F}, false}, {{0x8000, 0x8000}, true}};
+  r.Essais = {d / "mult.essais", d / "essais/table.essais", "/ailleurs/commun.essais"};
   return r;
 }
 
@@ -75,6 +76,9 @@ TEST(ReglagesSim, WhatIsWrittenIsReadBackWhole) {
       << texte;
   EXPECT_NE(texte.find("\r\nhorloge.asm\t23\t0\t1\t\r\n"), std::string::npos) << texte;
   EXPECT_NE(texte.find("\r\n/ailleurs/commun.asm\t1\t"), std::string::npos) << texte;
+  EXPECT_NE(texte.find("\r\n[Essais]\r\nmult.essais\r\nessais/table.essais\r\n/ailleurs/commun.essais\r\n"),
+            std::string::npos)
+      << texte;
   EXPECT_EQ(texte.find(d.Chemin().string()), std::string::npos) << texte;
 }
 
@@ -86,6 +90,7 @@ TEST(ReglagesSim, NoConsoleAndNoAddressesAreKept) {
   EXPECT_NE(d.Lit("p.sim").find("Console=aucune\r\n"), std::string::npos);
   EXPECT_NE(d.Lit("p.sim").find("Processeur=8085\r\n"), std::string::npos);
   EXPECT_EQ(d.Lit("p.sim").find("Chargement"), std::string::npos);
+  EXPECT_EQ(d.Lit("p.sim").find("[Essais]"), std::string::npos);
   TReglagesSim lu;
   std::string message;
   ASSERT_TRUE(LitReglages(d / "p.sim", lu, message)) << message;
