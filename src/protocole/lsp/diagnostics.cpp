@@ -25,7 +25,7 @@ std::string LieuDuCorps(const LieuCorps& corps) {
 }  // namespace
 
 void TServeurLsp::Publie() {
-  if (!espace_.ProjetRetire && std::none_of(espace_.Projets().begin(), espace_.Projets().end(),
+  if (!espace_.ProjetRetire && !essaisAPublier_ && std::none_of(espace_.Projets().begin(), espace_.Projets().end(),
                                      [](const auto& p) { return p->APublier; }))
     return;
   espace_.ProjetRetire = false;
@@ -61,6 +61,7 @@ void TServeurLsp::Publie() {
                                          {"message", m.Texte}});
     }
   }
+  DiagnosticsEssais(listes);
   for (auto& [chemin, liste] : listes) {
     auto ancien = publies_.find(chemin);
     if (ancien != publies_.end() && ancien->second == liste) continue;

@@ -21,6 +21,8 @@ bool FinitPar(const std::string& texte, std::string_view fin) {
 
 }  // namespace
 
+bool EstFichierEssais(const std::string& chemin) { return FinitPar(chemin, ".essais"); }
+
 std::vector<std::string> ChercheProjets(const std::string& dossier) {
   std::vector<std::string> trouves;
   std::error_code erreur;
@@ -129,7 +131,7 @@ std::vector<TProjetEspace*> TEspace::ProjetsDe(const std::string& chemin, bool s
   if (autre) {
     std::erase_if(siens, [](auto* p) { return p->Seul; });
     RetireSeul(chemin);
-  } else if (seul && siens.empty() && !FinitPar(chemin, ".prj")) {
+  } else if (seul && siens.empty() && !FinitPar(chemin, ".prj") && !EstFichierEssais(chemin)) {
     if (TProjetEspace* seul = AjouteProjet(chemin)) siens.push_back(seul);
   }
   return siens;
@@ -153,6 +155,12 @@ void TEspace::AssembleMarques() {
 
 void TEspace::RetireSeul(const std::string& chemin) {
   if (std::erase_if(projets_, [&](const auto& p) { return p->Seul && p->Fichier == chemin; }))
+    ProjetRetire = true;
+}
+
+void TEspace::RetireDossier(const std::string& dossier) {
+  const std::string prefixe = dossier.ends_with('/') ? dossier : dossier + "/";
+  if (std::erase_if(projets_, [&](const auto& p) { return p->Fichier.starts_with(prefixe); }))
     ProjetRetire = true;
 }
 

@@ -26,6 +26,9 @@ constexpr std::size_t EntreesRechercheMax = 20000;
 // Projects held at once (found, named and lone ones).
 constexpr std::size_t ProjetsMax = 64;
 
+// A test file of routines (".essais", any case).
+bool EstFichierEssais(const std::string& chemin);
+
 // The project files under a folder, by path, hidden folders left out.
 std::vector<std::string> ChercheProjets(const std::string& dossier);
 
@@ -87,6 +90,8 @@ class TEspace {
   // Drops a lone project whose file is no longer open, or that a project
   // now reads.
   void RetireSeul(const std::string& chemin);
+  // Drops the projects whose file lies under a folder.
+  void RetireDossier(const std::string& dossier);
   // A project was dropped since the flag was last cleared: its diagnostics
   // are to be cleared.
   bool ProjetRetire = false;
