@@ -3,6 +3,7 @@
 // then shows its result; and the workspace's folders changing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "client_test.h"
@@ -289,6 +290,51 @@ TEST(LspEspaceOptions, UnProjetNommeParProjetAuSingulier) {
   ASSERT_TRUE(b);
   EXPECT_EQ(b->size(), 1u);
   EXPECT_FALSE(client.Diagnostics(Uri(racine + "/a.asm"), std::chrono::milliseconds(300)));
+}
+
+}  // namespace
+}  // namespace korv::test
+
+namespace korv::test {
+namespace {
+
+// A diagnostic covers the token the message names when the line shows it:
+// an unknown name (as a whole word, outside the comment), an unknown
+// instruction; the whole line otherwise.
+TEST(LspDiagnostics, ColonnesDuJetonQuandLaLigneLesDit) {
+  struct Cas {
+    std::string Ligne;
+    std::string Message;
+    int Debut, Fin;  // UTF-16 columns
+  } cas[] = {
+      {"\tJMP\tNULLE\t; NULLE", "Variable NULLE inconnue", 5, 10},
+      {"\tDB\tNULLES,NULLE ; NULLE", "Variable NULLE inconnue", 11, 16},
+      {"\tDB\t'é',nulle", "Variable NULLE inconnue", 8, 13},
+      {"\tFOO\tA", "Instruction inconnue", 1, 4},
+      {"\tMVI\tA,", "Expression incomplète ou manquante", 0, 7},
+  };
+  DossierTemp d;
+  const std::string racine = fs::canonical(d.Chemin()).string();
+  ClientLsp client;
+  client.Initialise(racine);
+  int version = 1;
+  const std::string uri = Uri(racine + "/seul.asm");
+  client.Notifie("textDocument/didOpen",
+                 {{"textDocument", {{"uri", uri}, {"languageId", "korvasm"}, {"version", 1}, {"text", "\tNOP\n"}}}});
+  for (const Cas& c : cas) {
+    client.Notifie("textDocument/didChange",
+                   {{"textDocument", {{"uri", uri}, {"version", ++version}}},
+                    {"contentChanges", json::array({{{"text", "\tNOP\n" + c.Ligne + "\n"}}})}});
+    auto diagnostics = client.Diagnostics(uri);
+    ASSERT_TRUE(diagnostics) << c.Ligne;
+    const auto d = std::find_if(diagnostics->begin(), diagnostics->end(),
+                                [&](const json& x) { return x["message"] == c.Message; });
+    ASSERT_NE(d, diagnostics->end()) << c.Ligne << " " << diagnostics->dump();
+    const json& plage = (*d)["range"];
+    EXPECT_EQ(plage["start"]["line"], 1) << c.Ligne;
+    EXPECT_EQ(plage["start"]["character"], c.Debut) << c.Ligne << " " << plage.dump();
+    EXPECT_EQ(plage["end"]["character"], c.Fin) << c.Ligne << " " << plage.dump();
+  }
 }
 
 }  // namespace

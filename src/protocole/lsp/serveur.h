@@ -130,6 +130,9 @@ class TServeurLsp {
   json PlageNom(const std::string& chemin, std::int32_t ligne, std::int32_t colonne,
                 const std::string& nom);
   json Lieu(const std::string& chemin, json plage);
+  // Where a message of the run lies: the token's columns where the line
+  // tells them cheaply (an unknown name or instruction), else the line.
+  json PlageMessage(const EntreeMessage& m, const std::string& chemin);
 
   TDispatcheurJsonRpc rpc_;
   Etat etat_ = Etat::Attente;
