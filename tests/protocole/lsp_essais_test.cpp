@@ -121,6 +121,20 @@ TEST_F(LspEssais, UnNomDuProgrammeChangeRendLeFichierDEssaisIncompris) {
   EXPECT_TRUE(diagnostics->empty());
 }
 
+TEST_F(LspEssais, UnSimQuiNommeDAutresEssaisRetireLeFichierDuProjet) {
+  Demarre();
+  Ouvre("double.essais", EssaisDouble);
+  d.Ecrit("p.sim", "[Essais]\nautre.essais\n");
+  client.Notifie("workspace/didChangeWatchedFiles",
+                 {{"changes", json::array({{{"uri", UriDe("p.sim")}, {"type", 1}}})}});
+  auto diagnostics = client.Diagnostics(UriDe("double.essais"));
+  ASSERT_TRUE(diagnostics);
+  ASSERT_EQ(diagnostics->size(), 1u);
+  EXPECT_TRUE((*diagnostics)[0]["message"].get<std::string>().starts_with("Aucun projet")) << diagnostics->dump();
+  // The settings file is no source: it is never assembled alone.
+  EXPECT_FALSE(client.Diagnostics(UriDe("p.sim"), std::chrono::milliseconds(300)));
+}
+
 TEST_F(LspEssais, LaLentilleLanceLeCasEtMontreSonResultat) {
   Demarre({{"workspace", {{"codeLens", {{"refreshSupport", true}}}}}});
   Ouvre("double.essais", EssaisDouble);

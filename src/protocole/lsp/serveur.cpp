@@ -267,8 +267,12 @@ void TServeurLsp::FichiersSurveilles(const json& p) {
   if (!changes.is_array()) return;
   for (const json& c : changes)
     if (const json& uri = Champ(c, "uri"); uri.is_string())
-      if (std::string chemin = CheminDeUri(uri.get<std::string>()); !chemin.empty())
-        Marque(chemin);
+      if (std::string chemin = CheminDeUri(uri.get<std::string>()); !chemin.empty()) {
+        // A file changed on disk makes no lone project: only an open one has one.
+        Marque(chemin, documents_.count(chemin) > 0);
+        // A project's .sim may name other test files.
+        essaisAPublier_ = true;
+      }
 }
 
 void TServeurLsp::Echu() {
