@@ -12,12 +12,6 @@ namespace korv::lsp {
 
 namespace {
 
-// The protocol's severities and message types.
-constexpr int SeveriteErreur = 1;
-constexpr int SeveriteInformation = 3;
-constexpr int TypeErreur = 1;
-constexpr int TypeJournal = 4;
-
 std::string LieuDuCorps(const LieuCorps& corps) {
   return std::string(corps.Genre == TGenreCorps::Macro ? "Ligne du corps de la macro "
                                                        : "Ligne de la structure ") +

@@ -12,10 +12,6 @@ namespace korv::lsp {
 
 namespace {
 
-constexpr int SeveriteErreur = 1;
-constexpr int SeveriteAvertissement = 2;
-constexpr int TypeErreur = 1;
-constexpr int TypeInformation = 3;
 constexpr std::string_view CommandeLanceEssai = "korvasm.lancerEssai";
 
 std::string Dossier(const std::string& chemin) {

@@ -23,6 +23,14 @@ using Horloge = std::chrono::steady_clock;
 // row make one run.
 constexpr std::chrono::milliseconds DelaiDiagnostics{30};
 
+// The protocol's severities of a diagnostic, and types of a message.
+constexpr int SeveriteErreur = 1;
+constexpr int SeveriteAvertissement = 2;
+constexpr int SeveriteInformation = 3;
+constexpr int TypeErreur = 1;
+constexpr int TypeInformation = 3;
+constexpr int TypeJournal = 4;
+
 struct TDocument {
   std::string Chemin;
   std::int64_t Version = 0;
