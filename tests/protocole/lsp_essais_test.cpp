@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
 
 #include "client_test.h"
@@ -196,6 +197,8 @@ TEST_F(LspEssais, CommandesEtArgumentsRefuses) {
   const json mauvais[] = {
       json::array(), json::array({UriDe("double.essais")}), json::array({1, 1}),
       json::array({UriDe("p.asm"), 1}), json::array({"http://ailleurs/x.essais", 1}),
+      json::array({UriDe("double.essais"), -1}), json::array({UriDe("double.essais"), INT64_MAX}),
+      json::array({UriDe("double.essais"), UINT64_MAX}), json::array({UriDe("double.essais"), 1.5}),
   };
   for (const json& arguments : mauvais) {
     json r = Lance(arguments);

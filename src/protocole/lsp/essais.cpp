@@ -2,6 +2,8 @@
 // cannot understand, a lens on each case, and the run of one case on the
 // program of its project's last run.
 #include <algorithm>
+#include <climits>
+#include <cstdint>
 #include <filesystem>
 
 #include "execution/nommage.h"
@@ -103,7 +105,8 @@ json TServeurLsp::ExecuteCommande(const json& p) {
 
 json TServeurLsp::LanceEssai(const json& arguments) {
   if (!arguments.is_array() || arguments.size() < 2 || !arguments[0].is_string() ||
-      !arguments[1].is_number_integer())
+      !arguments[1].is_number_integer() || arguments[1].get<std::int64_t>() < 0 ||
+      arguments[1].get<std::int64_t>() >= INT32_MAX)
     throw ErreurRpc(CodeRpc::InvalidParams,
                     "Arguments attendus : l'URI du fichier d'essais et la ligne du cas");
   const std::string chemin = CheminDeUri(arguments[0].get<std::string>());
