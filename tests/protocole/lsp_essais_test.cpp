@@ -258,6 +258,27 @@ TEST(LspEssaisProjet, LeProjetEstCeluiDontLeSimNommeLeFichier) {
   EXPECT_EQ(lentilles["result"], json::array());
 }
 
+TEST(LspEssaisProjet, SansDossierDEspaceLeProjetEstCeluiDuDossier) {
+  DossierTemp d;
+  d.Ecrit("p.prj", "[Sources]\np.asm\n[Binaire]\np.bin\n");
+  d.Ecrit("p.asm", SourceDouble);
+  d.Ecrit("double.essais", EssaisDouble);
+  const std::string racine = fs::canonical(d.Chemin()).string();
+  ClientLsp client;
+  client.Requete("initialize", {{"processId", nullptr}, {"rootUri", nullptr}, {"capabilities", json::object()}});
+  client.Notifie("initialized", json::object());
+  const std::string uri = Uri(racine + "/double.essais");
+  client.Notifie("textDocument/didOpen",
+                 {{"textDocument", {{"uri", uri}, {"languageId", "korvasm-essais"}, {"version", 1},
+                                    {"text", "[un]\nAppel = DOUBLE\nAttendu = A=0\nInconnue = 1\n"}}}});
+  auto diagnostics = client.Diagnostics(uri);
+  ASSERT_TRUE(diagnostics);
+  ASSERT_EQ(diagnostics->size(), 1u);
+  // The reader's own complaint, at its line: the project was found.
+  EXPECT_EQ((*diagnostics)[0]["range"]["start"]["line"], 3) << diagnostics->dump();
+  EXPECT_EQ((*diagnostics)[0]["severity"], 1);
+}
+
 TEST(LspDossiers, UnDossierAjoutePuisRetireDeLEspace) {
   DossierTemp d;
   d.Ecrit("a/a.prj", "[Sources]\na.asm\n[Binaire]\na.bin\n");

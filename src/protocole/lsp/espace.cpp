@@ -144,10 +144,7 @@ TProjetEspace* TEspace::AjouteProjet(const std::string& fichier) {
 std::vector<TProjetEspace*> TEspace::ProjetsDe(const std::string& chemin, bool seul) {
   std::vector<TProjetEspace*> siens = ProjetsLisant(chemin);
   const bool aucun = std::none_of(siens.begin(), siens.end(), [](auto* p) { return !p->Seul; });
-  if (aucun && seul && !FinitPar(chemin, ".prj") && voisinsCherches_.insert(chemin).second) {
-    for (const auto& f : ProjetsVoisins(chemin)) AjouteProjet(f);
-    siens = ProjetsLisant(chemin);
-  }
+  if (aucun && seul && !FinitPar(chemin, ".prj") && AjouteVoisins(chemin)) siens = ProjetsLisant(chemin);
   // A lone project for a file some project reads is not needed any more.
   const bool autre = std::any_of(siens.begin(), siens.end(), [](auto* p) { return !p->Seul; });
   if (autre) {
@@ -157,6 +154,12 @@ std::vector<TProjetEspace*> TEspace::ProjetsDe(const std::string& chemin, bool s
     if (TProjetEspace* seul = AjouteProjet(chemin)) siens.push_back(seul);
   }
   return siens;
+}
+
+bool TEspace::AjouteVoisins(const std::string& chemin) {
+  if (!voisinsCherches_.insert(chemin).second) return false;
+  for (const auto& f : ProjetsVoisins(chemin)) AjouteProjet(f);
+  return true;
 }
 
 std::vector<TProjetEspace*> TEspace::ProjetsLisant(const std::string& chemin) {

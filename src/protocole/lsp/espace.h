@@ -83,6 +83,9 @@ class TEspace {
   // Adds the projects found under a folder, or a project file named.
   void AjouteDossier(const std::string& dossier);
   TProjetEspace* AjouteProjet(const std::string& fichier);
+  // Adds the projects beside a file and above it (ProjetsVoisins), once for
+  // each file; false when they were already looked for.
+  bool AjouteVoisins(const std::string& chemin);
 
   // The projects a file belongs to: those listing it or whose last run read
   // it; a lone project is made for a file in none (the first of those kept

@@ -31,6 +31,12 @@ std::string TitreResultat(const TResultatEssai& r) {
 }  // namespace
 
 TProjetEspace* TServeurLsp::ProjetDesEssais(const std::string& chemin) {
+  if (TProjetEspace* p = ProjetNommantEssais(chemin)) return p;
+  // An editor opened on one file names no folder: the projects beside it.
+  return espace_.AjouteVoisins(chemin) ? ProjetNommantEssais(chemin) : nullptr;
+}
+
+TProjetEspace* TServeurLsp::ProjetNommantEssais(const std::string& chemin) {
   for (const auto& p : espace_.Projets()) {
     if (p->Seul) continue;
     TReglagesSim reglages;

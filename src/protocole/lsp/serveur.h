@@ -91,6 +91,7 @@ class TServeurLsp {
   // program they run (one that names them in its .sim, else one beside
   // them), their diagnostics, a lens on each case and a case's run.
   TProjetEspace* ProjetDesEssais(const std::string& chemin);
+  TProjetEspace* ProjetNommantEssais(const std::string& chemin);
   // Reads a test file (the unsaved text when open); false with the French
   // reason and its 1-based line (0 for none) when it cannot be understood.
   bool LitFichierEssais(const std::string& chemin, TProjetEspace*& projet, std::vector<TEssai>& essais,
