@@ -19,6 +19,7 @@
 #include "execution/nommage.h"
 #include "execution/programme.h"
 #include "execution/reglages_sim.h"
+#include "simulation/chaine_appels.h"
 #include "simulation/session.h"
 
 namespace korv {
@@ -61,7 +62,18 @@ struct TArretDebogage {
   // "Point d'arrêt : boucle.asm:12", "Écriture refusée en mémoire morte à
   // 0F000H par l'instruction en 0123H".
   std::string Texte;
+  // When a breakpoint on a source line names the stop: its file, the line
+  // the map knows it by, and why its condition could not be read (empty if
+  // it could). A front end showing that line where an edit moved it names it
+  // again through TexteArretPoint.
+  std::string FichierPoint;
+  int LignePoint = 0;
+  std::string ErreurPoint;
 };
+
+// "Point d'arrêt : LIEU", and why its condition could not be read if it
+// could not.
+std::string TexteArretPoint(const std::string& lieu, const std::string& erreur);
 
 // A breakpoint on an address: a routine's label, an instruction of the
 // disassembly. Condition and Seuil as for a source line's.
@@ -153,6 +165,10 @@ class TDebogueur {
   // The interrupt buttons: TRAP and RST 7.5 are edges; RST 6.5, RST 5.5 and
   // INTR levels that stay as set (for INTR, rst is the RST n opcode).
   void DefinitLigne(LigneInterruption ligne, bool niveau, std::uint8_t rst = 0xFF);
+
+  // The calls and interrupts taken that have not returned, from the
+  // outermost on, those whose return word is still on the stack.
+  std::vector<TCadreAppel> ChaineAppels() const;
 
   // Counters since the last stop, and the time at the clock since the start.
   std::uint64_t EtatsDepuisArret() const;
