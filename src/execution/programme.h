@@ -93,6 +93,13 @@ IssueChargement IssueAssemblage(const TContexteAsm& ctx, const std::string& nom,
 IssueChargement PrendImage(TContexteAsm& ctx, const std::string& nom, TProgramme& programme,
                            std::string& message);
 
+// The same, the context left whole: the map copied.
+IssueChargement CopieImage(const TContexteAsm& ctx, const std::string& nom, TProgramme& programme,
+                           std::string& message);
+// The symbols of a run as the symbol file shows them: internal ones ("*...")
+// left out.
+std::vector<TSymboleProgramme> SymbolesProgramme(const TContexteAsm& ctx);
+
 // Loads a project file (.prj): the caller reads it and assembles it.
 using ChargeurProjet = std::function<IssueChargement(const std::string& chemin, TProgramme& programme,
                                                      std::string& message)>;

@@ -6,15 +6,41 @@
 
 namespace korv {
 
-namespace {
-
-// The symbols as the symbol file shows them: internal ones ("*...") left out.
-void PrendSymboles(const TContexteAsm& ctx, TProgramme& programme) {
+std::vector<TSymboleProgramme> SymbolesProgramme(const TContexteAsm& ctx) {
+  std::vector<TSymboleProgramme> symboles;
   for (const auto& x : ctx.Etiq.Entrees()) {
     if (x.Nom.empty() || x.Nom[0] == '*') continue;
-    programme.Symboles.push_back({std::string(VueNomCourt(x.Nom)),
-                                  static_cast<std::uint16_t>(x.Rec.Valeur & 0xFFFF), x.Rec.Genre});
+    symboles.push_back({std::string(VueNomCourt(x.Nom)), static_cast<std::uint16_t>(x.Rec.Valeur & 0xFFFF),
+                        x.Rec.Genre});
   }
+  return symboles;
+}
+
+namespace {
+
+// The program of a run, all but its map.
+IssueChargement ImageSansCarte(const TContexteAsm& ctx, const std::string& nom, TProgramme& programme,
+                               std::string& message) {
+  if (ctx.IndCode <= 0) {
+    message = "Le projet " + nom + " ne produit aucun octet à exécuter";
+    return IssueChargement::Refuse;
+  }
+  const auto& enonces = ctx.Carte.Enonces;
+  const std::int32_t debut = enonces.empty() ? ctx.AdrOrg : enonces.front().Adresse - enonces.front().IndImage;
+  if (debut < 0 || debut + ctx.IndCode > static_cast<std::int32_t>(TailleMemoire)) {
+    message = "Le code du projet " + nom + " (" + std::to_string(ctx.IndCode) +
+              " octets) ne tient pas à son adresse : il dépasserait FFFFH";
+    return IssueChargement::Refuse;
+  }
+  programme = TProgramme{};
+  programme.FichiersLus = ctx.ListeSrcProj;
+  programme.FichiersLus.insert(programme.FichiersLus.end(), ctx.FichiersLus.begin(), ctx.FichiersLus.end());
+  programme.Blocs.push_back({static_cast<std::uint16_t>(debut),
+                             std::vector<std::uint8_t>(ctx.Code.begin(), ctx.Code.begin() + ctx.IndCode)});
+  programme.Chargement = programme.Entree = static_cast<std::uint16_t>(debut);
+  programme.AvecCarte = true;
+  programme.Symboles = SymbolesProgramme(ctx);
+  return IssueChargement::Charge;
 }
 
 }  // namespace
@@ -54,27 +80,16 @@ IssueChargement IssueAssemblage(const TContexteAsm& ctx, const std::string& nom,
 
 IssueChargement PrendImage(TContexteAsm& ctx, const std::string& nom, TProgramme& programme,
                            std::string& message) {
-  if (ctx.IndCode <= 0) {
-    message = "Le projet " + nom + " ne produit aucun octet à exécuter";
-    return IssueChargement::Refuse;
-  }
-  const auto& enonces = ctx.Carte.Enonces;
-  const std::int32_t debut = enonces.empty() ? ctx.AdrOrg : enonces.front().Adresse - enonces.front().IndImage;
-  if (debut < 0 || debut + ctx.IndCode > static_cast<std::int32_t>(TailleMemoire)) {
-    message = "Le code du projet " + nom + " (" + std::to_string(ctx.IndCode) +
-              " octets) ne tient pas à son adresse : il dépasserait FFFFH";
-    return IssueChargement::Refuse;
-  }
-  programme = TProgramme{};
-  programme.FichiersLus = ctx.ListeSrcProj;
-  programme.FichiersLus.insert(programme.FichiersLus.end(), ctx.FichiersLus.begin(), ctx.FichiersLus.end());
-  programme.Blocs.push_back({static_cast<std::uint16_t>(debut),
-                             std::vector<std::uint8_t>(ctx.Code.begin(), ctx.Code.begin() + ctx.IndCode)});
-  programme.Chargement = programme.Entree = static_cast<std::uint16_t>(debut);
-  programme.AvecCarte = true;
-  programme.Carte = std::move(ctx.Carte);
-  PrendSymboles(ctx, programme);
-  return IssueChargement::Charge;
+  const IssueChargement issue = ImageSansCarte(ctx, nom, programme, message);
+  if (issue == IssueChargement::Charge) programme.Carte = std::move(ctx.Carte);
+  return issue;
+}
+
+IssueChargement CopieImage(const TContexteAsm& ctx, const std::string& nom, TProgramme& programme,
+                           std::string& message) {
+  const IssueChargement issue = ImageSansCarte(ctx, nom, programme, message);
+  if (issue == IssueChargement::Charge) programme.Carte = ctx.Carte;
+  return issue;
 }
 
 }  // namespace korv

@@ -115,6 +115,12 @@ void TDispatcheurJsonRpc::Notifie(const std::string& methode, json params) {
   envoie_(json{{"jsonrpc", "2.0"}, {"method", methode}, {"params", std::move(params)}});
 }
 
+void TDispatcheurJsonRpc::Demande(const std::string& methode, json params) {
+  json message{{"jsonrpc", "2.0"}, {"id", "korvasm-" + std::to_string(++demandes_)}, {"method", methode}};
+  if (!params.is_null()) message["params"] = std::move(params);
+  envoie_(message);
+}
+
 void TDispatcheurJsonRpc::Repond(const json& id, json resultat) {
   envoie_(json{{"jsonrpc", "2.0"}, {"id", id}, {"result", std::move(resultat)}});
 }

@@ -4,6 +4,7 @@
 // client passed over. Handlers run one at a time, in the order received.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <mutex>
@@ -69,6 +70,8 @@ class TDispatcheurJsonRpc {
   static std::optional<json> IdAnnule(const json& message);
 
   void Notifie(const std::string& methode, json params);
+  // A request to the other side, whose response is not awaited.
+  void Demande(const std::string& methode, json params);
   void Repond(const json& id, json resultat);
   void RepondErreur(const json& id, CodeRpc code, const std::string& message);
 
@@ -81,6 +84,7 @@ class TDispatcheurJsonRpc {
   FonctionGarde garde_;
   std::mutex verrou_;
   std::set<std::string> annules_;  // ids as their JSON text
+  std::uint64_t demandes_ = 0;     // requests sent
 };
 
 }  // namespace korv

@@ -1,6 +1,7 @@
 -- Neovim, headless and without plug-ins, as a client of korvasm-lsp over a
 -- copy of the example: an unsaved error's diagnostics, a definition in
--- another module, a hover, a rename across modules, a mnemonic completed.
+-- another module, a hover, a rename across modules, a mnemonic completed;
+-- a test file's diagnostic, then its case run by its lens.
 -- Run: KORVASM_LSP=... KORVASM_EXEMPLE=... nvim --headless --clean -c 'luafile neovim.lua'
 local serveur = assert(os.getenv('KORVASM_LSP'), 'KORVASM_LSP')
 local exemple = assert(os.getenv('KORVASM_EXEMPLE'), 'KORVASM_EXEMPLE')
@@ -84,6 +85,37 @@ if vim.api.nvim_get_current_line():sub(1, 7) ~= 'ATTENDS' then
 end
 vim.cmd('buffer ' .. buf)
 
+-- A test file beside the project: a case that cannot be understood, then
+-- one run by its lens, whose title becomes the result.
+local annonces = {}
+vim.lsp.handlers['window/showMessage'] = function(_, resultat) table.insert(annonces, resultat.message) end
+vim.cmd('edit ' .. dossier .. '/horloge.essais')
+local essais = vim.api.nvim_get_current_buf()
+vim.lsp.buf_attach_client(essais, id)
+vim.api.nvim_buf_set_lines(essais, 0, -1, false, {'[sans retenue]', 'Depuis = INCONNU'})
+attend('diagnostic du fichier d\'essais', function()
+  local d = vim.diagnostic.get(essais)
+  return #d == 1 and d[1].lnum == 1
+end)
+vim.api.nvim_buf_set_lines(essais, 1, 2, false,
+  {'Depuis = SANS', 'Jusqua = SANS+1', 'Registres = A=0 CY=1', 'Attendu = CY=0'})
+attend('diagnostic du fichier d\'essais effacé', function() return #vim.diagnostic.get(essais) == 0 end)
+local function titre()
+  vim.lsp.codelens.refresh()
+  local lentilles = vim.lsp.codelens.get(essais)
+  return lentilles[1] and lentilles[1].command and lentilles[1].command.title
+end
+attend('lentille « Lancer »', function() return titre() == 'Lancer' end)
+vim.api.nvim_win_set_cursor(0, {1, 0})
+vim.lsp.codelens.run()
+if not vim.wait(10000, function()
+  return annonces[1] and annonces[1]:find('^OK  sans retenue %(') and titre() and titre():find('^OK %(')
+end, 20) then
+  echec('cas réussi : ' .. vim.inspect(annonces) .. ', lentille ' .. tostring(titre()))
+end
+
+vim.cmd('buffer ' .. buf)
+
 -- Rename across modules.
 l, c = trouve(buf, 'CALL\tAFFICHE')
 vim.api.nvim_win_set_cursor(0, {l + 1, c + 6})
@@ -100,5 +132,5 @@ end)
 
 vim.lsp.stop_client(id)
 vim.fn.delete(dossier, 'rf')
-io.stdout:write('Neovim : diagnostics, définition, survol, renommage et complétion vérifiés\n')
+io.stdout:write('Neovim : diagnostics, définition, survol, renommage, complétion et essais vérifiés\n')
 vim.cmd('qall!')

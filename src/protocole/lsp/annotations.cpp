@@ -110,6 +110,7 @@ json TServeurLsp::IndicationsEnLigne(const json& p) {
 
 json TServeurLsp::LentillesCode(const json& p) {
   const std::string chemin = CheminDe(p);
+  if (EstFichierEssais(chemin)) return LentillesEssais(chemin);
   json lentilles = json::array();
   TProjetEspace* projet = ProjetPour(chemin);
   if (!projet) return lentilles;

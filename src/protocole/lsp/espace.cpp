@@ -21,6 +21,8 @@ bool FinitPar(const std::string& texte, std::string_view fin) {
 
 }  // namespace
 
+bool EstFichierEssais(const std::string& chemin) { return FinitPar(chemin, ".essais"); }
+
 std::vector<std::string> ChercheProjets(const std::string& dossier) {
   std::vector<std::string> trouves;
   std::error_code erreur;
@@ -142,19 +144,22 @@ TProjetEspace* TEspace::AjouteProjet(const std::string& fichier) {
 std::vector<TProjetEspace*> TEspace::ProjetsDe(const std::string& chemin, bool seul) {
   std::vector<TProjetEspace*> siens = ProjetsLisant(chemin);
   const bool aucun = std::none_of(siens.begin(), siens.end(), [](auto* p) { return !p->Seul; });
-  if (aucun && seul && !FinitPar(chemin, ".prj") && voisinsCherches_.insert(chemin).second) {
-    for (const auto& f : ProjetsVoisins(chemin)) AjouteProjet(f);
-    siens = ProjetsLisant(chemin);
-  }
+  if (aucun && seul && !FinitPar(chemin, ".prj") && AjouteVoisins(chemin)) siens = ProjetsLisant(chemin);
   // A lone project for a file some project reads is not needed any more.
   const bool autre = std::any_of(siens.begin(), siens.end(), [](auto* p) { return !p->Seul; });
   if (autre) {
     std::erase_if(siens, [](auto* p) { return p->Seul; });
     RetireSeul(chemin);
-  } else if (seul && siens.empty() && !FinitPar(chemin, ".prj")) {
+  } else if (seul && siens.empty() && !FinitPar(chemin, ".prj") && !EstFichierEssais(chemin)) {
     if (TProjetEspace* seul = AjouteProjet(chemin)) siens.push_back(seul);
   }
   return siens;
+}
+
+bool TEspace::AjouteVoisins(const std::string& chemin) {
+  if (!voisinsCherches_.insert(chemin).second) return false;
+  for (const auto& f : ProjetsVoisins(chemin)) AjouteProjet(f);
+  return true;
 }
 
 std::vector<TProjetEspace*> TEspace::ProjetsLisant(const std::string& chemin) {
@@ -184,6 +189,12 @@ void TEspace::AssembleMarques() {
 
 void TEspace::RetireSeul(const std::string& chemin) {
   if (std::erase_if(projets_, [&](const auto& p) { return p->Seul && p->Fichier == chemin; }))
+    ProjetRetire = true;
+}
+
+void TEspace::RetireDossier(const std::string& dossier) {
+  const std::string prefixe = dossier.ends_with('/') ? dossier : dossier + "/";
+  if (std::erase_if(projets_, [&](const auto& p) { return p->Fichier.starts_with(prefixe); }))
     ProjetRetire = true;
 }
 

@@ -29,6 +29,9 @@ constexpr std::size_t ProjetsMax = 64;
 // files of its own folder and of this many folders above it.
 constexpr int ParentsRechercheMax = 2;
 
+// A test file of routines (".essais", any case).
+bool EstFichierEssais(const std::string& chemin);
+
 // The project files under a folder, by path, hidden folders left out.
 std::vector<std::string> ChercheProjets(const std::string& dossier);
 // The project files beside a file and in the folders above it, the nearest
@@ -80,6 +83,9 @@ class TEspace {
   // Adds the projects found under a folder, or a project file named.
   void AjouteDossier(const std::string& dossier);
   TProjetEspace* AjouteProjet(const std::string& fichier);
+  // Adds the projects beside a file and above it (ProjetsVoisins), once for
+  // each file; false when they were already looked for.
+  bool AjouteVoisins(const std::string& chemin);
 
   // The projects a file belongs to: those listing it or whose last run read
   // it; a lone project is made for a file in none (the first of those kept
@@ -94,6 +100,8 @@ class TEspace {
   // Drops a lone project whose file is no longer open, or that a project
   // now reads.
   void RetireSeul(const std::string& chemin);
+  // Drops the projects whose file lies under a folder.
+  void RetireDossier(const std::string& dossier);
   // A project was dropped since the flag was last cleared: its diagnostics
   // are to be cleared.
   bool ProjetRetire = false;

@@ -60,6 +60,9 @@ void TServeurLsp::Enregistre() {
     const json& reglages = Champ(p, "settings");
     PrendReglages(reglages.contains("korvasm") ? Champ(reglages, "korvasm") : reglages);
   });
+  rpc_.Notification("workspace/didChangeWorkspaceFolders",
+                    [this](const json& p) { ChangeDossiers(p); });
+  rpc_.Requete("workspace/executeCommand", [this](const json& p) { return ExecuteCommande(p); });
   rpc_.Notification("workspace/didChangeWatchedFiles",
                     [this](const json& p) { FichiersSurveilles(p); });
   rpc_.Requete("textDocument/definition", [this](const json& p) { return Definition(p); });
@@ -100,6 +103,8 @@ json TServeurLsp::Initialise(const json& p) {
   if (encodages.is_array() &&
       std::find(encodages.begin(), encodages.end(), "utf-8") != encodages.end())
     codage_ = TCodagePositions::Utf8;
+  rafraichitLentilles_ =
+      Champ(Champ(Champ(Champ(p, "capabilities"), "workspace"), "codeLens"), "refreshSupport") == true;
   std::vector<std::string> dossiers;
   const json& espaces = Champ(p, "workspaceFolders");
   if (espaces.is_array()) {
@@ -112,7 +117,8 @@ json TServeurLsp::Initialise(const json& p) {
     dossiers.push_back(CheminNormal(chemin.get<std::string>()));
   }
   dossiers_ = dossiers;
-  if (!PrendReglages(Champ(p, "initializationOptions"))) {
+  projetsNommes_ = PrendReglages(Champ(p, "initializationOptions"));
+  if (!projetsNommes_) {
     for (const auto& d : dossiers)
       if (!d.empty()) espace_.AjouteDossier(d);
   }
@@ -132,6 +138,9 @@ json TServeurLsp::Initialise(const json& p) {
         {"renameProvider", {{"prepareProvider", true}}},
         {"inlayHintProvider", true},
         {"codeLensProvider", {{"resolveProvider", false}}},
+        {"executeCommandProvider", {{"commands", json::array({"korvasm.lancerEssai"})}}},
+        {"workspace",
+         {{"workspaceFolders", {{"supported", true}, {"changeNotifications", true}}}}},
         {"signatureHelpProvider", {{"triggerCharacters", json::array({" ", "\t", ","})}}},
         {"documentFormattingProvider", true},
         {"semanticTokensProvider", {{"legend", LegendeJetons()}, {"full", {{"delta", true}}}}}}},
@@ -140,8 +149,10 @@ json TServeurLsp::Initialise(const json& p) {
 
 bool TServeurLsp::PrendReglages(const json& reglages) {
   if (const json& etats = Champ(reglages, "etatsT"); etats.is_boolean()) etatsEnLigne_ = etats.get<bool>();
-  // Projects named by the client, relative to the first folder.
+  // Projects named by the client, relative to the first folder: a list
+  // ("projets") or one ("projet").
   json nommes = Champ(reglages, "projets");
+  if (nommes.is_null()) nommes = Champ(reglages, "projet");
   if (nommes.is_string()) nommes = json::array({nommes});
   if (!nommes.is_array()) return false;
   for (const json& n : nommes) {
@@ -167,7 +178,10 @@ std::string TServeurLsp::CheminDe(const json& p) const {
 
 void TServeurLsp::Marque(const std::string& chemin, bool seul) {
   lignesLues_.clear();
-  espace_.Modifie(chemin, seul);
+  resultatsEssais_.clear();
+  // A test file is read over its project's run, which it does not change.
+  if (EstFichierEssais(chemin)) essaisAPublier_ = true;
+  else espace_.Modifie(chemin, seul);
   echeance_ = Horloge::now() + DelaiDiagnostics;
 }
 
@@ -220,6 +234,32 @@ void TServeurLsp::Ferme(const json& p) {
   Marque(chemin, false);
 }
 
+void TServeurLsp::ChangeDossiers(const json& p) {
+  const json& evenement = Champ(p, "event");
+  const auto chemins = [&](const char* nom) {
+    std::vector<std::string> liste;
+    if (const json& d = Champ(evenement, nom); d.is_array())
+      for (const json& dossier : d)
+        if (const json& uri = Champ(dossier, "uri"); uri.is_string())
+          if (std::string chemin = CheminDeUri(uri.get<std::string>()); !chemin.empty())
+            liste.push_back(std::move(chemin));
+    return liste;
+  };
+  for (const std::string& d : chemins("removed")) {
+    std::erase(dossiers_, d);
+    espace_.RetireDossier(d);
+  }
+  for (const std::string& d : chemins("added")) {
+    if (std::find(dossiers_.begin(), dossiers_.end(), d) != dossiers_.end()) continue;
+    dossiers_.push_back(d);
+    // Projects named by the client are the only ones taken.
+    if (!projetsNommes_) espace_.AjouteDossier(d);
+  }
+  // The open documents find their projects again.
+  for (const auto& [chemin, document] : documents_) Marque(chemin);
+  echeance_ = Horloge::now();
+}
+
 void TServeurLsp::Sauve(const json& p) { Marque(CheminDe(p)); }
 
 void TServeurLsp::FichiersSurveilles(const json& p) {
@@ -227,8 +267,12 @@ void TServeurLsp::FichiersSurveilles(const json& p) {
   if (!changes.is_array()) return;
   for (const json& c : changes)
     if (const json& uri = Champ(c, "uri"); uri.is_string())
-      if (std::string chemin = CheminDeUri(uri.get<std::string>()); !chemin.empty())
-        Marque(chemin);
+      if (std::string chemin = CheminDeUri(uri.get<std::string>()); !chemin.empty()) {
+        // A file changed on disk makes no lone project: only an open one has one.
+        Marque(chemin, documents_.count(chemin) > 0);
+        // A project's .sim may name other test files.
+        essaisAPublier_ = true;
+      }
 }
 
 void TServeurLsp::Echu() {

@@ -10,6 +10,7 @@
 #include <set>
 #include <string>
 
+#include "execution/essais.h"
 #include "protocole/jsonrpc.h"
 #include "protocole/lsp/espace.h"
 #include "protocole/lsp/uri.h"
@@ -21,6 +22,14 @@ using Horloge = std::chrono::steady_clock;
 // The wait after a change before the projects run again: keys typed in a
 // row make one run.
 constexpr std::chrono::milliseconds DelaiDiagnostics{30};
+
+// The protocol's severities of a diagnostic, and types of a message.
+constexpr int SeveriteErreur = 1;
+constexpr int SeveriteAvertissement = 2;
+constexpr int SeveriteInformation = 3;
+constexpr int TypeErreur = 1;
+constexpr int TypeInformation = 3;
+constexpr int TypeJournal = 4;
 
 struct TDocument {
   std::string Chemin;
@@ -55,6 +64,8 @@ class TServeurLsp {
   void Ferme(const json& p);
   void Sauve(const json& p);
   void FichiersSurveilles(const json& p);
+  // Workspace folders added (their projects found) and removed (theirs dropped).
+  void ChangeDossiers(const json& p);
 
   json Definition(const json& p);
   json References(const json& p);
@@ -75,6 +86,20 @@ class TServeurLsp {
   // The semantic tokens of a file, encoded as the protocol sends them.
   std::vector<std::int32_t> Jetons(const std::string& chemin);
   json Renomme(const json& p);
+
+  // Test files (.essais): the project whose symbols they read and whose
+  // program they run (one that names them in its .sim, else one beside
+  // them), their diagnostics, a lens on each case and a case's run.
+  TProjetEspace* ProjetDesEssais(const std::string& chemin);
+  TProjetEspace* ProjetNommantEssais(const std::string& chemin);
+  // Reads a test file (the unsaved text when open); false with the French
+  // reason and its 1-based line (0 for none) when it cannot be understood.
+  bool LitFichierEssais(const std::string& chemin, TProjetEspace*& projet, std::vector<TEssai>& essais,
+                        std::string& message, int& ligne);
+  void DiagnosticsEssais(std::map<std::string, json>& listes);
+  json LentillesEssais(const std::string& chemin);
+  json ExecuteCommande(const json& p);
+  json LanceEssai(const json& arguments);
 
   // The file and 1-based line and column (bytes) of a position's params.
   struct TPosition {
@@ -114,6 +139,9 @@ class TServeurLsp {
   json PlageNom(const std::string& chemin, std::int32_t ligne, std::int32_t colonne,
                 const std::string& nom);
   json Lieu(const std::string& chemin, json plage);
+  // Where a message of the run lies: the token's columns where the line
+  // tells them cheaply (an unknown name or instruction), else the line.
+  json PlageMessage(const EntreeMessage& m, const std::string& chemin);
 
   TDispatcheurJsonRpc rpc_;
   Etat etat_ = Etat::Attente;
@@ -122,10 +150,18 @@ class TServeurLsp {
   TCodagePositions codage_ = TCodagePositions::Utf16;
   TEspace espace_;
   std::vector<std::string> dossiers_;  // the workspace folders
+  // The client named the projects at initialization: folders add none.
+  bool projetsNommes_ = false;
   std::map<std::string, TDocument> documents_;  // by path
   std::optional<Horloge::time_point> echeance_;
-  std::map<std::string, json> publies_;
-  bool projetRetire_ = false;  // a lone project gone: its diagnostics to clear  // the diagnostics last pushed, by path
+  std::map<std::string, json> publies_;  // the diagnostics last pushed, by path
+  // A test file changed since the diagnostics were last pushed.
+  bool essaisAPublier_ = false;
+  // The lens titles of the cases run, by test file and by case line; none
+  // after any change.
+  std::map<std::string, std::map<int, std::string>> resultatsEssais_;
+  // The client asks for the lenses again when told (workspace/codeLens/refresh).
+  bool rafraichitLentilles_ = false;
   struct TLignesLues {
     std::string Texte;
     VuesLignes Lignes;
