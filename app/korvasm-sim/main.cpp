@@ -35,6 +35,9 @@ void InstalleInterruption() {
   sigemptyset(&a.sa_mask);
   a.sa_flags = 0;  // no restart: a wait for a key ends at once
   sigaction(SIGINT, &a, nullptr);
+  // Ended from outside, the run stops as on Ctrl+C: its trace says it was cut.
+  sigaction(SIGTERM, &a, nullptr);
+  sigaction(SIGHUP, &a, nullptr);
 }
 
 void AfficheErreur(const std::string& texte) {
@@ -46,16 +49,19 @@ void AfficheErreur(const std::string& texte) {
 // korvasm shows it.
 class ProprietaireSim : public IProprietaire {
  public:
-  ProprietaireSim(const Projet& p, TAfficheur& afficheur) : projet_(p), afficheur_(afficheur) {}
+  ProprietaireSim(const Projet& p, std::string dossier, TAfficheur& afficheur)
+      : projet_(p), dossier_(std::move(dossier)), afficheur_(afficheur) {}
   std::string Destination() override { return projet_.Destination; }
   std::vector<std::string> Sources() override { return projet_.Sources; }
   std::string CheminSources() override { return projet_.CheminSources; }
   std::string CheminInclus() override { return projet_.CheminInclus; }
+  std::string DossierProjet() override { return dossier_; }
   void MessageAjoute(const EntreeMessage& m) override { afficheur_.AfficheMessage(m); }
   void RafraichitStatut(int) override {}
 
  private:
   const Projet& projet_;
+  std::string dossier_;
   TAfficheur& afficheur_;
 };
 
@@ -77,8 +83,9 @@ IssueChargement ChargeProjetSim(const std::string& chemin, TProgramme& programme
     message = NomSansRepertoire(chemin) + " n'est pas un projet pour l'assembleur";
     return IssueChargement::Refuse;
   }
-  ProprietaireSim proprietaire(projet, afficheur);
+  ProprietaireSim proprietaire(projet, DossierDe(chemin), afficheur);
   auto ctx = std::make_unique<TContexteAsm>(proprietaire);
+  ctx->EntreesProprietaire.push_back(chemin);
   AppliqueOptions(*ctx, projet.Options);
   const IssueChargement r = AssembleProgramme(*ctx, NomSansRepertoire(chemin), programme, message);
   std::cout.flush();
@@ -102,6 +109,21 @@ bool ResoutAdresse(const std::string& texte, const TProgramme& programme, std::u
     }
   raison = programme.Symboles.empty() ? "« " + texte + " » : ce programme n'a pas de symboles, donnez une adresse"
                                       : "étiquette inconnue : « " + texte + " »";
+  return false;
+}
+
+// The trace file, written in place as the run goes (what it holds stays
+// when the run is cut short), never over a file the program was read from.
+// False after a message.
+bool OuvreTrace(const std::string& chemin, const std::vector<std::string>& lus,
+                std::unique_ptr<IFichierEnEcriture>& fichier) {
+  if (const std::string refus = RefusEcriture(Disque(), chemin, lus); !refus.empty()) {
+    AfficheErreur(refus);
+    return false;
+  }
+  fichier = Disque().CommenceEcritureAuFil(chemin);
+  if (fichier->Echec().empty()) return true;
+  AfficheErreur("Impossible d'écrire la trace " + chemin + " : " + fichier->Echec());
   return false;
 }
 
@@ -142,8 +164,8 @@ int Execute(const OptionsSim& o, const TProgramme& programme) {
   std::unique_ptr<IFichierEnEcriture> fichierTrace;
   std::unique_ptr<TTrace> trace;
   if (!o.Trace.empty()) {
-    fichierTrace = Disque().CommenceEcriture(o.Trace);
-    trace = std::make_unique<TTrace>(*fichierTrace, nommeur.get());
+    if (!OuvreTrace(o.Trace, programme.FichiersLus, fichierTrace)) return 2;
+    trace = std::make_unique<TTrace>(*fichierTrace, nommeur.get(), o.TraceMax);
   }
   std::size_t refuseesVues = 0;
   TControleExecution controle;
@@ -176,8 +198,9 @@ int Execute(const OptionsSim& o, const TProgramme& programme) {
   b.ConsoleTronquee = console.Tronquee();
   b.Code = CodeSortie(b.Raison);
   std::string raison;
+  if (trace && b.Raison == RaisonArret::Interrompue) trace->Coupe(cpu.Etats, "exécution interrompue");
   if (trace && !trace->Termine(raison)) {
-    AfficheErreur("Impossible d'écrire la trace " + o.Trace + " : " + raison);
+    AfficheErreur("Impossible d'écrire la trace " + o.Trace + " : " + raison + " ; exécution arrêtée");
     b.Code = 2;
   }
   if (o.Json) {
@@ -207,6 +230,17 @@ int main(int argc, char** argv) {
   if (o.Version) {
     std::cout << "korvasm-sim 1.1 - Simulateur 8085 pour Korvel\n";
     return 0;
+  }
+  // The trace is looked at before the program is loaded (a project writes
+  // its outputs): a folder, or the program itself, is refused at once.
+  if (!o.Trace.empty()) {
+    std::string refus = RefusEcriture(Disque(), o.Trace, {o.Programme});
+    if (Disque().Nature(o.Trace) == NatureFichier::Dossier)
+      refus = "Impossible d'écrire la trace " + o.Trace + " : c'est un dossier";
+    if (!refus.empty()) {
+      AfficheErreur(refus);
+      return 2;
+    }
   }
   TAfficheur afficheur({false, o.Silencieux}, o.Json ? std::cerr : std::cout, std::cerr);
   TProgramme programme;

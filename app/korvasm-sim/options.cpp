@@ -25,6 +25,9 @@ const char* const TexteAideSim =
     "                             états T, puis tous les PERIODE états T (répétable)\n"
     "  --horloge MHZ              fréquence pour les temps affichés (3,072 par défaut)\n"
     "  -t, --trace FICHIER        écrire une ligne par instruction exécutée\n"
+    "  --trace-max TAILLE         arrêter la trace à TAILLE octets (1G par défaut, 0\n"
+    "                             sans limite ; suffixes K, M, G : Kio, Mio, Gio) ;\n"
+    "                             l'exécution continue\n"
     "  --json                     le bilan en JSON sur la sortie standard\n"
     "  --cpm                      programme CP/M : chargé en 0100H, appels système 0, 1,\n"
     "                             2, 6, 9 et 11 servis\n"
@@ -70,6 +73,30 @@ bool LitAdresse(std::string_view texte, std::optional<std::uint16_t>& adresse, s
     return false;
   }
   adresse = static_cast<std::uint16_t>(v);
+  return true;
+}
+
+bool LitTaille(std::string_view texte, std::uint64_t& octets) {
+  int decalage = 0;
+  if (!texte.empty()) {
+    switch (std::toupper(static_cast<unsigned char>(texte.back()))) {
+      case 'K': decalage = 10; break;
+      case 'M': decalage = 20; break;
+      case 'G': decalage = 30; break;
+      default: break;
+    }
+  }
+  if (decalage) texte.remove_suffix(1);
+  if (texte.empty() || texte.size() > 20 || texte.find_first_not_of("0123456789") != std::string_view::npos)
+    return false;
+  std::uint64_t v = 0;
+  for (char c : texte) {
+    const auto chiffre = static_cast<std::uint64_t>(c - '0');
+    if (v > (~std::uint64_t{0} - chiffre) / 10) return false;
+    v = v * 10 + chiffre;
+  }
+  if (v > (~std::uint64_t{0} >> decalage)) return false;
+  octets = v << decalage;
   return true;
 }
 
@@ -205,6 +232,14 @@ bool LitTrace(OptionsSim& o, const std::string& t, std::string& raison) {
   return true;
 }
 
+bool LitTraceMax(OptionsSim& o, const std::string& t, std::string& raison) {
+  if (!LitTaille(t, o.TraceMax)) {
+    raison = "taille incorrecte (un nombre d'octets, suivi de K, M ou G) : « " + t + " »";
+    return false;
+  }
+  return true;
+}
+
 struct TOption {
   const char* Longue;
   char Courte;
@@ -216,7 +251,8 @@ const TOption Options[] = {
     {"arret", 'a', LitArret},             {"max-etats", 0, LitMaxEtats},
     {"rom", 0, LitRom},                   {"console", 0, LitConsole},
     {"interruption", 0, LitInterruption}, {"horloge", 0, LitHorloge},
-    {"trace", 't', LitTrace},             {"json", 0, nullptr},
+    {"trace", 't', LitTrace},             {"trace-max", 0, LitTraceMax},
+    {"json", 0, nullptr},
     {"cpm", 0, nullptr},                  {"silencieux", 'q', nullptr},
     {"help", 'h', nullptr},               {"version", 'V', nullptr},
 };

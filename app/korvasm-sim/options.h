@@ -35,11 +35,17 @@ struct OptionsSim {
   double HorlogeMhz = 3.072;
   std::string TexteHorloge = "3,072";  // as the times show it
   std::string Trace;
+  // The bytes the trace may take; 0 for no limit.
+  std::uint64_t TraceMax = std::uint64_t{1} << 30;
   std::string Programme;
   std::string Erreur;  // non-empty when the command line is wrong
 };
 
 OptionsSim LitOptions(const std::vector<std::string>& arguments);
+
+// A size in bytes: decimal digits, then K, M or G (case ignored) for 1024,
+// 1024² or 1024³ times as many. False when it is not one or passes 2^64.
+bool LitTaille(std::string_view texte, std::uint64_t& octets);
 
 // An address: a number up to FFFFH, or a name (returned in nom). False with
 // the reason when it is a wrong number.

@@ -1,7 +1,6 @@
 #include "korvasm/dependances.h"
 
 #include <algorithm>
-#include <filesystem>
 
 #include "socle/fichiers.h"
 #include "socle/systeme_fichiers.h"
@@ -19,10 +18,8 @@ bool NomSpecial(const std::string& nom) {
 
 // The file is one of these (under any spelling of its path).
 bool FichierDeLAssemblage(const std::string& fichier, const std::vector<std::string>& noms) {
-  std::error_code erreur;
-  return std::any_of(noms.begin(), noms.end(), [&](const std::string& nom) {
-    return std::filesystem::equivalent(fichier, nom, erreur);
-  });
+  return std::any_of(noms.begin(), noms.end(),
+                     [&](const std::string& nom) { return Disque().MemeFichier(fichier, nom); });
 }
 
 }  // namespace
@@ -47,16 +44,6 @@ std::optional<std::string> NomPourMake(const std::string& nom) {
     barres = c == '\\' ? barres + 1 : 0;
   }
   return resultat;
-}
-
-std::vector<std::string> SortiesEcrites(const TContexteAsm& ctx) {
-  const std::string destination = ctx.Proprietaire.Destination();
-  std::vector<std::string> sorties{destination};
-  if (ctx.GenListing) sorties.push_back(NomSortie(destination, ".lst"));
-  if (ctx.GenSymEmu) sorties.push_back(NomSortie(destination, "_sym.txt"));
-  if (ctx.GenHex) sorties.push_back(NomSortie(destination, ".hex"));
-  if (ctx.EnregMsg) sorties.push_back(NomSortie(destination, "_msg.txt"));
-  return sorties;
 }
 
 bool EcritDependances(const std::string& fichier, const std::vector<std::string>& cibles,

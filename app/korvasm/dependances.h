@@ -14,8 +14,6 @@ namespace korv {
 // "=", ";", "%", "(" ...).
 std::optional<std::string> NomPourMake(const std::string& nom);
 
-// The outputs that a run which ended without a fatal error wrote.
-std::vector<std::string> SortiesEcrites(const TContexteAsm& ctx);
 
 // Writes, atomically, the rule "outputs: inputs" followed by an empty rule
 // for every input, so that a deleted input does not stop make. False with

@@ -1,6 +1,7 @@
 // korvasm: assembles a project file or a list of sources from the command line.
 
 #include <cstdint>
+#include <filesystem>
 #include <iostream>
 
 #include "assemblage/assemblage.h"
@@ -15,17 +16,19 @@ namespace {
 // message entry as it comes, in the form asked.
 class ProprietaireConsole : public korv::IProprietaire {
  public:
-  ProprietaireConsole(korv::Projet p, korv::TAfficheur& afficheur)
-      : projet_(std::move(p)), afficheur_(afficheur) {}
+  ProprietaireConsole(korv::Projet p, std::string dossier, korv::TAfficheur& afficheur)
+      : projet_(std::move(p)), dossier_(std::move(dossier)), afficheur_(afficheur) {}
   std::string Destination() override { return projet_.Destination; }
   std::vector<std::string> Sources() override { return projet_.Sources; }
   std::string CheminSources() override { return projet_.CheminSources; }
   std::string CheminInclus() override { return projet_.CheminInclus; }
+  std::string DossierProjet() override { return dossier_; }
   void MessageAjoute(const korv::EntreeMessage& m) override { afficheur_.AfficheMessage(m); }
   void RafraichitStatut(int) override {}
 
  private:
   korv::Projet projet_;
+  std::string dossier_;  // the project file's, whose paths are read from it
   korv::TAfficheur& afficheur_;
 };
 
@@ -45,8 +48,9 @@ bool EcritRegle(const korv::LigneCommande& lc, const korv::TContexteAsm& ctx,
 }
 
 int Assemble(const korv::LigneCommande& lc, const korv::Projet& projet, korv::TAfficheur& afficheur) {
-  ProprietaireConsole proprietaire(projet, afficheur);
+  ProprietaireConsole proprietaire(projet, korv::DossierDe(lc.FichierProjet), afficheur);
   korv::TContexteAsm ctx(proprietaire);
+  if (!lc.FichierProjet.empty()) ctx.EntreesProprietaire.push_back(lc.FichierProjet);
   korv::AppliqueOptions(ctx, projet.Options);
   std::string erreurFichier;  // a file error that ended the run
   try {
@@ -60,7 +64,7 @@ int Assemble(const korv::LigneCommande& lc, const korv::Projet& projet, korv::TA
     afficheur.AfficheErreurSysteme(erreurFichier);
     return 2;
   }
-  if (ctx.ArretVerifications || ctx.Fatal || !ctx.EchecEcriture.empty()) return 2;
+  if (ctx.ArretVerifications || ctx.Fatal || ctx.SortiesRefusees || !ctx.EchecEcriture.empty()) return 2;
   if (!lc.FichierDependances.empty() && !EcritRegle(lc, ctx, afficheur)) return 2;
   return ctx.CptErr > 0 ? 1 : 0;
 }
@@ -86,6 +90,12 @@ int main(int argc, char** argv) {
   korv::TAfficheur afficheur({lc.FormatGnu, lc.Silencieux}, std::cout, std::cerr);
   korv::Projet projet = lc.Projet;
   if (!lc.FichierProjet.empty()) {
+    // The search paths of the command line stay read from the current
+    // folder when the project, whose paths are read from its own, keeps them.
+    std::error_code erreur;
+    const std::string ici = std::filesystem::current_path(erreur).string();
+    projet.CheminSources = korv::CheminsDepuis(ici, projet.CheminSources);
+    projet.CheminInclus = korv::CheminsDepuis(ici, projet.CheminInclus);
     std::string message;
     if (korv::ChargeProjet(lc.FichierProjet, projet, message) != korv::ResultatChargement::Charge) {
       afficheur.AfficheErreurSysteme(message);

@@ -25,7 +25,7 @@ bool Verifications(TContexteAsm& ctx) {
       ErreurAsm(ctx, 0, "", 0, "Fichier source absent " + chemin);
       return false;
     }
-    if (ctx.Proprietaire.Destination().empty()) {
+    if (CheminDestination(ctx).empty()) {
       ErreurAsm(ctx, 0, "", 0, "Aucun fichier destination");
       return false;
     }
@@ -105,7 +105,7 @@ void Passe2(TContexteAsm& ctx, TexteSource& lignes) {
 
 // fichierListing: where the listing goes as it grows, when it is made.
 void Sorties(TContexteAsm& ctx, IFichierEnEcriture* fichierListing) {
-  const std::string dest = ctx.Proprietaire.Destination();
+  const std::string dest = CheminDestination(ctx);
   // The order of CompareEtiq, by a key computed once per symbol; only the
   // listing and the symbol file show it.
   if (ctx.GenListing || ctx.GenSymEmu)
@@ -124,6 +124,21 @@ void Sorties(TContexteAsm& ctx, IFichierEnEcriture* fichierListing) {
   if (ctx.GenHex) EcritHex(ctx);
 }
 
+// Every output the run may write, against every file it read and the
+// owner's own inputs: each one that is an input is reported, naming both,
+// and the run then writes nothing.
+void VerifieSorties(TContexteAsm& ctx) {
+  std::vector<std::string> entrees = ctx.EntreesProprietaire;
+  entrees.insert(entrees.end(), ctx.ListeSrcProj.begin(), ctx.ListeSrcProj.end());
+  entrees.insert(entrees.end(), ctx.FichiersLus.begin(), ctx.FichiersLus.end());
+  for (const auto& sortie : SortiesEcrites(ctx)) {
+    const std::string refus = RefusEcriture(ctx.Fichiers, sortie, entrees);
+    if (refus.empty()) continue;
+    ErreurAsm(ctx, 0, "", 0, refus);
+    ctx.SortiesRefusees = true;
+  }
+}
+
 void Resume(TContexteAsm& ctx) {
   AjouteMessage(ctx, "Lignes assemblées : " + std::to_string(ctx.CptLig));
   AjouteMessage(ctx, "Taille du binaire : " + std::to_string(ctx.IndCode) + " octets");
@@ -135,9 +150,22 @@ void Resume(TContexteAsm& ctx) {
 
 }  // namespace
 
+std::vector<std::string> SortiesEcrites(const TContexteAsm& ctx) {
+  const std::string destination = CheminDestination(ctx);
+  std::vector<std::string> sorties{destination};
+  if (ctx.GenListing) sorties.push_back(NomSortie(destination, ".lst"));
+  if (ctx.GenSymEmu) sorties.push_back(NomSortie(destination, "_sym.txt"));
+  if (ctx.GenHex) sorties.push_back(NomSortie(destination, ".hex"));
+  if (ctx.EnregMsg) sorties.push_back(NomSortie(destination, "_msg.txt"));
+  return sorties;
+}
+
 void AssembleProjet(TContexteAsm& ctx) {
   ctx.DebutAsm = ctx.Horloge.Ticks();
   ctx.ListeSrcProj = ctx.Proprietaire.Sources();
+  const std::string dossier = ctx.Proprietaire.DossierProjet();
+  for (auto& source : ctx.ListeSrcProj) source = CheminDepuis(dossier, source);
+  ctx.SortiesRefusees = false;
   ctx.ArretVerifications = false;
   ctx.EchecEcriture.clear();
   ctx.References.Vide();
@@ -151,12 +179,14 @@ void AssembleProjet(TContexteAsm& ctx) {
   const TexteSource orgEnd = ModuleOrgEnd(ctx);
   AssembleFichier(ctx, orgEnd.Lignes, "_orgend_.asm", "", 1, false);
   RepartAZero(ctx);
+  // Pass 1 read every file of the run: no output may go over one of them.
+  VerifieSorties(ctx);
   // The listing goes to its file as pass 2 makes it, in pieces of one
   // buffer; the file shows only once complete, and is dropped on a fatal
   // error or an exception.
   std::unique_ptr<IFichierEnEcriture> fichierListing;
-  if (ctx.GenListing)
-    fichierListing = ctx.Fichiers.CommenceEcriture(NomSortie(ctx.Proprietaire.Destination(), ".lst"));
+  if (ctx.GenListing && !ctx.SortiesRefusees)
+    fichierListing = ctx.Fichiers.CommenceEcriture(NomSortie(CheminDestination(ctx), ".lst"));
   struct FinDeversement {
     TexteFichier& listing;
     ~FinDeversement() { listing.DeverseDans(nullptr); }
@@ -164,10 +194,10 @@ void AssembleProjet(TContexteAsm& ctx) {
   ctx.Listing.DeverseDans(fichierListing.get());
   Passe2(ctx, lignes);
   if (ctx.GenReferences) CompleteReferences(ctx);
-  Sorties(ctx, fichierListing.get());
+  if (!ctx.SortiesRefusees) Sorties(ctx, fichierListing.get());
   lignes = {};
   Resume(ctx);
-  if (ctx.EnregMsg) EnregistreMessages(ctx);
+  if (ctx.EnregMsg && !ctx.SortiesRefusees) EnregistreMessages(ctx);
 }
 
 }  // namespace korv

@@ -49,7 +49,8 @@ void DeclarePublic(EtatLigne& e) {
 void UtiliseModule(EtatLigne& e) {
   if (!e.EtiqLigne.empty()) Erreur(e, "Étiquette ignorée avant USE");
   std::string nom = NomAvecExtension(e, ".asm");
-  std::string chemin = ChercheFichier(nom, e.Ctx.Proprietaire.CheminSources(), e.Ctx.Fichiers);
+  std::string chemin = ChercheFichier(nom, e.Ctx.Proprietaire.CheminSources(), e.Ctx.Fichiers,
+                                     e.Ctx.Proprietaire.DossierProjet());
   if (chemin.empty()) return Erreur(e, "Directive USE : module " + nom + " non trouvé");
   // A module that names itself would be added without end.
   if (e.Ctx.ListeSrcProj.size() >= ModulesMax)
@@ -66,7 +67,8 @@ void InclutFichier(EtatLigne& e) {
     e.LigneListe = {};
   }
   std::string nom = NomAvecExtension(e, ".inc");
-  std::string chemin = ChercheFichier(nom, e.Ctx.Proprietaire.CheminInclus(), e.Ctx.Fichiers);
+  std::string chemin = ChercheFichier(nom, e.Ctx.Proprietaire.CheminInclus(), e.Ctx.Fichiers,
+                                     e.Ctx.Proprietaire.DossierProjet());
   if (chemin.empty()) return Erreur(e, "Directive INCLUDE : fichier " + nom + " non trouvé");
   if (e.Passe == 1 && e.Ctx.GenReferences) NoteInclusion(e, chemin, false);
   if (!EntreImbrication(e)) return;

@@ -98,10 +98,11 @@ IssueChargement ChargeProgramme(const std::string& chemin, const TOptionsChargem
   else if (FinitPar(chemin, ".hex"))
     r = ChargeHex(chemin, programme, message, fs);
   else if (options.Cpm)
-    return ChargeCom(chemin, programme, message, fs);
+    r = ChargeCom(chemin, programme, message, fs);
   else
-    return ChargeBinaire(chemin, options.Chargement.value_or(0), programme, message, fs);
+    r = ChargeBinaire(chemin, options.Chargement.value_or(0), programme, message, fs);
   if (r == IssueChargement::Charge) programme.Cpm = options.Cpm;
+  programme.FichiersLus.insert(programme.FichiersLus.begin(), chemin);
   return r;
 }
 

@@ -40,6 +40,10 @@ struct TProgramme {
   bool AvecCarte = false;
   TCarte Carte;
   std::vector<TSymboleProgramme> Symboles;
+  // The files it was read from, which nothing of its run may write over:
+  // the file itself, and for a project its sources, modules and included
+  // files.
+  std::vector<std::string> FichiersLus;
 
   std::size_t Taille() const;
 };

@@ -57,6 +57,8 @@ IssueChargement PrendImage(TContexteAsm& ctx, const std::string& nom, TProgramme
     return IssueChargement::Refuse;
   }
   programme = TProgramme{};
+  programme.FichiersLus = ctx.ListeSrcProj;
+  programme.FichiersLus.insert(programme.FichiersLus.end(), ctx.FichiersLus.begin(), ctx.FichiersLus.end());
   programme.Blocs.push_back({static_cast<std::uint16_t>(debut),
                              std::vector<std::uint8_t>(ctx.Code.begin(), ctx.Code.begin() + ctx.IndCode)});
   programme.Chargement = programme.Entree = static_cast<std::uint16_t>(debut);

@@ -60,7 +60,7 @@ std::vector<std::string> Decoupe(const std::string& ligne, char separateur, std:
 }
 
 // The folder of the settings file as its path writes it, "" for none.
-std::string DossierDe(const std::string& fichier) {
+std::string DossierAvecSeparateur(const std::string& fichier) {
   const auto p = fichier.find_last_of('/');
   return p == std::string::npos ? std::string() : fichier.substr(0, p + 1);
 }
@@ -250,7 +250,7 @@ bool LitReglages(const std::string& fichier, TReglagesSim& reglages, std::string
     return false;
   }
   TReglagesSim lus;
-  const std::string dossier = DossierDe(fichier);
+  const std::string dossier = DossierAvecSeparateur(fichier);
   TLecture l{lignes, dossier, lus, 0, {}};
   if (!LitLignes(l)) {
     message = "Fichier " + NomSansRepertoire(fichier) + ", ligne " + std::to_string(l.Ligne + 1) + " : " +
@@ -274,7 +274,7 @@ void EcritReglages(const std::string& fichier, const TReglagesSim& r, ISystemeFi
   l.push_back("[MemoireMorte]");
   for (const auto& p : r.MemoireMorte) l.push_back(plage(p));
   l.push_back("[PointsArret]");
-  const std::string dossier = DossierDe(fichier);
+  const std::string dossier = DossierAvecSeparateur(fichier);
   for (const auto& p : r.PointsArret) {
     if (p.Fichier.find_first_of("\t\r\n") != std::string::npos)
       throw ErreurFichier("Le fichier " + NomSansRepertoire(fichier) +

@@ -33,7 +33,8 @@ std::string Drapeaux(std::uint8_t f) {
 
 }  // namespace
 
-TTrace::TTrace(IFichierEnEcriture& fichier, const TNommeur* nommeur) : fichier_(fichier), nommeur_(nommeur) {
+TTrace::TTrace(IFichierEnEcriture& fichier, const TNommeur* nommeur, std::uint64_t limite)
+    : fichier_(fichier), nommeur_(nommeur), limite_(limite) {
   if (nommeur_) {
     nomme_ = nommeur_->Fonction();
     // At least as wide as their headers.
@@ -47,6 +48,7 @@ TTrace::TTrace(IFichierEnEcriture& fichier, const TNommeur* nommeur) : fichier_(
   Colonne("OCTETS", 8);
   Colonne("INSTRUCTION", LargeurInstruction);
   tampon_ += "A  B  C  D  E  H  L  SP    SZKAPVC  ÉTATS T\n";
+  FinLigne(0, 0);
 }
 
 void TTrace::Colonne(const std::string& texte, std::size_t largeur) {
@@ -57,6 +59,8 @@ void TTrace::Colonne(const std::string& texte, std::size_t largeur) {
 }
 
 void TTrace::Instruction(const TSession& session) {
+  if (fini_) return;
+  const std::size_t debut = tampon_.size();
   const TRegistres& r = session.Cpu.Reg;
   const auto& m = session.Machine.Memoire;
   const std::array<std::uint8_t, 3> octets = {m[r.PC], m[static_cast<std::uint16_t>(r.PC + 1)],
@@ -79,17 +83,39 @@ void TTrace::Instruction(const TSession& session) {
   }
   AjouteHexa(tampon_, r.SP, 4);
   tampon_ += "  " + Drapeaux(r[RegF]) + "  " + std::to_string(session.Cpu.Etats) + "\n";
-  Vide(false);
+  FinLigne(debut, session.Cpu.Etats);
 }
 
 void TTrace::Evenement(std::uint64_t etats, const std::string& texte) {
+  if (fini_) return;
+  const std::size_t debut = tampon_.size();
   tampon_ += "----  " + texte + "  (états T : " + std::to_string(etats) + ")\n";
+  FinLigne(debut, etats);
+}
+
+void TTrace::Coupe(std::uint64_t etats, const std::string& pourquoi) {
+  if (fini_) return;
+  Evenement(etats, "trace coupée : " + pourquoi);
+  fini_ = true;
+}
+
+void TTrace::FinLigne(std::size_t debut, std::uint64_t etats) {
+  if (limite_ && ecrits_ + tampon_.size() > limite_) {
+    tampon_.resize(debut);
+    tampon_ += "----  trace arrêtée : limite de " + std::to_string(limite_) +
+               " octets atteinte (--trace-max), l'exécution continue  (états T : " + std::to_string(etats) +
+               ")\n";
+    fini_ = true;
+    Vide(true);
+    return;
+  }
   Vide(false);
 }
 
 void TTrace::Vide(bool toujours) {
   if (tampon_.empty() || (!toujours && tampon_.size() < TailleTampon)) return;
   fichier_.Ajoute(tampon_);
+  ecrits_ += tampon_.size();
   tampon_.clear();
 }
 
@@ -126,7 +152,7 @@ RaisonArret ServeAppelTrace(TSession& session, TTrace& trace) {
 RaisonArret ExecuteAvecTrace(TSession& session, TTrace& trace, const TControleExecution& controle) {
   auto& cpu = session.Cpu;
   for (;;) {
-    if (Interrompu(controle)) return RaisonArret::Interrompue;
+    if (Interrompu(controle) || trace.EnEchec()) return RaisonArret::Interrompue;
     // An interrupt that is due is accepted, a halt waits for one: no
     // instruction runs yet.
     const std::uint16_t avant = cpu.Reg.PC;

@@ -202,6 +202,11 @@ struct TContexteAsm {
   bool ErreurPhaseVue = false;
   // The last run ended at its input checks.
   bool ArretVerifications = false;
+  // Files the owner read for the run besides its sources (the project
+  // file): no output is written over them.
+  std::vector<std::string> EntreesProprietaire;
+  // The last run wrote no output: one of them is a file it reads.
+  bool SortiesRefusees = false;
   // Why the binary file of the last run could not be written (file and
   // reason, in French); empty when it was written.
   std::string EchecEcriture;

@@ -1,5 +1,6 @@
 #include "socle/fichiers.h"
 
+#include <cctype>
 #include <algorithm>
 #include <bit>
 #include <cstring>
@@ -406,10 +407,48 @@ std::string CheminEntier(const std::string& chemin) {
   return (err ? absolu.lexically_normal() : normal).generic_string();
 }
 
-std::string ChercheFichier(const std::string& nom, const std::string& chemins,
-                           ISystemeFichiers& fs) {
+std::string DossierDe(const std::string& chemin) {
+  const std::size_t debut = DebutDernierComposant(chemin);
+  if (debut == 0) return {};
+  return debut == 1 ? chemin.substr(0, 1) : chemin.substr(0, debut - 1);
+}
+
+namespace {
+bool CheminAbsolu(const std::string& chemin) {
+  const bool lecteur = chemin.size() >= 2 && chemin[1] == ':' &&
+                       std::isalpha(static_cast<unsigned char>(chemin[0]));
+  return chemin.starts_with('/') || chemin.starts_with('\\') || lecteur;
+}
+}  // namespace
+
+std::string CheminDepuis(const std::string& dossier, const std::string& chemin) {
+  if (dossier.empty() || chemin.empty() || CheminAbsolu(chemin)) return chemin;
+  const char der = dossier.back();
+  return dossier + (der == '/' || der == '\\' ? "" : "/") + chemin;
+}
+
+std::string CheminsDepuis(const std::string& dossier, const std::string& liste) {
+  if (dossier.empty()) return liste;
+  std::string resultat;
+  std::size_t debut = 0;
+  for (;;) {
+    std::size_t fin = liste.find(';', debut);
+    resultat += CheminDepuis(dossier, liste.substr(debut, fin - debut));
+    if (fin == std::string::npos) return resultat;
+    resultat += ';';
+    debut = fin + 1;
+  }
+}
+
+std::string CheminDestination(const TContexteAsm& ctx) {
+  return CheminDepuis(ctx.Proprietaire.DossierProjet(), ctx.Proprietaire.Destination());
+}
+
+std::string ChercheFichier(const std::string& nom, const std::string& liste,
+                           ISystemeFichiers& fs, const std::string& dossier) {
   if (nom.empty()) return {};
-  if (FichierExiste(fs, nom)) return nom;
+  if (const std::string ici = CheminDepuis(dossier, nom); FichierExiste(fs, ici)) return ici;
+  const std::string chemins = CheminsDepuis(dossier, liste);
   std::size_t debut = 0;
   while (debut <= chemins.size()) {
     std::size_t fin = chemins.find(';', debut);

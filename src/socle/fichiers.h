@@ -89,9 +89,23 @@ std::string NomDeBase(const std::string& chemin);
 // folder cannot be known.
 std::string CheminEntier(const std::string& chemin);
 
+// The folder part of a file's path, without its last separator; empty when
+// the path has none ("/" for a file at the root).
+std::string DossierDe(const std::string& chemin);
+// A path of a project, read from the project's folder: the path itself when
+// it is empty or absolute ("/", "\" or a drive letter first), or when the
+// folder is empty (the current one).
+std::string CheminDepuis(const std::string& dossier, const std::string& chemin);
+// The same for each directory of a ";"-separated list.
+std::string CheminsDepuis(const std::string& dossier, const std::string& liste);
+
+// The run's destination, read from the project's folder.
+std::string CheminDestination(const TContexteAsm& ctx);
+
 // The first existing file among the name itself and the name in each
-// directory of a ";"-separated list; empty when none exists.
+// directory of a ";"-separated list; empty when none exists. The name itself
+// and the directories are read from the folder when one is given.
 std::string ChercheFichier(const std::string& nom, const std::string& chemins,
-                           ISystemeFichiers& fs = Disque());
+                           ISystemeFichiers& fs = Disque(), const std::string& dossier = {});
 
 }  // namespace korv

@@ -42,7 +42,7 @@ void AjouteMessage(TContexteAsm& ctx, const std::string& texte) {
 void EnregistreMessages(TContexteAsm& ctx) {
   TexteFichier texte;
   for (const auto& m : ctx.Messages) texte.Ligne(m.Texte);
-  EcritFichierTexte(NomSortie(ctx.Proprietaire.Destination(), "_msg.txt"), texte, ctx.Fichiers);
+  EcritFichierTexte(NomSortie(CheminDestination(ctx), "_msg.txt"), texte, ctx.Fichiers);
 }
 
 }  // namespace korv

@@ -73,6 +73,11 @@ class IProprietaire {
   virtual std::vector<std::string> Sources() = 0;
   virtual std::string CheminSources() = 0;
   virtual std::string CheminInclus() = 0;
+  // The folder the project's relative paths are read from (its sources,
+  // destination and search paths, and the names USE and INCLUDE look for
+  // before the search paths): the project file's own folder; empty for the
+  // current folder, as when the sources come from a command line.
+  virtual std::string DossierProjet() { return {}; }
   // A new entry was appended to the message list.
   virtual void MessageAjoute(const EntreeMessage& entree) = 0;
   // The error count changed: the status bar shows "Erreurs : " + count.

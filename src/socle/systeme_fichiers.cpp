@@ -1,212 +1,25 @@
 #include "socle/systeme_fichiers.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
-#include <cstdio>
 
 namespace korv {
 
-namespace {
-
-// Why the last system call failed, in French.
-std::string Raison(int code = errno) {
-  switch (code) {
-    case ENOENT: return "fichier ou dossier absent";
-    case EACCES: case EPERM: return "accès refusé";
-    case EISDIR: return "c'est un dossier";
-    case ENOTDIR: return "un élément du chemin n'est pas un dossier";
-    case ENOSPC: return "plus de place sur le disque";
-    case EDQUOT: return "quota de disque dépassé";
-    case EROFS: return "système de fichiers en lecture seule";
-    case EIO: return "erreur d'entrée-sortie";
-    case ENAMETOOLONG: return "nom trop long";
-    case EMFILE: case ENFILE: return "trop de fichiers ouverts";
-    case EFBIG: return "fichier trop grand";
-    case EBUSY: case ETXTBSY: return "fichier occupé";
-    case ELOOP: return "trop de liens symboliques";
-    default: return "erreur système " + std::to_string(code);
-  }
-}
-
-const std::string TropGrand = "fichier trop grand (plus de 64 Mio)";
-
-// Why a file of this kind is not read; empty when it is.
-std::string Refus(const struct stat& st) {
-  if (S_ISDIR(st.st_mode)) return "c'est un dossier";
-  if (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode))
-    return "c'est un périphérique, pas un fichier ordinaire";
-  if (S_ISREG(st.st_mode))
-    return static_cast<std::size_t>(st.st_size) > TailleFichierMax ? TropGrand : "";
-  if (S_ISFIFO(st.st_mode)) return "";
-  return "ce n'est pas un fichier ordinaire";
-}
-
-class Descripteur {
- public:
-  explicit Descripteur(int fd) : fd_(fd) {}
-  ~Descripteur() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  Descripteur(const Descripteur&) = delete;
-  Descripteur& operator=(const Descripteur&) = delete;
-  int Fd() const { return fd_; }
-  // Closes now; false when the close reports an error.
-  bool Ferme() {
-    int fd = fd_;
-    fd_ = -1;
-    return ::close(fd) == 0;
-  }
-
- private:
-  int fd_;
-};
-
-// Reads up to TailleFichierMax + 1 bytes: one byte more tells a file too large.
-bool LitTout(int fd, std::size_t prevu, std::string& octets) {
-  constexpr std::size_t Limite = TailleFichierMax + 1;
-  octets.resize(std::min(std::max<std::size_t>(prevu, 4096), Limite));
-  std::size_t lu = 0;
-  for (;;) {
-    if (lu == octets.size()) {
-      if (lu >= Limite) break;
-      octets.resize(std::min(lu * 2, Limite));
-    }
-    ssize_t n = ::read(fd, octets.data() + lu, octets.size() - lu);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return false;
-    if (n == 0) break;
-    lu += static_cast<std::size_t>(n);
-  }
-  octets.resize(lu);
-  return true;
-}
-
-bool EcritTout(int fd, std::string_view octets) {
-  while (!octets.empty()) {
-    ssize_t n = ::write(fd, octets.data(), octets.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    octets.remove_prefix(static_cast<std::size_t>(n));
-  }
-  return true;
-}
-
-std::string DossierDe(const std::string& chemin) {
-  auto p = chemin.rfind('/');
-  if (p == std::string::npos) return ".";
-  return p == 0 ? "/" : chemin.substr(0, p);
-}
-
-// Makes the rename itself durable. A file system that cannot flush a folder
-// has already done what it can: the file is in place either way.
-void SynchroniseDossier(const std::string& chemin) {
-  int fd = ::open(DossierDe(chemin).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  ::fsync(fd);
-  ::close(fd);
-}
-
-}  // namespace
-
-void SystemeFichiersDisque::LitDans(const std::string& chemin, std::string& octets) {
-  auto echec = [&](const std::string& raison) {
-    return ErreurFichier("Impossible de lire le fichier " + chemin + " : " + raison);
-  };
-  // A device is refused before it is opened: opening some of them waits.
-  struct stat st;
-  if (::stat(chemin.c_str(), &st) != 0) throw echec(Raison());
-  if (std::string r = Refus(st); !r.empty()) throw echec(r);
-  Descripteur f(::open(chemin.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY));
-  if (f.Fd() < 0) throw echec(Raison());
-  if (::fstat(f.Fd(), &st) != 0) throw echec(Raison());
-  if (std::string r = Refus(st); !r.empty()) throw echec(r);
-  std::size_t prevu = S_ISREG(st.st_mode) ? static_cast<std::size_t>(st.st_size) + 1 : 65536;
-  if (!LitTout(f.Fd(), prevu, octets)) throw echec(Raison());
-  if (octets.size() > TailleFichierMax) throw echec(TropGrand);
-}
-
-bool SystemeFichiersDisque::MemesOctets(const std::string& chemin, std::string_view octets) {
-  // Only a regular file: what is read from a pipe is gone for the next read.
-  struct stat st;
-  auto memeTaille = [&] { return S_ISREG(st.st_mode) && static_cast<std::size_t>(st.st_size) == octets.size(); };
-  if (::stat(chemin.c_str(), &st) != 0 || !memeTaille()) return false;
-  Descripteur f(::open(chemin.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY));
-  if (f.Fd() < 0 || ::fstat(f.Fd(), &st) != 0 || !memeTaille()) return false;
-  char morceau[std::size_t{64} << 10];
-  for (;;) {
-    ssize_t n = ::read(f.Fd(), morceau, sizeof morceau);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return false;
-    if (n == 0) return octets.empty();
-    const auto lu = static_cast<std::size_t>(n);
-    if (lu > octets.size() || octets.compare(0, lu, morceau, lu) != 0) return false;
-    octets.remove_prefix(lu);
-  }
-}
-
-NatureFichier SystemeFichiersDisque::Nature(const std::string& chemin) {
-  struct stat st;
-  if (chemin.empty() || ::stat(chemin.c_str(), &st) != 0) return NatureFichier::Absent;
-  return S_ISDIR(st.st_mode) ? NatureFichier::Dossier : NatureFichier::Fichier;
+std::string RefusEcriture(ISystemeFichiers& fs, const std::string& sortie,
+                          const std::vector<std::string>& entrees) {
+  const auto lue = std::find_if(entrees.begin(), entrees.end(),
+                                [&](const std::string& entree) { return fs.MemeFichier(sortie, entree); });
+  if (lue == entrees.end()) return {};
+  return "Écriture de " + sortie + " refusée : c'est le fichier lu " + *lue;
 }
 
 namespace {
-
-// Bytes go to a temporary file beside the target, flushed to the disk, then
-// renamed over the target, and the folder flushed after it.
-class FichierDisqueEnEcriture : public IFichierEnEcriture {
- public:
-  explicit FichierDisqueEnEcriture(std::string chemin)
-      : chemin_(std::move(chemin)),
-        temp_(chemin_ + ".tmp" + std::to_string(::getpid())),
-        f_(::open(temp_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666)),
-        cree_(f_.Fd() >= 0) {
-    if (!cree_) raison_ = Raison();
-  }
-  ~FichierDisqueEnEcriture() override {
-    if (cree_) Abandonne();
-  }
-
-  void Ajoute(std::string_view octets) override {
-    if (raison_.empty() && !EcritTout(f_.Fd(), octets)) raison_ = Raison();
-  }
-
-  bool Termine(std::string& raison) override {
-    if (raison_.empty() && ::fsync(f_.Fd()) != 0) raison_ = Raison();
-    if (cree_ && !f_.Ferme() && raison_.empty()) raison_ = Raison();
-    if (raison_.empty() && std::rename(temp_.c_str(), chemin_.c_str()) != 0) raison_ = Raison();
-    if (!raison_.empty()) {
-      raison = raison_;
-      if (cree_) Abandonne();
-      return false;
-    }
-    cree_ = false;
-    SynchroniseDossier(chemin_);
-    return true;
-  }
-
- private:
-  void Abandonne() {
-    if (f_.Fd() >= 0) f_.Ferme();
-    std::remove(temp_.c_str());
-    cree_ = false;
-  }
-
-  std::string chemin_, temp_;
-  Descripteur f_;
-  bool cree_;  // the temporary file exists
-  std::string raison_;  // why a step failed
-};
 
 class FichierMemoireEnEcriture : public IFichierEnEcriture {
  public:
   FichierMemoireEnEcriture(SystemeFichiersMemoire& fs, std::string chemin)
       : fs_(fs), chemin_(std::move(chemin)) {}
   void Ajoute(std::string_view octets) override { octets_.append(octets); }
+  const std::string& Echec() const override { return echec_; }
   bool Termine(std::string&) override {
     fs_.Fichiers.insert_or_assign(chemin_, std::move(octets_));
     return true;
@@ -215,18 +28,15 @@ class FichierMemoireEnEcriture : public IFichierEnEcriture {
  private:
   SystemeFichiersMemoire& fs_;
   std::string chemin_, octets_;
+  const std::string echec_;
 };
 
 }  // namespace
 
-std::unique_ptr<IFichierEnEcriture> SystemeFichiersDisque::CommenceEcriture(const std::string& chemin) {
-  return std::make_unique<FichierDisqueEnEcriture>(chemin);
-}
-
 void SystemeFichiersMemoire::LitDans(const std::string& chemin, std::string& octets) {
   auto f = Fichiers.find(chemin);
-  std::string raison = f == Fichiers.end()                     ? Raison(ENOENT)
-                       : f->second.size() > TailleFichierMax ? TropGrand
+  std::string raison = f == Fichiers.end()                     ? "fichier ou dossier absent"
+                       : f->second.size() > TailleFichierMax ? "fichier trop grand (plus de 64 Mio)"
                                                                : "";
   if (!raison.empty()) throw ErreurFichier("Impossible de lire le fichier " + chemin + " : " + raison);
   octets = f->second;
@@ -243,6 +53,14 @@ NatureFichier SystemeFichiersMemoire::Nature(const std::string& chemin) {
 
 std::unique_ptr<IFichierEnEcriture> SystemeFichiersMemoire::CommenceEcriture(const std::string& chemin) {
   return std::make_unique<FichierMemoireEnEcriture>(*this, chemin);
+}
+
+std::unique_ptr<IFichierEnEcriture> SystemeFichiersMemoire::CommenceEcritureAuFil(const std::string& chemin) {
+  return CommenceEcriture(chemin);
+}
+
+bool SystemeFichiersMemoire::MemeFichier(const std::string& a, const std::string& b) {
+  return a == b && Fichiers.count(a);
 }
 
 ISystemeFichiers& Disque() {

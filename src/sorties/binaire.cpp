@@ -17,7 +17,7 @@ constexpr std::int32_t MaxKorvel = 65526;
 void EcritBinaire(TContexteAsm& ctx) {
   std::string_view octets(reinterpret_cast<const char*>(ctx.Code.data()),
                           static_cast<std::size_t>(ctx.IndCode));
-  const std::string destination = ctx.Proprietaire.Destination();
+  const std::string destination = CheminDestination(ctx);
   std::string raison;
   if (!ctx.Fichiers.Ecrit(destination, octets, raison)) {
     ctx.EchecEcriture = "Impossible d'écrire le fichier " + destination + " : " + raison;
@@ -68,7 +68,7 @@ void EcritHex(TContexteAsm& ctx) {
     hex.FinLigne();
   }
   hex.Ligne(":00000001FF");
-  EcritFichierTexte(NomSortie(ctx.Proprietaire.Destination(), ".hex"), hex, ctx.Fichiers);
+  EcritFichierTexte(NomSortie(CheminDestination(ctx), ".hex"), hex, ctx.Fichiers);
   hex.Vide();
 }
 
@@ -82,7 +82,7 @@ void EcritSymEmu(TContexteAsm& ctx) {
     sym.Avance(EcritHexa(p, static_cast<unsigned>(x.Rec.Valeur) & 0xFFFF, 4));
     sym.FinLigne();
   }
-  EcritFichierTexte(NomSortie(ctx.Proprietaire.Destination(), "_sym.txt"), sym, ctx.Fichiers);
+  EcritFichierTexte(NomSortie(CheminDestination(ctx), "_sym.txt"), sym, ctx.Fichiers);
 }
 
 }  // namespace korv
