@@ -1,13 +1,10 @@
 #include "korvasm-sim/console.h"
 
-#include <poll.h>
-#include <unistd.h>
-
 #include <array>
-#include <cerrno>
 
 #include "lecture/expression.h"
 #include "socle/fichiers.h"
+#include "socle/systeme_console.h"
 
 namespace korv {
 
@@ -72,16 +69,12 @@ int TConsoleTerminal::LitOctet() {
     return c;
   }
   if (finEntree_) return -1;
-  unsigned char c;
-  for (;;) {
-    const ssize_t n = ::read(entree_, &c, 1);
-    if (n == 1) return c;
-    // Ctrl+C while the program waits for a key ends the input for now: the
-    // run stops at once after.
-    if (n < 0 && errno == EINTR) return -1;
-    finEntree_ = true;
-    return -1;
-  }
+  const int c = korv::LitOctet(entree_);
+  // Ctrl+C while the program waits for a key ends the input for now: the
+  // run stops at once after.
+  if (c == -2) return -1;
+  if (c < 0) finEntree_ = true;
+  return c;
 }
 
 int TConsoleTerminal::Lit() {
@@ -108,8 +101,7 @@ bool TConsoleTerminal::Pret() {
   Vide();
   if (enAttente_ >= 0) return true;
   if (finEntree_) return false;
-  pollfd p{entree_, POLLIN, 0};
-  return ::poll(&p, 1, 0) > 0 && (p.revents & (POLLIN | POLLHUP));
+  return OctetPret(entree_);
 }
 
 }  // namespace korv

@@ -1,7 +1,5 @@
 // korvasm-sim: runs an 8085 program in the simulator from the command line.
 
-#include <unistd.h>
-
 #include <csignal>
 #include <cstdio>
 #include <iostream>
@@ -16,6 +14,7 @@
 #include "korvasm/affichage.h"
 #include "projet/projet.h"
 #include "socle/fichiers.h"
+#include "socle/systeme_console.h"
 
 namespace {
 
@@ -24,20 +23,9 @@ using namespace korv;
 volatile std::sig_atomic_t gInterruption = 0;
 TSession* gSession = nullptr;
 
-void SurInterruption(int) {
+void SurInterruption() {
   gInterruption = 1;
   if (gSession) gSession->DemandeArret();
-}
-
-void InstalleInterruption() {
-  struct sigaction a {};
-  a.sa_handler = SurInterruption;
-  sigemptyset(&a.sa_mask);
-  a.sa_flags = 0;  // no restart: a wait for a key ends at once
-  sigaction(SIGINT, &a, nullptr);
-  // Ended from outside, the run stops as on Ctrl+C: its trace says it was cut.
-  sigaction(SIGTERM, &a, nullptr);
-  sigaction(SIGHUP, &a, nullptr);
 }
 
 void AfficheErreur(const std::string& texte) {
@@ -157,7 +145,7 @@ bool PrepareSession(const OptionsSim& o, const TProgramme& programme, TSession& 
 
 int Execute(const OptionsSim& o, const TProgramme& programme) {
   auto session = std::make_unique<TSession>();
-  TConsoleTerminal console(o.Json ? nullptr : stdout, STDIN_FILENO);
+  TConsoleTerminal console(o.Json ? nullptr : stdout, fileno(stdin));
   if (!PrepareSession(o, programme, *session, console)) return 64;
   std::unique_ptr<TNommeur> nommeur;
   if (programme.AvecCarte || !programme.Symboles.empty()) nommeur = std::make_unique<TNommeur>(programme);
@@ -178,7 +166,7 @@ int Execute(const OptionsSim& o, const TProgramme& programme) {
       std::cerr << LigneEcritureRefusee(refusees[refuseesVues]) << '\n';
   };
   gSession = session.get();
-  InstalleInterruption();
+  SurDemandeArret(SurInterruption);
   TBilan b;
   b.Raison = ExecuteProgramme(*session, trace.get(), controle);
   gSession = nullptr;
@@ -216,8 +204,9 @@ int Execute(const OptionsSim& o, const TProgramme& programme) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  PrepareConsole();
   std::ios::sync_with_stdio(false);
-  const OptionsSim o = LitOptions({argv + 1, argv + argc});
+  const OptionsSim o = LitOptions(ArgumentsProgramme(argc, argv));
   if (!o.Erreur.empty()) {
     std::cerr << "korvasm-sim : " << o.Erreur << "\n"
               << "Essayez « korvasm-sim --help » pour plus d'informations.\n";
