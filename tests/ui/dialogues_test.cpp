@@ -1,4 +1,4 @@
-#include "dialogues_test.h"
+#include "ui/dialogues_test.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -6,9 +6,9 @@
 #include <fstream>
 #include <sstream>
 
-#include "ui/fenetre_source.h"
-#include "ui/liste_sources.h"
-#include "ui/sources_ouvertes.h"
+#include "ui/source/fenetre_source.h"
+#include "ui/principale/liste_sources.h"
+#include "ui/source/sources_ouvertes.h"
 
 namespace korv::ui::test {
 

@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "outils/projet_test.h"
-#include "ui/dialogues.h"
-#include "ui/form_asm.h"
+#include "ui/commun/dialogues.h"
+#include "ui/principale/form_asm.h"
 
 namespace korv::ui::test {
 
