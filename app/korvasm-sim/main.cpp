@@ -67,6 +67,7 @@ IssueChargement ChargeProjetSim(const std::string& chemin, TProgramme& programme
                                 TAfficheur& afficheur) {
   Projet projet;
   if (ChargeProjet(chemin, projet, message) != ResultatChargement::Charge) return IssueChargement::Refuse;
+  CheminsDuSysteme(projet);
   if (projet.Sources.empty() && !APourEntete(chemin)) {
     message = NomSansRepertoire(chemin) + " n'est pas un projet pour l'assembleur";
     return IssueChargement::Refuse;

@@ -103,6 +103,7 @@ int main(int argc, char** argv) {
       afficheur.AfficheErreurSysteme(message);
       return 2;
     }
+    korv::CheminsDuSysteme(projet);
   }
   return Assemble(lc, projet, afficheur);
 }
