@@ -13,11 +13,15 @@ const { TacheAssemblage } = require("./taches");
 
 let client = null;
 let sortie = null;
+const dejaDits = new Set();  // the warnings about settings already written
 
 function Reglages() {
   const config = vscode.workspace.getConfiguration("korvasm");
   const { reglages, avertissements } = LitReglages((cle) => config.get(cle));
-  for (const a of avertissements) sortie.appendLine(a);
+  for (const a of avertissements) {
+    if (!dejaDits.has(a)) sortie.appendLine(a);
+    dejaDits.add(a);
+  }
   if (!vscode.workspace.isTrusted) reglages.projet = "";
   return reglages;
 }
@@ -127,8 +131,13 @@ const FabriqueAdaptateur = {
   },
 };
 
-function Tache(projet, dossier, definition) {
-  const commande = Programme("korvasm") ?? "korvasm";
+// korvasm for the tasks: the one found, else its bare name, for the terminal
+// to say what is missing when the task runs (listing the tasks says nothing).
+function CommandeKorvasm() {
+  return TrouveProgramme("korvasm", Reglages().programmes.korvasm, { dossierTravail: DossierTravail() }).chemin ?? "korvasm";
+}
+
+function Tache(projet, dossier, definition, commande = CommandeKorvasm()) {
   const t = TacheAssemblage(projet, commande);
   const tache = new vscode.Task(definition, dossier ?? vscode.TaskScope.Workspace, t.nom, "korvasm",
     new vscode.ProcessExecution(t.commande, t.arguments, { cwd: t.dossier }), ["$korvasm"]);
@@ -139,10 +148,11 @@ function Tache(projet, dossier, definition) {
 const FournisseurTaches = {
   async provideTasks() {
     const taches = [];
+    const commande = CommandeKorvasm();
     for (const { chemin } of await Projets()) {
       const dossier = vscode.workspace.getWorkspaceFolder(vscode.Uri.file(chemin));
       const relatif = dossier ? path.relative(dossier.uri.fsPath, chemin) : chemin;
-      taches.push(Tache(chemin, dossier, { type: "korvasm", projet: relatif.split(path.sep).join("/") }));
+      taches.push(Tache(chemin, dossier, { type: "korvasm", projet: relatif.split(path.sep).join("/") }, commande));
     }
     return taches;
   },
