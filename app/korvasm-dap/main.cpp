@@ -1,16 +1,13 @@
 // korvasm-dap: the debug adapter, speaking the Debug Adapter Protocol on
 // standard input and output.
 
-#include <unistd.h>
-
-#include <cerrno>
-#include <csignal>
-#include <cstring>
+#include <cstdio>
 #include <iostream>
 #include <string_view>
 
 #include "protocole/dap/adaptateur.h"
 #include "protocole/trame.h"
+#include "socle/systeme_console.h"
 
 namespace {
 
@@ -27,29 +24,15 @@ constexpr const char* Aide =
     "  -h, --help      afficher cette aide\n"
     "  -V, --version   afficher la version\n";
 
-std::size_t Lit(char* tampon, std::size_t n) {
-  for (;;) {
-    const ssize_t r = ::read(STDIN_FILENO, tampon, n);
-    if (r >= 0) return static_cast<std::size_t>(r);
-    if (errno != EINTR) return 0;
-  }
-}
+std::size_t Lit(char* tampon, std::size_t n) { return LitFlux(fileno(stdin), tampon, n); }
 
-bool Ecrit(std::string_view octets) {
-  while (!octets.empty()) {
-    const ssize_t r = ::write(STDOUT_FILENO, octets.data(), octets.size());
-    if (r < 0 && errno == EINTR) continue;
-    if (r <= 0) return false;
-    octets.remove_prefix(static_cast<std::size_t>(r));
-  }
-  return true;
-}
+bool Ecrit(std::string_view octets) { return EcritFlux(fileno(stdout), octets); }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  for (int i = 1; i < argc; ++i) {
-    const std::string_view a = argv[i];
+  PrepareConsole();
+  for (const std::string& a : ArgumentsProgramme(argc, argv)) {
     if (a == "--help" || a == "-h") {
       std::cout << Aide;
       return 0;
@@ -63,7 +46,7 @@ int main(int argc, char** argv) {
       return 64;
     }
   }
-  std::signal(SIGPIPE, SIG_IGN);
+  IgnoreLecteurParti();
   TEcrivainTrames ecrivain(Ecrit);
   dap::TAdaptateur adaptateur([&](const nlohmann::json& m) { ecrivain.Envoie(m.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace)); });
   TLecteurTrames lecteur(Lit);
