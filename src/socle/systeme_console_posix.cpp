@@ -8,6 +8,7 @@
 #include <cerrno>
 
 #include "socle/systeme_console.h"
+#include "socle/systeme_fichiers_disque.h"
 
 namespace korv {
 
@@ -59,13 +60,12 @@ std::size_t LitFlux(int descripteur, char* tampon, std::size_t n) {
 }
 
 bool EcritFlux(int descripteur, std::string_view octets) {
-  while (!octets.empty()) {
-    const ssize_t r = ::write(descripteur, octets.data(), octets.size());
-    if (r < 0 && errno == EINTR) continue;
-    if (r <= 0) return false;
-    octets.remove_prefix(static_cast<std::size_t>(r));
-  }
-  return true;
+  return disque::EcritTout(octets, [descripteur](const char* tampon, std::size_t n) {
+    for (;;) {
+      const ssize_t r = ::write(descripteur, tampon, n);
+      if (r >= 0 || errno != EINTR) return r;
+    }
+  });
 }
 
 void SurDemandeArret(void (*action)()) {

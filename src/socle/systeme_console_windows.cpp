@@ -10,6 +10,7 @@
 #include <cstdio>
 
 #include "socle/systeme_console.h"
+#include "socle/systeme_fichiers_disque.h"
 
 namespace korv {
 
@@ -133,14 +134,11 @@ std::size_t LitFlux(int descripteur, char* tampon, std::size_t n) {
 }
 
 bool EcritFlux(int descripteur, std::string_view octets) {
-  const HANDLE h = Poignee(descripteur);
-  while (!octets.empty()) {
+  return disque::EcritTout(octets, [h = Poignee(descripteur)](const char* tampon, std::size_t n) -> long long {
     DWORD ecrits = 0;
-    const DWORD voulus = static_cast<DWORD>(std::min<std::size_t>(octets.size(), 1u << 20));
-    if (!WriteFile(h, octets.data(), voulus, &ecrits, nullptr) || ecrits == 0) return false;
-    octets.remove_prefix(ecrits);
-  }
-  return true;
+    if (!WriteFile(h, tampon, static_cast<DWORD>(std::min<std::size_t>(n, 1u << 20)), &ecrits, nullptr)) return -1;
+    return ecrits;
+  });
 }
 
 void SurDemandeArret(void (*action)()) {

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "socle/systeme_fichiers.h"
+#include "socle/systeme_fichiers_disque.h"
 
 namespace korv {
 
@@ -46,7 +47,7 @@ std::string Raison(DWORD code = GetLastError()) {
   }
 }
 
-const std::string TropGrand = "fichier trop grand (plus de 64 Mio)";
+using disque::TropGrand;
 const std::string UnDossier = "c'est un dossier";
 
 class Poignee {
@@ -91,37 +92,22 @@ std::string Refus(HANDLE h, std::uint64_t& taille) {
   return taille > TailleFichierMax ? TropGrand : "";
 }
 
-// Reads up to TailleFichierMax + 1 bytes: one byte more tells a file too large.
-bool LitTout(HANDLE h, std::size_t prevu, std::string& octets) {
-  constexpr std::size_t Limite = TailleFichierMax + 1;
-  octets.resize(std::min(std::max<std::size_t>(prevu, 4096), Limite));
-  std::size_t lu = 0;
-  for (;;) {
-    if (lu == octets.size()) {
-      if (lu >= Limite) break;
-      octets.resize(std::min(lu * 2, Limite));
-    }
-    DWORD n = 0;
-    const DWORD demande = static_cast<DWORD>(std::min<std::size_t>(octets.size() - lu, 1u << 30));
-    if (!ReadFile(h, octets.data() + lu, demande, &n, nullptr)) {
-      if (GetLastError() == ERROR_BROKEN_PIPE) break;  // a pipe's end
-      return false;
-    }
-    if (n == 0) break;
-    lu += n;
-  }
-  octets.resize(lu);
-  return true;
+// The system's read and write, a call at most 1 GiB long. A pipe's end
+// reads as the end of the input.
+auto Lecture(HANDLE h) {
+  return [h](char* tampon, std::size_t n) -> long long {
+    DWORD lu = 0;
+    if (ReadFile(h, tampon, static_cast<DWORD>(std::min<std::size_t>(n, 1u << 30)), &lu, nullptr)) return lu;
+    return GetLastError() == ERROR_BROKEN_PIPE ? 0 : -1;
+  };
 }
 
 bool EcritTout(HANDLE h, std::string_view octets) {
-  while (!octets.empty()) {
-    DWORD n = 0;
-    const DWORD demande = static_cast<DWORD>(std::min<std::size_t>(octets.size(), 1u << 30));
-    if (!WriteFile(h, octets.data(), demande, &n, nullptr) || n == 0) return false;
-    octets.remove_prefix(n);
-  }
-  return true;
+  return disque::EcritTout(octets, [h](const char* tampon, std::size_t n) -> long long {
+    DWORD ecrits = 0;
+    if (!WriteFile(h, tampon, static_cast<DWORD>(std::min<std::size_t>(n, 1u << 30)), &ecrits, nullptr)) return -1;
+    return ecrits;
+  });
 }
 
 // What lies under the path, links followed: its attributes, or
@@ -161,7 +147,7 @@ void SystemeFichiersDisque::LitDans(const std::string& chemin, std::string& octe
   std::uint64_t taille = 0;
   if (std::string r = Refus(f.H(), taille); !r.empty()) throw echec(r);
   const std::size_t prevu = taille ? static_cast<std::size_t>(taille) + 1 : 65536;
-  if (!LitTout(f.H(), prevu, octets)) throw echec(Raison());
+  if (!disque::LitTout(prevu, octets, Lecture(f.H()))) throw echec(Raison());
   if (octets.size() > TailleFichierMax) throw echec(TropGrand);
 }
 
@@ -172,14 +158,7 @@ bool SystemeFichiersDisque::MemesOctets(const std::string& chemin, std::string_v
   if (!f.Ouverte() || GetFileType(f.H()) != FILE_TYPE_DISK) return false;
   std::uint64_t taille = 0;
   if (!Refus(f.H(), taille).empty() || taille != octets.size()) return false;
-  static thread_local std::string morceau(std::size_t{64} << 10, '\0');
-  for (;;) {
-    DWORD n = 0;
-    if (!ReadFile(f.H(), morceau.data(), static_cast<DWORD>(morceau.size()), &n, nullptr)) return false;
-    if (n == 0) return octets.empty();
-    if (n > octets.size() || octets.compare(0, n, morceau.data(), n) != 0) return false;
-    octets.remove_prefix(n);
-  }
+  return disque::LitLesMemes(octets, Lecture(f.H()));
 }
 
 NatureFichier SystemeFichiersDisque::Nature(const std::string& chemin) {
