@@ -5,7 +5,9 @@
 // Prints instructions and T-states per second and the ratio to a real 8085
 // at 3.072 MHz, best of several runs (in the thread's processor time), then
 // the same with a periodic interrupt that the program keeps masked, which
-// cuts the run at each of its periods (the cost of the interrupts' clock):
+// cuts the run at each of its periods (the cost of the interrupts' clock),
+// then the same program on the 8080, and the time of a test file's 1,000
+// cases of the multiplication, each from a fresh load of the program:
 //   korvasm-mesure-sim [SECONDES]
 #include <algorithm>
 #include <chrono>
@@ -18,6 +20,7 @@
 #include <ctime>
 
 #include "assemblage/assemblage.h"
+#include "execution/essais.h"
 #include "simulation/session.h"
 
 namespace fs = std::filesystem;
@@ -136,11 +139,13 @@ struct Mesure {
   int Essais = 0;
 };
 
-// The best of the runs made in that many seconds; with a period, RST 5.5
-// raised every period T-states (masked from the reset on).
-Mesure Chronometre(const korv::TContexteAsm& ctx, double secondes, std::uint64_t periode) {
+// The best of the runs made in that many seconds on that processor; with a
+// period, RST 5.5 raised every period T-states (masked from the reset on).
+Mesure Chronometre(const std::vector<std::uint8_t>& code, double secondes, std::uint64_t periode,
+                   korv::ModeleProcesseur modele = korv::ModeleProcesseur::I8085) {
   korv::TSession session;
-  session.Charge(ctx.Code.data(), static_cast<std::size_t>(ctx.IndCode), 0);
+  session.Cpu.Modele = modele;
+  session.Charge(code.data(), code.size(), 0);
   if (periode) session.ProgrammeInterruption({korv::Ligne55, 0xFF, periode, periode});
   Mesure m;
   const auto fin = std::chrono::steady_clock::now() + std::chrono::duration<double>(secondes);
@@ -162,6 +167,41 @@ Mesure Chronometre(const korv::TContexteAsm& ctx, double secondes, std::uint64_t
   return m;
 }
 
+// 1,000 cases of MULTIPLIE (HL = DE * A), read from a test file's text and
+// run; prints the best time of several rounds. False when one fails.
+bool MesureEssais(const korv::TProgramme& programme) {
+  std::vector<std::string> lignes = {"[MULTIPLIE]", "Appel = MULTIPLIE", "Registres = SP=0FF00H"};
+  for (unsigned k = 0; k < 1000; ++k) {
+    const unsigned a = k % 256, de = (k * 37) & 0xFFFF;
+    lignes.push_back("Cas = A=" + std::to_string(a) + " DE=" + std::to_string(de) +
+                     " -> HL=" + std::to_string((a * de) & 0xFFFF));
+  }
+  double meilleur = 1e9;
+  std::uint64_t etats = 0;
+  for (int tour = 0; tour < 5; ++tour) {
+    const double t0 = TempsProcesseur();
+    std::vector<korv::TEssai> essais;
+    std::string message;
+    if (!korv::LitLignesEssais(lignes, "mesure.essais", programme.Symboles, essais, message)) {
+      std::fprintf(stderr, "%s\n", message.c_str());
+      return false;
+    }
+    etats = 0;
+    for (const korv::TEssai& e : essais) {
+      const korv::TResultatEssai r = korv::ExecuteEssai(programme, {}, e);
+      if (!r.Reussi) {
+        std::fprintf(stderr, "%s\n", korv::LigneResultat(e, r).c_str());
+        return false;
+      }
+      etats += r.Etats;
+    }
+    meilleur = std::min(meilleur, TempsProcesseur() - t0);
+  }
+  std::printf("Essais\n1000 cas de MULTIPLIE (%llu états T en tout), lus et exécutés en %.1f ms\n",
+              static_cast<unsigned long long>(etats), meilleur * 1e3);
+  return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -171,12 +211,16 @@ int main(int argc, char** argv) {
   std::ofstream(dossier / "charge.asm") << Programme;
   Proprietaire proprietaire(dossier);
   korv::TContexteAsm ctx(proprietaire);
-  korv::AssembleProjet(ctx);
+  korv::TProgramme programme;
+  std::string message;
+  const korv::IssueChargement issue = korv::AssembleProgramme(ctx, "charge", programme, message);
   fs::remove_all(dossier);
-  if (ctx.CptErr != 0) return 1;
+  if (issue != korv::IssueChargement::Charge || programme.Blocs.size() != 1) return 1;
+  const std::vector<std::uint8_t>& code = programme.Blocs.front().Octets;
 
-  const Mesure libre = Chronometre(ctx, secondes / 2, 0);
-  const Mesure periodique = Chronometre(ctx, secondes / 2, PeriodeMasquee);
+  const Mesure libre = Chronometre(code, secondes / 2, 0);
+  const Mesure periodique = Chronometre(code, secondes / 2, PeriodeMasquee);
+  const Mesure i8080 = Chronometre(code, secondes / 2, 0, korv::ModeleProcesseur::I8080);
   std::printf("Programme : %llu instructions, %llu états T (%.2f par instruction), %d essais\n",
               static_cast<unsigned long long>(libre.Instructions), static_cast<unsigned long long>(libre.Etats),
               libre.EtatsParInstruction, libre.Essais);
@@ -187,5 +231,9 @@ int main(int argc, char** argv) {
   std::printf("Avec RST 5.5 masquée levée tous les %llu états T : %.1f millions d'instructions par seconde (%.0f %%)\n",
               static_cast<unsigned long long>(PeriodeMasquee), periodique.InstructionsParSeconde / 1e6,
               100 * periodique.InstructionsParSeconde / libre.InstructionsParSeconde);
-  return 0;
+  const double etats8080 = i8080.InstructionsParSeconde * i8080.EtatsParInstruction;
+  std::printf("Sur le 8080 : %.1f millions d'instructions par seconde, %.1f millions d'états T (%.1f fois "
+              "le temps réel d'un 8080 à 3,072 MHz)\n",
+              i8080.InstructionsParSeconde / 1e6, etats8080 / 1e6, etats8080 / 3.072e6);
+  return MesureEssais(programme) ? 0 : 1;
 }

@@ -1,9 +1,11 @@
 // Fuzz target: random bytes run as a program for a bounded number of
 // T-states. The first bytes choose the set-up (history, CP/M, read-only
-// memory, a watched range, the console port, two interrupts at set times);
+// memory, a watched range, the console port, the 8080 or the 8085, two
+// interrupts at set times);
 // the rest is the program, at 0000H. With the history kept, stepping back to
-// the start must give the starting state again, memory included; every
-// instruction of the program also goes through the disassembler.
+// the start must give the starting state again, memory included; on the
+// 8080, the flags' fixed bits must read 0, 0, 1; every instruction of the
+// program also goes through the disassembler.
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -41,6 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* donnees, std::size_t t
   ConsoleMuette console;
   const std::uint8_t* programme = donnees + Entete;
   const std::size_t longueur = std::min<std::size_t>(taille - Entete, 65536);
+  if (options & 128) session.Cpu.Modele = korv::ModeleProcesseur::I8080;
   session.Charge(programme, longueur, 0);
   session.Demarre(0);
   if (options & 1) session.GardeHistorique(Pas);
@@ -66,6 +69,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* donnees, std::size_t t
   } while ((raison == korv::RaisonArret::PointArret || raison == korv::RaisonArret::Surveillance) &&
            ++arrets < 1000);
   if (session.Cpu.Etats > Budget + 64 && raison == korv::RaisonArret::LimiteEtats) std::abort();
+  if ((options & 128) && (session.Cpu.Reg[korv::RegF] & 0x2A) != korv::DrapeauxFixes8080) std::abort();
 
   for (std::size_t a = 0; a < longueur; a += 3) {
     const std::array<std::uint8_t, 3> octets = {programme[a], a + 1 < longueur ? programme[a + 1] : std::uint8_t{0},

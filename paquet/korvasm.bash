@@ -60,8 +60,15 @@ _korvasm_sim() {
   local cur prev
   _korvasm_mots
   case $prev in
-    -t|--trace)
+    -t|--trace|--junit)
       _korvasm_ajoute -f -- "$cur"
+      return ;;
+    --essais)
+      compopt -o filenames 2>/dev/null
+      _korvasm_fichiers "$cur" essais
+      return ;;
+    --processeur)
+      _korvasm_ajoute -W "8085 8080" -- "$cur"
       return ;;
     # Addresses, numbers, ranges and interrupts: nothing to offer.
     --chargement|--debut|-a|--arret|--max-etats|--rom|--console|--interruption|--horloge|--trace-max)
@@ -70,7 +77,8 @@ _korvasm_sim() {
   if [[ $cur == -* ]]; then
     compopt +o filenames 2>/dev/null
     _korvasm_ajoute -W "--chargement --debut -a --arret --max-etats --rom --console --interruption
-      --horloge -t --trace --trace-max --json --cpm -q --silencieux -h --help -V --version" -- "$cur"
+      --horloge --processeur -t --trace --trace-max --essais --junit --json --cpm -q --silencieux -h
+      --help -V --version" -- "$cur"
     return
   fi
   _korvasm_fichiers "$cur" prj bin hex com

@@ -1,7 +1,6 @@
 // korvasm-dap: the debug adapter, speaking the Debug Adapter Protocol on
 // standard input and output.
 
-#include <cstdio>
 #include <iostream>
 #include <string_view>
 
@@ -24,10 +23,6 @@ constexpr const char* Aide =
     "  -h, --help      afficher cette aide\n"
     "  -V, --version   afficher la version\n";
 
-std::size_t Lit(char* tampon, std::size_t n) { return LitFlux(fileno(stdin), tampon, n); }
-
-bool Ecrit(std::string_view octets) { return EcritFlux(fileno(stdout), octets); }
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -47,9 +42,9 @@ int main(int argc, char** argv) {
     }
   }
   IgnoreLecteurParti();
-  TEcrivainTrames ecrivain(Ecrit);
+  TEcrivainTrames ecrivain(EcritSortieStandard);
   dap::TAdaptateur adaptateur([&](const nlohmann::json& m) { ecrivain.Envoie(m.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace)); });
-  TLecteurTrames lecteur(Lit);
+  TLecteurTrames lecteur(LitEntreeStandard);
   std::string corps;
   while (!adaptateur.Fini()) {
     const ResultatTrame r = lecteur.Suivante(corps);

@@ -1,6 +1,7 @@
 #include "korvasm-sim/bilan.h"
 
 #include <cstdio>
+#include <span>
 
 #include "socle/hexa.h"
 
@@ -17,8 +18,15 @@ std::string Temps(const TBilan& b) {
   return t;
 }
 
-constexpr std::pair<const char*, std::uint8_t> NomsDrapeaux[] = {
+using NomDrapeau = std::pair<const char*, std::uint8_t>;
+constexpr NomDrapeau NomsDrapeaux[] = {
     {"S", DrapS}, {"Z", DrapZ}, {"K", DrapK}, {"AC", DrapAC}, {"P", DrapP}, {"V", DrapV}, {"CY", DrapCY}};
+constexpr NomDrapeau NomsDrapeaux8080[] = {{"S", DrapS}, {"Z", DrapZ}, {"AC", DrapAC}, {"P", DrapP}, {"CY", DrapCY}};
+
+std::span<const NomDrapeau> DrapeauxDe(const TBilan& b) {
+  if (b.Modele == ModeleProcesseur::I8080) return NomsDrapeaux8080;
+  return NomsDrapeaux;
+}
 constexpr std::pair<const char*, Registre> NomsRegistres[] = {
     {"A", RegA}, {"B", RegB}, {"C", RegC}, {"D", RegD}, {"E", RegE}, {"H", RegH}, {"L", RegL}};
 
@@ -47,6 +55,7 @@ TBilan BilanSession(const TSession& session, RaisonArret raison, double horlogeM
   b.Raison = raison;
   b.Explication = session.Explication();
   b.Reg = session.Cpu.Reg;
+  b.Modele = session.Cpu.Modele;
   b.Instructions = session.Cpu.Instructions;
   b.Etats = session.Cpu.Etats;
   b.HorlogeMhz = horlogeMhz;
@@ -77,7 +86,7 @@ std::string TexteBilan(const TBilan& b) {
   t += "SP=" + Hexa(b.Reg.SP, 4) + " PC=" + Hexa(b.Reg.PC, 4);
   if (!b.NomPC.empty()) t += " (" + b.NomPC + ")";
   t += "\nDrapeaux :";
-  for (const auto& [nom, bit] : NomsDrapeaux) t += std::string(" ") + nom + "=" + (b.Reg[RegF] & bit ? "1" : "0");
+  for (const auto& [nom, bit] : DrapeauxDe(b)) t += std::string(" ") + nom + "=" + (b.Reg[RegF] & bit ? "1" : "0");
   t += "\nInstructions : " + std::to_string(b.Instructions) + "\n";
   t += "États T : " + std::to_string(b.Etats) + "\n";
   t += "Temps à " + b.TexteHorloge + " MHz : " + Temps(b) + " s\n";
@@ -112,7 +121,7 @@ std::string JsonBilan(const TBilan& b) {
   j += ",\"pc_nom\":" + ChaineJson(b.NomPC);
   j += ",\"drapeaux\":{";
   bool premier = true;
-  for (const auto& [nom, bit] : NomsDrapeaux) {
+  for (const auto& [nom, bit] : DrapeauxDe(b)) {
     j += std::string(premier ? "" : ",") + ChaineJson(nom) + ":" + (b.Reg[RegF] & bit ? "1" : "0");
     premier = false;
   }

@@ -16,6 +16,7 @@ struct TBilan {
   // came (a trace that could not be written).
   std::string Explication;
   TRegistres Reg;
+  ModeleProcesseur Modele = ModeleProcesseur::I8085;  // the 8080 has no K or V
   std::string NomPC;        // label+offset of PC, "" when none
   std::uint64_t Instructions = 0;
   std::uint64_t Etats = 0;

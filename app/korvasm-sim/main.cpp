@@ -1,4 +1,4 @@
-// korvasm-sim: runs an 8085 program in the simulator from the command line.
+// korvasm-sim: runs an 8085 or 8080 program in the simulator from the command line.
 
 #include <cstdio>
 #include <iostream>
@@ -9,6 +9,7 @@
 #include "execution/trace.h"
 #include "korvasm-sim/bilan.h"
 #include "korvasm-sim/console.h"
+#include "korvasm-sim/essais.h"
 #include "korvasm-sim/options.h"
 #include "korvasm-sim/preparation.h"
 #include "korvasm-sim/signaux.h"
@@ -74,21 +75,6 @@ IssueChargement ChargeProjetSim(const std::string& chemin, TProgramme& programme
   return r;
 }
 
-// The trace file, written in place as the run goes (what it holds stays
-// when the run is cut short), never over a file the program was read from.
-// False after a message.
-bool OuvreTrace(const std::string& chemin, const std::vector<std::string>& lus,
-                std::unique_ptr<IFichierEnEcriture>& fichier) {
-  if (const std::string refus = RefusEcriture(Disque(), chemin, lus); !refus.empty()) {
-    AfficheErreur(refus);
-    return false;
-  }
-  fichier = Disque().CommenceEcritureAuFil(chemin);
-  if (fichier->Echec().empty()) return true;
-  AfficheErreur("Impossible d'écrire la trace " + chemin + " : " + fichier->Echec());
-  return false;
-}
-
 int Execute(const OptionsSim& o, const TProgramme& programme) {
   auto session = std::make_unique<TSession>();
   const TArretParSignal signaux(*session);
@@ -103,7 +89,10 @@ int Execute(const OptionsSim& o, const TProgramme& programme) {
   std::unique_ptr<IFichierEnEcriture> fichierTrace;
   std::unique_ptr<TTrace> trace;
   if (!o.Trace.empty()) {
-    if (!OuvreTrace(o.Trace, programme.FichiersLus, fichierTrace)) return 2;
+    if (!OuvreTrace(o.Trace, programme.FichiersLus, fichierTrace, erreur)) {
+      AfficheErreur(erreur);
+      return 2;
+    }
     trace = std::make_unique<TTrace>(*fichierTrace, nommeur.get(), o.TraceMax);
   }
   std::size_t refuseesVues = 0;
@@ -172,7 +161,8 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
-  TAfficheur afficheur({false, o.Silencieux}, o.Json ? std::cerr : std::cout, std::cerr);
+  // Running tests, the assembly shows its errors alone: the last line is the summary.
+  TAfficheur afficheur({false, o.Silencieux || !o.Essais.empty()}, o.Json ? std::cerr : std::cout, std::cerr);
   TProgramme programme;
   std::string message;
   TOptionsChargement options{o.Chargement, o.Cpm};
@@ -183,5 +173,5 @@ int main(int argc, char** argv) {
     AfficheErreur(message);
     return r == IssueChargement::ErreursProjet ? 1 : 2;
   }
-  return Execute(o, programme);
+  return o.Essais.empty() ? Execute(o, programme) : LanceEssais(o, programme);
 }

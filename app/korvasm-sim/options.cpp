@@ -1,5 +1,6 @@
 #include "korvasm-sim/options.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 
@@ -8,7 +9,7 @@ namespace korv {
 const char* const TexteAideSim =
     "Utilisation : korvasm-sim [OPTIONS] PROGRAMME\n"
     "\n"
-    "Exécute un programme 8085 dans le simulateur : un projet (.prj, assemblé\n"
+    "Exécute un programme 8085 ou 8080 dans le simulateur : un projet (.prj, assemblé\n"
     "d'abord), un fichier Intel HEX (.hex), un binaire brut ou, avec --cpm, un\n"
     "programme CP/M (.com).\n"
     "\n"
@@ -22,12 +23,18 @@ const char* const TexteAideSim =
     "  --console PORT             OUT PORT écrit un caractère, IN PORT en lit un\n"
     "  --interruption NOM@ETATS[/PERIODE]\n"
     "                             lever TRAP, RST7.5, RST6.5, RST5.5 ou INTR:n à ETATS\n"
-    "                             états T, puis tous les PERIODE états T (répétable)\n"
+    "                             états T, puis tous les PERIODE états T (répétable ;\n"
+    "                             INTR:n seulement sur le 8080)\n"
+    "  --processeur 8085|8080     processeur simulé (8085 par défaut)\n"
     "  --horloge MHZ              fréquence pour les temps affichés (3,072 par défaut)\n"
-    "  -t, --trace FICHIER        écrire une ligne par instruction exécutée\n"
+    "  -t, --trace FICHIER        écrire une ligne par instruction exécutée (avec --essais :\n"
+    "                             celles du premier cas en échec)\n"
     "  --trace-max TAILLE         arrêter la trace à TAILLE octets (1G par défaut, 0\n"
     "                             sans limite ; suffixes K, M, G : Kio, Mio, Gio) ;\n"
     "                             l'exécution continue\n"
+    "  --essais FICHIER           exécuter les cas d'un fichier d'essais (répétable) sur le\n"
+    "                             programme, avec les réglages de son projet (.sim)\n"
+    "  --junit FICHIER            avec --essais, écrire aussi un rapport JUnit (XML)\n"
     "  --json                     le bilan en JSON sur la sortie standard\n"
     "  --cpm                      programme CP/M : chargé en 0100H, appels système 0, 1,\n"
     "                             2, 6, 9 et 11 servis\n"
@@ -41,7 +48,8 @@ const char* const TexteAideSim =
     "Code de sortie : 0 après HLT ou la fin d'un programme CP/M ; 1 après une limite,\n"
     "un point d'arrêt, un appel système non pris en charge, Ctrl+C (ou SIGTERM, SIGHUP)\n"
     "ou un projet en erreur ; 2 pour un fichier illisible ou refusé ; 64 pour une ligne\n"
-    "de commande incorrecte.\n";
+    "de commande incorrecte. Avec --essais : 0 quand tous les cas réussissent, 1 quand\n"
+    "l'un échoue, 2 pour un fichier d'essais illisible ou un cas incompréhensible.\n";
 
 namespace {
 
@@ -154,30 +162,34 @@ bool LitConsole(OptionsSim& o, const std::string& t, std::string& raison) {
 bool LitInterruption(OptionsSim& o, const std::string& t, std::string& raison) {
   raison = "interruption attendue sous la forme NOM@ETATS[/PERIODE], NOM étant TRAP, RST7.5, "
            "RST6.5, RST5.5 ou INTR:n (n de 0 à 7) : « " + t + " »";
-  const auto arobase = t.find('@');
-  if (arobase == std::string::npos) return false;
-  std::string nom = t.substr(0, arobase);
-  for (auto& c : nom) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   TInterruptionProgrammee i;
-  if (nom == "TRAP") i.Ligne = LigneTRAP;
-  else if (nom == "RST7.5") i.Ligne = Ligne75;
-  else if (nom == "RST6.5") i.Ligne = Ligne65;
-  else if (nom == "RST5.5") i.Ligne = Ligne55;
-  else if (nom.size() == 6 && nom.starts_with("INTR:") && nom[5] >= '0' && nom[5] <= '7') {
-    i.Ligne = LigneINTR;
-    i.Instruction = static_cast<std::uint8_t>(0xC7 | (nom[5] - '0') << 3);
-  } else {
-    return false;
-  }
-  std::string temps = t.substr(arobase + 1);
-  const auto barre = temps.find('/');
-  if (barre != std::string::npos) {
-    if (!LitNombre(temps.substr(barre + 1), i.Periode) || i.Periode == 0) return false;
-    temps.resize(barre);
-  }
-  if (!LitNombre(temps, i.Etats)) return false;
+  if (!korv::LitInterruption(t, i)) return false;
   o.Interruptions.push_back(i);
   raison.clear();
+  return true;
+}
+
+bool LitProcesseur(OptionsSim& o, const std::string& t, std::string& raison) {
+  if (t == "8085") o.Processeur = ModeleProcesseur::I8085;
+  else if (t == "8080") o.Processeur = ModeleProcesseur::I8080;
+  else raison = "processeur inconnu (8085 ou 8080) : « " + t + " »";
+  return raison.empty();
+}
+
+bool LitFichier(const std::string& t, std::string& raison) {
+  if (t.empty()) raison = "nom de fichier attendu";
+  return !t.empty();
+}
+
+bool LitEssais(OptionsSim& o, const std::string& t, std::string& raison) {
+  if (!LitFichier(t, raison)) return false;
+  o.Essais.push_back(t);
+  return true;
+}
+
+bool LitJunit(OptionsSim& o, const std::string& t, std::string& raison) {
+  if (!LitFichier(t, raison)) return false;
+  o.Junit = t;
   return true;
 }
 
@@ -200,10 +212,7 @@ bool LitHorloge(OptionsSim& o, const std::string& t, std::string& raison) {
 }
 
 bool LitTrace(OptionsSim& o, const std::string& t, std::string& raison) {
-  if (t.empty()) {
-    raison = "nom de fichier attendu";
-    return false;
-  }
+  if (!LitFichier(t, raison)) return false;
   o.Trace = t;
   return true;
 }
@@ -253,8 +262,9 @@ const TOption Options[] = {
     {"arret", 'a', LitArret},             {"max-etats", 0, LitMaxEtats},
     {"rom", 0, LitRom},                   {"console", 0, LitConsole},
     {"interruption", 0, LitInterruption}, {"horloge", 0, LitHorloge},
-    {"trace", 't', LitTrace},             {"trace-max", 0, LitTraceMax},
-    {"json", 0, nullptr},
+    {"processeur", 0, LitProcesseur},     {"essais", 0, LitEssais},
+    {"junit", 0, LitJunit},               {"trace", 't', LitTrace},
+    {"trace-max", 0, LitTraceMax},        {"json", 0, nullptr},
     {"cpm", 0, nullptr},                  {"silencieux", 'q', nullptr},
     {"help", 'h', nullptr},               {"version", 'V', nullptr},
 };
@@ -292,6 +302,16 @@ void VerifieEnsemble(OptionsSim& o) {
   else if (o.Chargement && o.Cpm) o.Erreur = "--chargement ne va pas avec --cpm : un programme CP/M se charge en 0100H";
   else if (o.Chargement && (FinitPar(o.Programme, ".prj") || FinitPar(o.Programme, ".hex")))
     o.Erreur = "--chargement ne vaut que pour un binaire : un projet ou un fichier HEX dit où vont ses octets";
+  else if (!o.Junit.empty() && o.Essais.empty())
+    o.Erreur = "--junit ne va qu'avec --essais";
+  else if (!o.Essais.empty() && (o.Debut || !o.Arrets.empty() || o.MaxEtats || !o.Roms.empty() || o.Console ||
+                                 !o.Interruptions.empty() || o.Json))
+    o.Erreur = "--essais ne va pas avec --debut, --arret, --max-etats, --rom, --console, --interruption ni "
+               "--json : chaque cas dit les siens, sur les réglages du projet (.sim)";
+  else if (o.Processeur == ModeleProcesseur::I8080 &&
+           std::any_of(o.Interruptions.begin(), o.Interruptions.end(),
+                       [](const TInterruptionProgrammee& i) { return i.Ligne != LigneINTR; }))
+    o.Erreur = "--interruption : le 8080 n'a que INTR (TRAP, RST7.5, RST6.5 et RST5.5 sont des lignes du 8085)";
 }
 
 }  // namespace

@@ -32,6 +32,10 @@ struct OptionsSim {
   std::vector<TPlage> Roms;
   std::optional<std::uint8_t> Console;
   std::vector<TInterruptionProgrammee> Interruptions;
+  std::optional<ModeleProcesseur> Processeur;  // none: the 8085, or the settings' for tests
+  // Test files whose cases run on the program, and where their JUnit report goes.
+  std::vector<std::string> Essais;
+  std::string Junit;
   double HorlogeMhz = 3.072;
   std::string TexteHorloge = "3,072";  // as the times show it
   std::string Trace;

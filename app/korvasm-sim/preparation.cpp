@@ -40,6 +40,7 @@ bool PrepareSession(const OptionsSim& o, const TProgramme& programme, TSession& 
     }
     arrets.push_back(adresse);
   }
+  session.Cpu.Modele = o.Processeur.value_or(ModeleProcesseur::I8085);
   ChargeDans(session, programme);
   for (const auto& r : o.Roms) session.AjouteMemoireMorte(r.Debut, r.Fin);
   for (const auto& i : o.Interruptions) session.ProgrammeInterruption(i);
@@ -49,6 +50,16 @@ bool PrepareSession(const OptionsSim& o, const TProgramme& programme, TSession& 
   if (o.Console) session.BrancheConsole(*o.Console, &console);
   for (auto a : arrets) session.AjouteArret(a);
   return true;
+}
+
+bool OuvreTrace(const std::string& chemin, const std::vector<std::string>& lus,
+                std::unique_ptr<IFichierEnEcriture>& fichier, std::string& erreur) {
+  erreur = RefusEcriture(Disque(), chemin, lus);
+  if (!erreur.empty()) return false;
+  fichier = Disque().CommenceEcritureAuFil(chemin);
+  if (fichier->Echec().empty()) return true;
+  erreur = "Impossible d'écrire la trace " + chemin + " : " + fichier->Echec();
+  return false;
 }
 
 }  // namespace korv

@@ -134,4 +134,32 @@ TNomEnColonne NomALaColonne(std::string_view ligne, std::int32_t colonne) {
   return {};
 }
 
+std::int32_t DefinitionPreferee(const TReferences& refs, const std::vector<std::int32_t>& defs,
+                                const std::string& cheminEnreg) {
+  const std::int32_t fichier = refs.Fichiers.Trouve(cheminEnreg);
+  std::int32_t meilleure = -1, rangMeilleure = 0;
+  for (std::int32_t k : defs) {
+    const TDefinition& d = refs.Definitions[static_cast<std::size_t>(k)];
+    if (d.IndFichier < 0) continue;
+    // Lower is better: an accepted definition of the name, then one in this
+    // file.
+    const std::int32_t rang = (d.Genre == TGenreDefinition::Publique ? 4 : 0) +
+                              (d.Refusee ? 2 : 0) + (d.IndFichier == fichier ? 0 : 1);
+    if (meilleure < 0 || rang < rangMeilleure) meilleure = k, rangMeilleure = rang;
+  }
+  return meilleure;
+}
+
+std::string_view NomGenreDefinition(TGenreDefinition genre) {
+  switch (genre) {
+    case TGenreDefinition::Etiquette: return "étiquette";
+    case TGenreDefinition::Constante: return "constante";
+    case TGenreDefinition::Macro: return "macro";
+    case TGenreDefinition::Structure: return "structure";
+    case TGenreDefinition::Champ: return "champ";
+    case TGenreDefinition::Publique: return "nom public";
+  }
+  return {};
+}
+
 }  // namespace korv

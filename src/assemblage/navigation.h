@@ -31,6 +31,15 @@ std::vector<std::int32_t> PlanDuFichier(const TReferences& refs, std::string_vie
 // keeps them, over all files, refused redefinitions left out.
 std::vector<std::int32_t> NomsContenant(const TReferences& refs, std::string_view fragment);
 
+// The definition an editor goes to among the definitions of a name: one with a
+// place, neither a PUBLIC line nor a refused one when another exists, the
+// current file's first; -1 when none has a place.
+std::int32_t DefinitionPreferee(const TReferences& refs, const std::vector<std::int32_t>& defs,
+                                const std::string& cheminEnreg);
+
+// The kind of a definition as the user reads it ("étiquette", "macro"...).
+std::string_view NomGenreDefinition(TGenreDefinition genre);
+
 // The use recorded at a column of a line of a file (the column anywhere in
 // its name), or -1.
 std::int32_t UsageA(const TReferences& refs, std::string_view chemin, std::int32_t ligne,

@@ -124,12 +124,7 @@ void TDebogueur::Etat::Indexe() {
 
 void TDebogueur::Etat::Charge() {
   FinCommande();
-  TMachine& m = Session.Machine;
-  m.Memoire.fill(0);
-  m.DernieresSorties.fill(0);
-  m.PortsEcrits.fill(false);
-  m.AccesSurveilles.clear();
-  m.RefusArret.clear();
+  Session.Machine.Memoire.fill(0);
   ChargeDans(Session, Programme);
   Session.Demarre(Entree);
   if (Cpm) Session.PrepareCpm(Console);
@@ -339,7 +334,7 @@ TDebogueur::Etat::Suite TDebogueur::Etat::EtapePas(std::uint64_t fin) {
   const bool systeme = Session.Machine.Attributs[a] & AttrSysteme;
   if (systeme) {
     // A system call served is the step: it ends where the call returns to.
-    PoseTemporaire(static_cast<std::uint16_t>(m[spAvant] | m[static_cast<std::uint16_t>(spAvant + 1)] << 8));
+    PoseTemporaire(LitMotMemoire(m, spAvant));
   } else {
     cpu.ArretIgnoreEn = a;
   }
@@ -349,7 +344,7 @@ TDebogueur::Etat::Suite TDebogueur::Etat::EtapePas(std::uint64_t fin) {
   if (Commande == CommandeExecution::Instruction) return Fait("Instruction exécutée");
   const std::uint16_t sp = cpu.Reg.SP;
   const bool appel = EstAppel(op) && sp == static_cast<std::uint16_t>(spAvant - 2) && cpu.Reg.PC != retour &&
-                     (m[sp] | m[static_cast<std::uint16_t>(sp + 1)] << 8) == retour;
+                     LitMotMemoire(m, sp) == retour;
   if (appel) {
     Enjambe(retour, spAvant);
     return Suite::Continue;
@@ -382,20 +377,13 @@ TDebogueur::TDebogueur(TProgramme programme, const TReglagesSim& reglages, ICons
   e.Programme = std::move(programme);
   e.Reglages = reglages;
   e.Console = console;
-  TProgramme& p = e.Programme;
-  std::uint16_t entree = p.Entree;
-  if (reglages.Chargement) {
-    const auto decalage = static_cast<std::uint16_t>(*reglages.Chargement - p.Chargement);
-    for (auto& b : p.Blocs) b.Adresse = static_cast<std::uint16_t>(b.Adresse + decalage);
-    entree = static_cast<std::uint16_t>(entree + decalage);
-    p.Chargement = *reglages.Chargement;
-  }
-  e.Entree = reglages.Entree.value_or(entree);
-  e.Cpm = reglages.Cpm || p.Cpm;
+  e.Entree = PlaceProgramme(e.Programme, reglages);
+  e.Cpm = reglages.Cpm || e.Programme.Cpm;
   e.Nommeur = std::make_unique<TNommeur>(e.Programme);
   e.Evaluateur = std::make_unique<TEvaluateurCondition>(e.Programme.Symboles);
   e.Indexe();
   TSession& s = e.Session;
+  s.Cpu.Modele = reglages.Processeur;
   s.GardeHistorique(ProfondeurHistorique);
   s.Machine.ArretSurRefus = true;
   for (const auto& m : reglages.MemoireMorte) s.AjouteMemoireMorte(m.Debut, m.Fin);

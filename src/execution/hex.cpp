@@ -8,12 +8,7 @@ namespace korv {
 
 namespace {
 
-int Chiffre(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  return -1;
-}
+int Chiffre(char c) { return ValeurChiffreHexa(c); }
 
 // The memory a HEX file fills, byte by byte, and what it says of the entry.
 struct TImageHex {

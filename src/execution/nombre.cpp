@@ -47,4 +47,31 @@ std::optional<std::int32_t> LitConstante(std::string_view texte) {
   return static_cast<std::int32_t>(v);
 }
 
+bool LitInterruption(std::string_view t, TInterruptionProgrammee& resultat) {
+  const auto arobase = t.find('@');
+  if (arobase == std::string_view::npos) return false;
+  std::string nom(t.substr(0, arobase));
+  for (auto& c : nom) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  TInterruptionProgrammee i;
+  if (nom == "TRAP") i.Ligne = LigneTRAP;
+  else if (nom == "RST7.5") i.Ligne = Ligne75;
+  else if (nom == "RST6.5") i.Ligne = Ligne65;
+  else if (nom == "RST5.5") i.Ligne = Ligne55;
+  else if (nom.size() == 6 && nom.starts_with("INTR:") && nom[5] >= '0' && nom[5] <= '7') {
+    i.Ligne = LigneINTR;
+    i.Instruction = static_cast<std::uint8_t>(0xC7 | (nom[5] - '0') << 3);
+  } else {
+    return false;
+  }
+  std::string_view temps = t.substr(arobase + 1);
+  const auto barre = temps.find('/');
+  if (barre != std::string_view::npos) {
+    if (!LitNombre(temps.substr(barre + 1), i.Periode) || i.Periode == 0) return false;
+    temps = temps.substr(0, barre);
+  }
+  if (!LitNombre(temps, i.Etats)) return false;
+  resultat = i;
+  return true;
+}
+
 }  // namespace korv

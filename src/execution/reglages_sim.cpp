@@ -126,6 +126,13 @@ bool LitCleSimulation(TLecture& l, const std::string& cle, const std::string& va
       return false;
     }
     l.R.Horloge = static_cast<std::uint32_t>(v);
+  } else if (cle == "Processeur") {
+    const std::string nom = Sans(valeur);
+    if (nom != "8085" && nom != "8080") {
+      l.Raison = "processeur inconnu (8085 ou 8080) : « " + nom + " »";
+      return false;
+    }
+    l.R.Processeur = nom == "8080" ? ModeleProcesseur::I8080 : ModeleProcesseur::I8085;
   } else if (cle == "CPM") {
     return drapeau(l.R.Cpm);
   } else if (cle == "TempsReel") {
@@ -237,6 +244,17 @@ bool LitLignes(TLecture& l) {
 
 }  // namespace
 
+std::uint16_t PlaceProgramme(TProgramme& p, const TReglagesSim& reglages) {
+  std::uint16_t entree = p.Entree;
+  if (reglages.Chargement) {
+    const auto decalage = static_cast<std::uint16_t>(*reglages.Chargement - p.Chargement);
+    for (auto& b : p.Blocs) b.Adresse = static_cast<std::uint16_t>(b.Adresse + decalage);
+    entree = static_cast<std::uint16_t>(entree + decalage);
+    p.Chargement = *reglages.Chargement;
+  }
+  return reglages.Entree.value_or(entree);
+}
+
 std::string CheminReglages(const std::string& projet) { return NomSortie(projet, ".sim"); }
 
 bool LitReglages(const std::string& fichier, TReglagesSim& reglages, std::string& message,
@@ -270,6 +288,7 @@ void EcritReglages(const std::string& fichier, const TReglagesSim& r, ISystemeFi
   if (r.Entree) l.push_back("Entree=" + HexaAsm(*r.Entree, 4));
   l.push_back("Console=" + (r.PortConsole ? HexaAsm(*r.PortConsole, 2) : std::string("aucune")));
   l.push_back("Horloge=" + std::to_string(r.Horloge));
+  l.push_back(std::string("Processeur=") + (r.Processeur == ModeleProcesseur::I8080 ? "8080" : "8085"));
   l.push_back(std::string("CPM=") + b(r.Cpm));
   l.push_back(std::string("TempsReel=") + b(r.TempsReel));
   l.push_back("[MemoireMorte]");

@@ -1,5 +1,5 @@
-// The machine settings of a project for the simulator (load address, entry,
-// read-only ranges, console port, clock, CP/M mode) and its breakpoints and
+// The machine settings of a project for the simulator (processor, load
+// address, entry, read-only ranges, console port, clock, CP/M mode) and its breakpoints and
 // watchpoints, kept in a small file beside the project: same name, ".sim",
 // so that the project file keeps its format.
 #pragma once
@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "execution/programme.h"
+#include "simulation/processeur.h"
 #include "socle/systeme_fichiers.h"
 
 namespace korv {
@@ -41,6 +43,7 @@ struct TSurveillanceMemoire {
 };
 
 struct TReglagesSim {
+  ModeleProcesseur Processeur = ModeleProcesseur::I8085;
   // None: the image's own first address and that address as the entry.
   std::optional<std::uint16_t> Chargement;
   std::optional<std::uint16_t> Entree;
@@ -55,6 +58,11 @@ struct TReglagesSim {
   std::vector<TSurveillanceMemoire> Surveillances;
   bool operator==(const TReglagesSim&) const = default;
 };
+
+// Moves the program to the settings' load address, when they give one, and
+// returns its entry: the settings' own, else the program's (moved with it).
+// The symbols keep their values.
+std::uint16_t PlaceProgramme(TProgramme& programme, const TReglagesSim& reglages);
 
 // The settings file of a project: its path with the extension ".sim".
 std::string CheminReglages(const std::string& projet);

@@ -132,13 +132,12 @@ bool Interrompu(const TControleExecution& c) { return c.Interruption && *c.Inter
 // run stops for the next line (a breakpoint for the time of the call).
 RaisonArret ServeAppelTrace(TSession& session, TTrace& trace) {
   auto& cpu = session.Cpu;
-  const auto& m = session.Machine.Memoire;
   if (cpu.Reg.PC != 0x0000) {
     std::string texte = "appel système CP/M, fonction ";
     AjouteHexa(texte, cpu.Reg[RegC], 2);
     trace.Evenement(cpu.Etats, texte + "H");
   }
-  const auto retour = static_cast<std::uint16_t>(m[cpu.Reg.SP] | m[static_cast<std::uint16_t>(cpu.Reg.SP + 1)] << 8);
+  const std::uint16_t retour = LitMotMemoire(session.Machine.Memoire, cpu.Reg.SP);
   const bool arretPropre = session.Machine.Attributs[retour] & AttrArret;
   if (!arretPropre) session.AjouteArret(retour);
   RaisonArret r = session.Pas();

@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdio>
 #include <cstdint>
+
+#include "socle/systeme_console.h"
 
 namespace korv {
 
@@ -133,5 +136,9 @@ bool TEcrivainTrames::Envoie(std::string_view corps) {
   const std::lock_guard<std::mutex> garde(Verrou);
   return Ecrire(trame);
 }
+
+std::size_t LitEntreeStandard(char* tampon, std::size_t n) { return LitFlux(fileno(stdin), tampon, n); }
+
+bool EcritSortieStandard(std::string_view octets) { return EcritFlux(fileno(stdout), octets); }
 
 }  // namespace korv

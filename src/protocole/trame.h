@@ -29,6 +29,11 @@ using FonctionLecture = std::function<std::size_t(char*, std::size_t)>;
 // Writes all the bytes; false when the output is gone.
 using FonctionEcriture = std::function<bool(std::string_view)>;
 
+// The process's standard input and output as the framing reads and writes
+// them, an interrupted call taken up again.
+std::size_t LitEntreeStandard(char* tampon, std::size_t n);
+bool EcritSortieStandard(std::string_view octets);
+
 class TLecteurTrames {
  public:
   explicit TLecteurTrames(FonctionLecture lire) : Lire(std::move(lire)) {}

@@ -1,4 +1,4 @@
-// How long each 8085 instruction takes, in T-states (clock periods).
+// How long each 8085 and 8080 instruction takes, in T-states (clock periods).
 #pragma once
 
 #include <array>
@@ -17,5 +17,13 @@ extern const std::array<std::uint8_t, 256> EtatsSiPris;
 // An interrupt accepted: the acknowledge cycle and the two writes of the
 // return address, as for an RST.
 constexpr int EtatsInterruption = 12;
+
+// The same on the 8080, by the opcode it runs (its duplicates of the 8085's
+// undocumented codes take the counts of the instructions they duplicate):
+// a conditional jump takes 10 either way, a conditional call 11/17, a
+// conditional return 5/11.
+extern const std::array<std::uint8_t, 256> EtatsT8080;
+extern const std::array<std::uint8_t, 256> EtatsSiPris8080;
+constexpr int EtatsInterruption8080 = 11;
 
 }  // namespace korv

@@ -8,8 +8,7 @@ THistorique::THistorique(std::size_t profondeur)
     : instantanes_(profondeur ? profondeur : 1), ecritures_(3 * (profondeur ? profondeur : 1) + 8) {}
 
 void THistorique::Commence(const TProcesseur& p) {
-  instantanes_[suivant_] = {p.Reg, p.Int, p.Halte, p.Etats, p.Instructions, cptEcritures_,
-                            p.M.CptSorties};
+  instantanes_[suivant_] = {p.Etat(), cptEcritures_, p.M.CptSorties};
   suivant_ = (suivant_ + 1) % instantanes_.size();
   if (nombre_ < instantanes_.size()) ++nombre_;
 }
@@ -32,12 +31,7 @@ bool THistorique::Recule(TProcesseur& p) {
     --p.M.CptSorties;
     if (!p.M.JournalSorties.empty()) p.M.JournalSorties.pop_back();
   }
-  p.Reg = s.Reg;
-  p.Int = s.Int;
-  p.Halte = s.Halte;
-  p.Etats = s.Etats;
-  p.Instructions = s.Instructions;
-  p.MetAJour();
+  p.Restaure(s.Processeur);
   return true;
 }
 

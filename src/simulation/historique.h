@@ -29,7 +29,8 @@ class THistorique {
   // The registers before the last step kept (PC: that step's instruction),
   // none when none is kept.
   const TRegistres* RegistresAvantDernier() const {
-    return nombre_ ? &instantanes_[(suivant_ + instantanes_.size() - 1) % instantanes_.size()].Reg : nullptr;
+    return nombre_ ? &instantanes_[(suivant_ + instantanes_.size() - 1) % instantanes_.size()].Processeur.Reg
+                   : nullptr;
   }
   void Vide() { nombre_ = 0; }
   // Drops the last step kept, which wrote nothing: the processor stands as
@@ -42,11 +43,7 @@ class THistorique {
 
  private:
   struct Instantane {
-    TRegistres Reg;
-    TInterruptions Int;
-    bool Halte = false;
-    std::uint64_t Etats = 0;
-    std::uint64_t Instructions = 0;
+    TEtatProcesseur Processeur;
     std::uint64_t Ecritures = 0;  // CptEcritures_ when the step began
     std::uint64_t Sorties = 0;    // the machine's CptSorties then
   };

@@ -62,10 +62,7 @@ void TMachine::Sortie(std::uint8_t port, std::uint8_t valeur, std::uint64_t etat
   if (peripheriques_[port]) peripheriques_[port]->Sortie(port, valeur);
 }
 
-void TMachine::Reinitialise() {
-  Memoire.fill(0);
-  Attributs.fill(0);
-  ValeursEntree.fill(-1);
+void TMachine::Redemarre() {
   DernieresSorties.fill(0);
   PortsEcrits.fill(false);
   JournalSorties.clear();

@@ -18,6 +18,13 @@ enum AttributOctet : std::uint8_t {
 constexpr std::uint8_t AttrEcritureLente = AttrLectureSeule | AttrEcritureSurveillee;
 constexpr std::uint8_t AttrAvantInstruction = AttrArret | AttrSysteme;
 
+// The word at adresse as the processor stores it: its low byte there, its
+// high byte at the next address (0000H after FFFFH). The word at SP, for a
+// return address or the stack pane, is read here and nowhere else.
+inline std::uint16_t LitMotMemoire(const std::array<std::uint8_t, 65536>& memoire, std::uint16_t adresse) {
+  return static_cast<std::uint16_t>(memoire[adresse] | memoire[static_cast<std::uint16_t>(adresse + 1)] << 8);
+}
+
 // A device on some ports: what IN reads there, what OUT does there.
 class IPeripherique {
  public:
@@ -84,8 +91,10 @@ class TMachine {
   std::uint8_t Entree(std::uint8_t port);
   void Sortie(std::uint8_t port, std::uint8_t valeur, std::uint64_t etats);
 
-  // Empties memory, attributes, ports and journals.
-  void Reinitialise();
+  // Forgets what a run left besides memory: the ports' outputs, the OUT log,
+  // the refused writes (each is reported again), the watched accesses. The
+  // attributes and the values set for IN are kept.
+  void Redemarre();
 
  private:
   std::array<IPeripherique*, 256> peripheriques_{};

@@ -7,6 +7,9 @@ namespace korv {
 
 namespace {
 
+constexpr auto I8085 = ModeleProcesseur::I8085;
+constexpr auto I8080 = ModeleProcesseur::I8080;
+
 // S, Z and P of each result byte.
 constexpr std::array<std::uint8_t, 256> TableSZP = [] {
   std::array<std::uint8_t, 256> t{};
@@ -24,6 +27,17 @@ inline std::uint8_t AvecK(unsigned f) {
   return static_cast<std::uint8_t>(f | (((f >> 2) ^ (f << 4)) & DrapK));
 }
 
+// The flags byte of an operation as the chip keeps it: on the 8085 with K;
+// on the 8080, bit 1 set and bits 3 and 5 (K) cleared, whatever V was
+// worked out to be.
+template <ModeleProcesseur P>
+inline std::uint8_t Drapeaux(unsigned f) {
+  if constexpr (P == I8080)
+    return static_cast<std::uint8_t>((f & DrapeauxReels8080) | DrapeauxFixes8080);
+  else
+    return AvecK(f);
+}
+
 // V: the two's complement overflow of a + b = r, at bit 7.
 inline unsigned Debordement(unsigned a, unsigned b, unsigned r) {
   return ((a ^ r) & (b ^ r) & 0x80) >> 6;
@@ -32,11 +46,14 @@ inline unsigned Debordement(unsigned a, unsigned b, unsigned r) {
 }  // namespace
 
 void TProcesseur::Reinitialise() {
-  Reg = {};
-  Int = {};
-  Halte = false;
-  Etats = Instructions = 0;
   ArretIgnoreEn = -1;
+  TEtatProcesseur depart;
+  if (Modele == I8080) depart.Reg[RegF] = DrapeauxFixes8080;
+  Restaure(depart);
+}
+
+void TProcesseur::Restaure(const TEtatProcesseur& etat) {
+  static_cast<TEtatProcesseur&>(*this) = etat;
   MetAJour();
 }
 
@@ -51,6 +68,7 @@ void TProcesseur::MetAJour() {
 }
 
 void TProcesseur::LeveLigne(LigneInterruption ligne, bool niveau, std::uint8_t instruction) {
+  if (!ALaLigne(ligne)) return;
   const bool front = ligne == LigneTRAP || ligne == Ligne75;
   if (niveau)
     Int.Lignes |= ligne;
@@ -99,7 +117,7 @@ bool TProcesseur::AccepteInterruption() {
   Halte = false;
   Empile(Reg.PC);
   Reg.PC = vecteur;
-  Etats += EtatsInterruption;
+  Etats += Modele == I8080 ? EtatsInterruption8080 : EtatsInterruption;
   MetAJour();
   return true;
 }
@@ -157,64 +175,74 @@ inline bool TProcesseur::Condition(int code) const {
 }
 
 // ADD, ADC, ADI, ACI.
+template <ModeleProcesseur P>
 inline void TProcesseur::Addition(std::uint8_t b, int retenue) {
   const unsigned a = Reg[RegA];
   const unsigned r = a + b + static_cast<unsigned>(retenue);
   const std::uint8_t res = static_cast<std::uint8_t>(r);
-  Reg[RegF] = AvecK(TableSZP[res] | (r >> 8) | ((a ^ b ^ res) & DrapAC) | Debordement(a, b, res));
+  Reg[RegF] = Drapeaux<P>(TableSZP[res] | (r >> 8) | ((a ^ b ^ res) & DrapAC) | Debordement(a, b, res));
   Reg[RegA] = res;
 }
 
 // SUB, SBB, CMP and their immediate forms: A + NOT b + NOT borrow, as the
 // ALU does it. CY is the borrow; AC the carry out of bit 3 of that addition.
+template <ModeleProcesseur P>
 inline void TProcesseur::Soustraction(std::uint8_t b, int retenue, bool garde) {
   const unsigned a = Reg[RegA];
   const unsigned r = a - b - static_cast<unsigned>(retenue);
   const std::uint8_t res = static_cast<std::uint8_t>(r);
   const unsigned v = ((a ^ b) & (a ^ res) & 0x80) >> 6;
-  Reg[RegF] = AvecK(TableSZP[res] | ((r >> 8) & DrapCY) | (~(a ^ b ^ res) & DrapAC) | v);
+  Reg[RegF] = Drapeaux<P>(TableSZP[res] | ((r >> 8) & DrapCY) | (~(a ^ b ^ res) & DrapAC) | v);
   if (!garde) Reg[RegA] = res;
 }
 
-// ANA, XRA, ORA and their immediate forms: CY and V cleared; AC set by AND
-// alone (the 8085's rule, not the 8080's).
+// ANA, XRA, ORA and their immediate forms: CY and V cleared; AC as the
+// caller gives it.
+template <ModeleProcesseur P>
 inline void TProcesseur::Logique(std::uint8_t resultat, bool ac) {
   Reg[RegA] = resultat;
-  Reg[RegF] = AvecK(TableSZP[resultat] | (ac ? DrapAC : 0));
+  Reg[RegF] = Drapeaux<P>(TableSZP[resultat] | (ac ? DrapAC : 0));
 }
 
 // The eight operations of the 80..BF block and of the immediates C6..FE, by
-// their 3-bit code.
+// their 3-bit code. AND sets AC on the 8085; on the 8080, AC is bit 3 of the
+// two operands ORed. XOR and OR clear it on both.
+template <ModeleProcesseur P>
 [[gnu::always_inline]] inline void TProcesseur::Alu(int operation, std::uint8_t v) {
   switch (operation) {
-    case 0: Addition(v, 0); break;                                   // ADD
-    case 1: Addition(v, Reg[RegF] & DrapCY); break;                  // ADC
-    case 2: Soustraction(v, 0, false); break;                        // SUB
-    case 3: Soustraction(v, Reg[RegF] & DrapCY, false); break;       // SBB
-    case 4: Logique(Reg[RegA] & v, true); break;                     // ANA
-    case 5: Logique(Reg[RegA] ^ v, false); break;                    // XRA
-    case 6: Logique(Reg[RegA] | v, false); break;                    // ORA
-    default: Soustraction(v, 0, true); break;                        // CMP
+    case 0: Addition<P>(v, 0); break;                                // ADD
+    case 1: Addition<P>(v, Reg[RegF] & DrapCY); break;               // ADC
+    case 2: Soustraction<P>(v, 0, false); break;                     // SUB
+    case 3: Soustraction<P>(v, Reg[RegF] & DrapCY, false); break;    // SBB
+    case 4:                                                          // ANA
+      Logique<P>(Reg[RegA] & v, P == I8085 || ((Reg[RegA] | v) & 0x08));
+      break;
+    case 5: Logique<P>(Reg[RegA] ^ v, false); break;                 // XRA
+    case 6: Logique<P>(Reg[RegA] | v, false); break;                 // ORA
+    default: Soustraction<P>(v, 0, true); break;                     // CMP
   }
 }
 
 // INR and DCR: CY kept; AC the carry out of bit 3, V the overflow.
+template <ModeleProcesseur P>
 inline std::uint8_t TProcesseur::Incremente(std::uint8_t x) {
   const std::uint8_t r = static_cast<std::uint8_t>(x + 1);
-  Reg[RegF] = AvecK((Reg[RegF] & DrapCY) | TableSZP[r] | ((r & 0x0F) == 0 ? DrapAC : 0) |
+  Reg[RegF] = Drapeaux<P>((Reg[RegF] & DrapCY) | TableSZP[r] | ((r & 0x0F) == 0 ? DrapAC : 0) |
                     (r == 0x80 ? DrapV : 0));
   return r;
 }
 
+template <ModeleProcesseur P>
 inline std::uint8_t TProcesseur::Decremente(std::uint8_t x) {
   const std::uint8_t r = static_cast<std::uint8_t>(x - 1);
-  Reg[RegF] = AvecK((Reg[RegF] & DrapCY) | TableSZP[r] | ((r & 0x0F) != 0x0F ? DrapAC : 0) |
+  Reg[RegF] = Drapeaux<P>((Reg[RegF] & DrapCY) | TableSZP[r] | ((r & 0x0F) != 0x0F ? DrapAC : 0) |
                     (r == 0x7F ? DrapV : 0));
   return r;
 }
 
 // DAA: adds 06H when the low digit passes 9 or AC is set, 60H when A passes
 // 99H or CY is set (which then stays set); the flags are those of that addition.
+template <ModeleProcesseur P>
 inline void TProcesseur::Daa() {
   const unsigned a = Reg[RegA];
   const unsigned f = Reg[RegF];
@@ -223,7 +251,7 @@ inline void TProcesseur::Daa() {
   if ((a & 0x0F) > 9 || (f & DrapAC)) correction |= 0x06;
   if (a > 0x99 || cy) correction |= 0x60, cy = DrapCY;
   const std::uint8_t res = static_cast<std::uint8_t>(a + correction);
-  Reg[RegF] = AvecK(TableSZP[res] | cy | ((a ^ correction ^ res) & DrapAC) |
+  Reg[RegF] = Drapeaux<P>(TableSZP[res] | cy | ((a ^ correction ^ res) & DrapAC) |
                     Debordement(a, correction, res));
   Reg[RegA] = res;
 }
@@ -289,13 +317,41 @@ inline void FixePaire(TRegistres& r, int haut, std::uint16_t v) {
   r.R[haut + 1] = static_cast<std::uint8_t>(v);
 }
 
+// On the 8080, each opcode as the instruction it runs: the codes that the
+// 8085 gave to its undocumented instructions and to RIM and SIM duplicate
+// NOP, JMP, RET and CALL there.
+constexpr std::array<std::uint8_t, 256> Doublons8080 = [] {
+  std::array<std::uint8_t, 256> t{};
+  for (int op = 0; op < 256; ++op) t[op] = static_cast<std::uint8_t>(op);
+  for (int op : {0x08, 0x10, 0x18, 0x20, 0x28, 0x30, 0x38}) t[op] = 0x00;  // NOP
+  t[0xCB] = 0xC3;                                                        // JMP
+  t[0xD9] = 0xC9;                                                        // RET
+  for (int op : {0xDD, 0xED, 0xFD}) t[op] = 0xCD;                        // CALL
+  return t;
+}();
+
+template <ModeleProcesseur P>
+inline const std::array<std::uint8_t, 256>& TableEtats() {
+  if constexpr (P == I8080) return EtatsT8080;
+  else return EtatsT;
+}
+
+template <ModeleProcesseur P>
+inline const std::array<std::uint8_t, 256>& TableSiPris() {
+  if constexpr (P == I8080) return EtatsSiPris8080;
+  else return EtatsSiPris;
+}
+
 }  // namespace
 
 // One instruction at PC; returns its T-states. The cases follow Intel's
-// opcode table, row by row.
+// 8085 opcode table, row by row; the 8080 never meets the undocumented ones.
+template <ModeleProcesseur P>
 [[gnu::always_inline]] inline int TProcesseur::ExecuteInstruction() {
-  const std::uint8_t op = M.Memoire[Reg.PC++];
-  int etats = EtatsT[op];
+  std::uint8_t op = M.Memoire[Reg.PC++];
+  if constexpr (P == I8080) op = Doublons8080[op];
+  int etats = TableEtats<P>()[op];
+  const auto& siPris = TableSiPris<P>();
   auto& r = Reg.R;
   switch (op) {
     // 00-3F: moves of immediates and pairs, increments, rotations, the
@@ -310,33 +366,33 @@ inline void FixePaire(TRegistres& r, int haut, std::uint16_t v) {
     case 0x03: case 0x13: case 0x23: {                                      // INX B/D/H
       const std::uint16_t v = static_cast<std::uint16_t>(Paire(Reg, op >> 3) + 1);
       FixePaire(Reg, op >> 3, v);
-      r[RegF] = static_cast<std::uint8_t>((r[RegF] & ~DrapK) | (v == 0 ? DrapK : 0));
+      if constexpr (P == I8085) r[RegF] = static_cast<std::uint8_t>((r[RegF] & ~DrapK) | (v == 0 ? DrapK : 0));
       break;
     }
     case 0x33:                                                              // INX SP
       ++Reg.SP;
-      r[RegF] = static_cast<std::uint8_t>((r[RegF] & ~DrapK) | (Reg.SP == 0 ? DrapK : 0));
+      if constexpr (P == I8085) r[RegF] = static_cast<std::uint8_t>((r[RegF] & ~DrapK) | (Reg.SP == 0 ? DrapK : 0));
       break;
     case 0x0B: case 0x1B: case 0x2B: {                                      // DCX B/D/H
       const std::uint16_t v = static_cast<std::uint16_t>(Paire(Reg, (op >> 3) & 6) - 1);
       FixePaire(Reg, (op >> 3) & 6, v);
-      r[RegF] = static_cast<std::uint8_t>((r[RegF] & ~DrapK) | (v == 0xFFFF ? DrapK : 0));
+      if constexpr (P == I8085) r[RegF] = static_cast<std::uint8_t>((r[RegF] & ~DrapK) | (v == 0xFFFF ? DrapK : 0));
       break;
     }
     case 0x3B:                                                              // DCX SP
       --Reg.SP;
-      r[RegF] = static_cast<std::uint8_t>((r[RegF] & ~DrapK) | (Reg.SP == 0xFFFF ? DrapK : 0));
+      if constexpr (P == I8085) r[RegF] = static_cast<std::uint8_t>((r[RegF] & ~DrapK) | (Reg.SP == 0xFFFF ? DrapK : 0));
       break;
     case 0x09: case 0x19: case 0x29: Dad(Paire(Reg, (op >> 3) & 6)); break;  // DAD B/D/H
     case 0x39: Dad(Reg.SP); break;                                          // DAD SP
     case 0x04: case 0x0C: case 0x14: case 0x1C: case 0x24: case 0x2C: case 0x3C:  // INR r
-      r[op >> 3] = Incremente(r[op >> 3]);
+      r[op >> 3] = Incremente<P>(r[op >> 3]);
       break;
-    case 0x34: Ecrit(Reg.HL(), Incremente(Lit(Reg.HL()))); break;          // INR M
+    case 0x34: Ecrit(Reg.HL(), Incremente<P>(Lit(Reg.HL()))); break;          // INR M
     case 0x05: case 0x0D: case 0x15: case 0x1D: case 0x25: case 0x2D: case 0x3D:  // DCR r
-      r[op >> 3] = Decremente(r[op >> 3]);
+      r[op >> 3] = Decremente<P>(r[op >> 3]);
       break;
-    case 0x35: Ecrit(Reg.HL(), Decremente(Lit(Reg.HL()))); break;          // DCR M
+    case 0x35: Ecrit(Reg.HL(), Decremente<P>(Lit(Reg.HL()))); break;          // DCR M
     case 0x06: case 0x0E: case 0x16: case 0x1E: case 0x26: case 0x2E: case 0x3E:  // MVI r
       r[op >> 3] = Immediat();
       break;
@@ -369,7 +425,7 @@ inline void FixePaire(TRegistres& r, int haut, std::uint16_t v) {
     case 0x2A: FixePaire(Reg, RegH, LitMot(ImmediatMot())); break;          // LHLD
     case 0x32: Ecrit(ImmediatMot(), r[RegA]); break;                        // STA
     case 0x3A: r[RegA] = Lit(ImmediatMot()); break;                         // LDA
-    case 0x27: Daa(); break;                                                // DAA
+    case 0x27: Daa<P>(); break;                                                // DAA
     case 0x2F: r[RegA] = static_cast<std::uint8_t>(~r[RegA]); break;        // CMA
     case 0x37: r[RegF] |= DrapCY; break;                                    // STC
     case 0x3F: r[RegF] ^= DrapCY; break;                                    // CMC
@@ -413,7 +469,7 @@ inline void FixePaire(TRegistres& r, int haut, std::uint16_t v) {
 
     // 80-BF: ADD ADC SUB SBB ANA XRA ORA CMP with a register or M.
     case 0x86: case 0x8E: case 0x96: case 0x9E: case 0xA6: case 0xAE: case 0xB6: case 0xBE:
-      Alu((op >> 3) & 7, Lit(Reg.HL()));
+      Alu<P>((op >> 3) & 7, Lit(Reg.HL()));
       break;
     case 0x80: case 0x81: case 0x82: case 0x83: case 0x84: case 0x85: case 0x87:
     case 0x88: case 0x89: case 0x8A: case 0x8B: case 0x8C: case 0x8D: case 0x8F:
@@ -423,24 +479,24 @@ inline void FixePaire(TRegistres& r, int haut, std::uint16_t v) {
     case 0xA8: case 0xA9: case 0xAA: case 0xAB: case 0xAC: case 0xAD: case 0xAF:
     case 0xB0: case 0xB1: case 0xB2: case 0xB3: case 0xB4: case 0xB5: case 0xB7:
     case 0xB8: case 0xB9: case 0xBA: case 0xBB: case 0xBC: case 0xBD: case 0xBF:
-      Alu((op >> 3) & 7, r[op & 7]);
+      Alu<P>((op >> 3) & 7, r[op & 7]);
       break;
 
     // C0-FF: returns, jumps and calls with their conditions, the stack, the
     // immediates, RST, ports, and the undocumented RSTV, SHLX, JNK, LHLX, JK.
     case 0xC0: case 0xC8: case 0xD0: case 0xD8: case 0xE0: case 0xE8: case 0xF0: case 0xF8:  // Rcc
-      if (Condition((op >> 3) & 7)) Reg.PC = Depile(), etats += EtatsSiPris[op];
+      if (Condition((op >> 3) & 7)) Reg.PC = Depile(), etats += siPris[op];
       break;
     case 0xC9: Reg.PC = Depile(); break;                                    // RET
     case 0xC2: case 0xCA: case 0xD2: case 0xDA: case 0xE2: case 0xEA: case 0xF2: case 0xFA: {  // Jcc
       const std::uint16_t cible = ImmediatMot();
-      if (Condition((op >> 3) & 7)) Reg.PC = cible, etats += EtatsSiPris[op];
+      if (Condition((op >> 3) & 7)) Reg.PC = cible, etats += siPris[op];
       break;
     }
     case 0xC3: Reg.PC = ImmediatMot(); break;                               // JMP
     case 0xC4: case 0xCC: case 0xD4: case 0xDC: case 0xE4: case 0xEC: case 0xF4: case 0xFC: {  // Ccc
       const std::uint16_t cible = ImmediatMot();
-      if (Condition((op >> 3) & 7)) Empile(Reg.PC), Reg.PC = cible, etats += EtatsSiPris[op];
+      if (Condition((op >> 3) & 7)) Empile(Reg.PC), Reg.PC = cible, etats += siPris[op];
       break;
     }
     case 0xCD: {                                                            // CALL
@@ -457,13 +513,23 @@ inline void FixePaire(TRegistres& r, int haut, std::uint16_t v) {
     case 0xF1: {                                                            // POP PSW
       const std::uint16_t v = Depile();
       r[RegA] = static_cast<std::uint8_t>(v >> 8);
-      r[RegF] = static_cast<std::uint8_t>(v & DrapeauxReels);
+      if constexpr (P == I8080)
+        r[RegF] = static_cast<std::uint8_t>((v & DrapeauxReels8080) | DrapeauxFixes8080);
+      else
+        r[RegF] = static_cast<std::uint8_t>(v & DrapeauxReels);
       break;
     }
     case 0xC5: case 0xD5: case 0xE5: Empile(Paire(Reg, (op >> 3) & 6)); break;  // PUSH B/D/H
-    case 0xF5: Empile(Reg.PSW()); break;                                    // PUSH PSW
+    case 0xF5:                                                              // PUSH PSW
+      // On the 8080 the bits that are no flags read 0, 0, 1 even when the
+      // flags were set from outside.
+      if constexpr (P == I8080)
+        Empile(static_cast<std::uint16_t>((Reg.PSW() & (0xFF00 | DrapeauxReels8080)) | DrapeauxFixes8080));
+      else
+        Empile(Reg.PSW());
+      break;
     case 0xC6: case 0xCE: case 0xD6: case 0xDE: case 0xE6: case 0xEE: case 0xF6: case 0xFE:  // ADI..CPI
-      Alu((op >> 3) & 7, Immediat());
+      Alu<P>((op >> 3) & 7, Immediat());
       break;
     case 0xD3: {                                                            // OUT
       const std::uint8_t port = Immediat();
@@ -495,13 +561,13 @@ inline void FixePaire(TRegistres& r, int haut, std::uint16_t v) {
       MetAJour();
       break;
     case 0xCB:                                                              // RSTV
-      if (r[RegF] & DrapV) Empile(Reg.PC), Reg.PC = 0x40, etats += EtatsSiPris[op];
+      if (r[RegF] & DrapV) Empile(Reg.PC), Reg.PC = 0x40, etats += siPris[op];
       break;
     case 0xD9: EcritMot(Reg.DE(), Reg.HL()); break;                         // SHLX
     case 0xED: FixePaire(Reg, RegH, LitMot(Reg.DE())); break;               // LHLX
     case 0xDD: case 0xFD: {                                                 // JNK, JK
       const std::uint16_t cible = ImmediatMot();
-      if (((r[RegF] & DrapK) != 0) == (op == 0xFD)) Reg.PC = cible, etats += EtatsSiPris[op];
+      if (((r[RegF] & DrapK) != 0) == (op == 0xFD)) Reg.PC = cible, etats += siPris[op];
       break;
     }
   }
@@ -531,7 +597,15 @@ inline void FixePaire(TRegistres& r, int haut, std::uint16_t v) {
   return FinExecution::Abandon;
 }
 
+// One loop for both chips, compiled for each: the 8085's pays nothing for
+// the 8080.
 FinExecution TProcesseur::Execute(std::uint64_t limiteEtats, std::uint64_t limiteInstructions) {
+  return Modele == I8080 ? Boucle<I8080>(limiteEtats, limiteInstructions)
+                         : Boucle<I8085>(limiteEtats, limiteInstructions);
+}
+
+template <ModeleProcesseur P>
+[[gnu::always_inline]] inline FinExecution TProcesseur::Boucle(std::uint64_t limiteEtats, std::uint64_t limiteInstructions) {
   std::int32_t ignore = ArretIgnoreEn;
   ArretIgnoreEn = -1;
   for (;;) {
@@ -546,7 +620,7 @@ FinExecution TProcesseur::Execute(std::uint64_t limiteEtats, std::uint64_t limit
     }
     ignore = -1;
     if (Historique) [[unlikely]] Historique->Commence(*this);
-    Etats += static_cast<std::uint64_t>(ExecuteInstruction());
+    Etats += static_cast<std::uint64_t>(ExecuteInstruction<P>());
     ++Instructions;
     if (attention_ & AttSurveillance) [[unlikely]] {
       if (attention_ & AttAbandon) return Abandonne();

@@ -1,5 +1,5 @@
-// The 8085 processor: registers, flags, interrupt state, and the execution
-// of its 256 opcodes with their T-states.
+// The 8085 processor, or the 8080 it grew from: registers, flags, interrupt
+// state, and the execution of the 256 opcodes with their T-states.
 #pragma once
 
 #include <array>
@@ -9,11 +9,21 @@
 
 namespace korv {
 
+// The processor simulated. The 8080 keeps bits 5, 3 and 1 of its flags at
+// 0, 0 and 1 (the 8085's K and V), sets AC on AND from bit 3 of the two
+// operands, counts its own T-states, runs the 8085's undocumented codes and
+// RIM and SIM as the instructions they duplicate there (NOP, JMP, RET,
+// CALL), and has INTR as its only interrupt.
+enum class ModeleProcesseur : std::uint8_t { I8085, I8080 };
+
 // Flag bits: S Z K AC 0 P V CY. K and V are the two undocumented ones.
 enum Drapeau : std::uint8_t {
   DrapS = 0x80, DrapZ = 0x40, DrapK = 0x20, DrapAC = 0x10, DrapP = 0x04, DrapV = 0x02, DrapCY = 0x01,
 };
 constexpr std::uint8_t DrapeauxReels = 0xF7;  // bit 3 always reads 0
+// The 8080's flags: S Z 0 AC 0 P 1 CY.
+constexpr std::uint8_t DrapeauxReels8080 = 0xD5;
+constexpr std::uint8_t DrapeauxFixes8080 = 0x02;
 
 // Registers by their 3-bit code in the opcodes (B C D E H L M A), the flags
 // in the place of M, which is no register.
@@ -67,17 +77,30 @@ enum class FinExecution : std::uint8_t {
   Abandon,
 };
 
-class THistorique;
-
-class TProcesseur {
- public:
-  explicit TProcesseur(TMachine& machine) : M(machine) {}
-
+// All that the processor is between two instructions: what a step back
+// restores and what the window's panes show, taken and given back whole.
+struct TEtatProcesseur {
   TRegistres Reg;
   TInterruptions Int;
   bool Halte = false;
   std::uint64_t Etats = 0;
   std::uint64_t Instructions = 0;
+  bool operator==(const TEtatProcesseur&) const = default;
+};
+
+class THistorique;
+
+class TProcesseur : public TEtatProcesseur {
+ public:
+  explicit TProcesseur(TMachine& machine) : M(machine) {}
+
+  // Chosen before Reinitialise, and kept by it.
+  ModeleProcesseur Modele = ModeleProcesseur::I8085;
+
+  const TEtatProcesseur& Etat() const { return *this; }
+  // Puts the processor back in a state taken before; what the loop watches
+  // follows.
+  void Restaure(const TEtatProcesseur& etat);
   // The devices on the level lines (RST 6.5, RST 5.5, INTR): when set, a
   // line falls once its interrupt is served, or once SIM masks it, as a
   // device that the program answers or gives up would lower it (the command
@@ -90,8 +113,13 @@ class TProcesseur {
   THistorique* Historique = nullptr;
   TMachine& M;
 
-  // The chip's reset: PC 0, interrupts disabled and masked, not halted.
+  // The chip's reset: PC 0, interrupts disabled and masked, not halted; on
+  // the 8080, the flags' bit 1 set.
   void Reinitialise();
+  // Whether the chip has this interrupt line: on the 8080, INTR alone.
+  bool ALaLigne(LigneInterruption ligne) const {
+    return Modele == ModeleProcesseur::I8085 || ligne == LigneINTR;
+  }
 
   // Runs instructions until Etats reaches limiteEtats, Instructions reaches
   // limiteInstructions, or something stops the run (see FinExecution).
@@ -100,6 +128,7 @@ class TProcesseur {
   // Raises (niveau true) or lowers an interrupt line. TRAP and RST 7.5 are
   // edges: raising them latches a request that lowering does not withdraw.
   // For INTR, instruction is the RST n opcode that the device will supply.
+  // A line the chip does not have (ALaLigne) is not there: nothing changes.
   void LeveLigne(LigneInterruption ligne, bool niveau, std::uint8_t instruction = 0xFF);
 
   // The value RIM would read now.
@@ -108,6 +137,9 @@ class TProcesseur {
   void MetAJour();
 
  private:
+  template <ModeleProcesseur P>
+  FinExecution Boucle(std::uint64_t limiteEtats, std::uint64_t limiteInstructions);
+  template <ModeleProcesseur P>
   int ExecuteInstruction();
   bool AccepteInterruption();
   void Empile(std::uint16_t valeur);
@@ -122,15 +154,22 @@ class TProcesseur {
   void Rim();
   void Sim();
 
-  // Arithmetic and logic, flags as the 8085 sets them.
+  // Arithmetic and logic, flags as each chip sets them.
+  template <ModeleProcesseur P>
   void Addition(std::uint8_t b, int retenue);
+  template <ModeleProcesseur P>
   void Soustraction(std::uint8_t b, int retenue, bool garde);
+  template <ModeleProcesseur P>
   void Logique(std::uint8_t resultat, bool ac);
+  template <ModeleProcesseur P>
   std::uint8_t Incremente(std::uint8_t x);
+  template <ModeleProcesseur P>
   std::uint8_t Decremente(std::uint8_t x);
+  template <ModeleProcesseur P>
   void Daa();
   void Dad(std::uint16_t valeur);
   void Dsub();
+  template <ModeleProcesseur P>
   void Alu(int operation, std::uint8_t valeur);
   // IN at PC; false when the read was given up and the IN undone.
   bool Entree();

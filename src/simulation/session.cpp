@@ -50,9 +50,7 @@ void TSession::Charge(const std::uint8_t* octets, std::size_t nombre, std::uint1
 void TSession::Demarre(std::uint16_t entree) {
   Cpu.Reinitialise();
   Cpu.Reg.PC = entree;
-  Machine.JournalSorties.clear();
-  Machine.CptSorties = 0;
-  Machine.EcrituresRefusees.clear();
+  Machine.Redemarre();
   if (historique_) historique_->Vide();
   programme_ = programmeInitial_;
 }
@@ -137,7 +135,7 @@ void TSession::DeclencheEvenements() {
 
 // Could this interrupt, when raised, wake the processor as it stands?
 bool TSession::PeutReveiller(const TInterruptionProgrammee& i) const {
-  if (i.Etats == Jamais) return false;
+  if (i.Etats == Jamais || !Cpu.ALaLigne(i.Ligne)) return false;
   if (i.Ligne == LigneTRAP) return true;
   if (!Cpu.Int.IE) return false;
   const std::uint8_t m = Cpu.Int.Masques;
@@ -270,7 +268,7 @@ bool TSession::ServeCpm(RaisonArret& raison) {
     case 11: resultat = consoleCpm_ && consoleCpm_->Pret() ? 0xFF : 0x00; break;
     default: {
       const unsigned f = r[RegC];
-      const unsigned retour = Machine.Memoire[r.SP] | Machine.Memoire[static_cast<std::uint16_t>(r.SP + 1)] << 8;
+      const unsigned retour = LitMotMemoire(Machine.Memoire, r.SP);
       explication_ = "appel système CP/M non pris en charge : fonction " + std::to_string(f) + " (" +
                      Hexa4(f).substr(2) + "H), appelée par l'instruction en " + Hexa4(retour - 3) + "H";
       raison = RaisonArret::AppelInconnu;
@@ -279,7 +277,7 @@ bool TSession::ServeCpm(RaisonArret& raison) {
   }
   r[RegA] = r[RegL] = resultat;
   Cpu.Etats += EtatsAppelCpm;
-  r.PC = static_cast<std::uint16_t>(Machine.Memoire[r.SP] | Machine.Memoire[static_cast<std::uint16_t>(r.SP + 1)] << 8);
+  r.PC = LitMotMemoire(Machine.Memoire, r.SP);
   r.SP = static_cast<std::uint16_t>(r.SP + 2);
   return true;
 }

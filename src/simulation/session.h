@@ -75,7 +75,8 @@ class TSession {
 
   // Copies a program into memory (read-only memory included).
   void Charge(const std::uint8_t* octets, std::size_t nombre, std::uint16_t adresse);
-  // Resets the processor and the counters, PC at the entry.
+  // Resets the processor and the counters, PC at the entry, and forgets what
+  // the last run left in the machine besides memory (TMachine::Redemarre).
   void Demarre(std::uint16_t entree);
   // CP/M: page zero, system entries at 0000H and 0005H, the word at 0006H,
   // and a return address to 0000H on the stack; call after Demarre.

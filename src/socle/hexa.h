@@ -7,6 +7,14 @@
 
 namespace korv {
 
+// The value of a hexadecimal digit, either case; -1 for another character.
+inline int ValeurChiffreHexa(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  return -1;
+}
+
 // The two digits of every byte, "00" to "FF".
 inline constexpr auto PairesHexa = [] {
   std::array<char, 512> t{};

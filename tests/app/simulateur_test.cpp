@@ -69,6 +69,10 @@ TEST(Simulateur, CommandLineMistakesPointToTheHelp) {
       {"--trace= p.bin", "--trace : nom de fichier attendu"},
       {"--cpm --chargement 100H p.com", "--chargement ne va pas avec --cpm"},
       {"--chargement 0 p.hex", "--chargement ne vaut que pour un binaire"},
+      {"--processeur 8086 p.bin", "--processeur : processeur inconnu (8085 ou 8080) : « 8086 »"},
+      {"p.bin --processeur", "l'option --processeur attend une valeur"},
+      {"--processeur 8080 --interruption TRAP@10 p.bin", "--interruption : le 8080 n'a que INTR"},
+      {"--interruption RST5.5@10 --processeur=8080 p.bin", "--interruption : le 8080 n'a que INTR"},
   };
   for (const auto& [arguments, raison] : cas) {
     const Resultat r = Sim(d, arguments);
@@ -99,6 +103,8 @@ TEST(Simulateur, NumbersAreReadAsTheAssemblerReadsThem) {
       "--interruption rst7.5@0 --chargement 0C000H p.bin", "--horloge 6 --chargement 0C000H p.bin",
       "--horloge 1,5 --chargement 0C000H p.bin", "--max-etats 1 --chargement 0C000H p.bin",
       "--chargement 0C000H -- p.bin",
+      "--processeur 8080 --interruption INTR:7@100 --chargement 0C000H p.bin",
+      "--processeur=8085 --interruption TRAP@100 --chargement 0C000H p.bin",
   };
   for (const char* arguments : bons) EXPECT_NE(Sim(d, arguments).code, 64) << arguments;
 }
@@ -109,7 +115,8 @@ TEST(Simulateur, HelpAndVersion) {
   EXPECT_EQ(r.code, 0);
   EXPECT_TRUE(r.sortie.starts_with("Utilisation : korvasm-sim [OPTIONS] PROGRAMME\n"));
   for (const char* option : {"--chargement", "--debut", "--arret", "--max-etats", "--rom", "--console",
-                             "--interruption", "--horloge", "--trace", "--json", "--cpm", "--silencieux"})
+                             "--interruption", "--horloge", "--trace", "--json", "--cpm", "--silencieux",
+                             "--processeur"})
     EXPECT_NE(r.sortie.find(option), std::string::npos) << option;
   EXPECT_EQ(Sim(d, "-h").sortie, r.sortie);
   r = Sim(d, "-V");
@@ -133,6 +140,100 @@ TEST(Simulateur, TheFinalStateOnStandardError) {
   EXPECT_EQ(q.sortie, "");
   EXPECT_EQ(q.erreur, "");
   EXPECT_NE(Sim(d, "p.prj").erreur.find("Temps à 3,072 MHz : 0,000005 s"), std::string::npos);
+}
+
+// The 8080 counts its own T-states and has neither K nor V.
+TEST(Simulateur, TheFinalStateOfAnEightyEighty) {
+  DossierTemp d = Projet("\tORG\t100H\nDEBUT\tMVI\tA,81H\n\tORA\tA\nFIN\tHLT\n");
+  const Resultat r = Sim(d, "-q --processeur 8080 --json p.prj");
+  EXPECT_EQ(r.code, 0);
+  EXPECT_NE(r.sortie.find("\"drapeaux\":{\"S\":1,\"Z\":0,\"AC\":0,\"P\":1,\"CY\":0}"), std::string::npos)
+      << r.sortie;
+  const Resultat t = Sim(d, "--processeur 8080 --horloge 1 p.prj");
+  EXPECT_EQ(t.code, 0);
+  // MVI 7, ORA 4, HLT 7.
+  const auto lignes = Lignes(t.erreur);
+  ASSERT_EQ(lignes.size(), 6u) << t.erreur;
+  EXPECT_EQ(lignes[2], "Drapeaux : S=1 Z=0 AC=0 P=1 CY=0");
+  EXPECT_EQ(lignes[4], "États T : 18");
+}
+
+// --essais on a project: one line per case, the summary alone on the last
+// line, the exit status, the project's settings, the JUnit report and the
+// trace of the first failing case.
+TEST(Simulateur, TestFilesRunTheirCasesOnTheProject) {
+  DossierTemp d = Projet("\tORG\t100H\nDOUBLE\tMOV\tB,A\n\tADD\tB\n\tRET\nLENT\tJMP\tLENT\n");
+  d.Ecrit("bons.essais", "[Double]\nAppel = DOUBLE\nRegistres = A=21\nAttendu = A=42 B=21 CY=0\nEtats = 18\n");
+  d.Ecrit("mauvais.essais",
+          "[Faux]\nAppel = DOUBLE\nRegistres = A=1\nAttendu = A=3\n[Lent]\nDepuis = LENT\nLimite = 100\n");
+  Resultat r = Sim(d, "--essais bons.essais p.prj");
+  EXPECT_EQ(r.code, 0) << r.erreur;
+  EXPECT_EQ(r.sortie, "OK  Double (18 états T)\n1 réussis, 0 échoués\n");
+  EXPECT_EQ(r.erreur, "");
+
+  r = Sim(d, "--essais bons.essais --essais=mauvais.essais --junit r.xml --trace t.txt p.prj");
+  EXPECT_EQ(r.code, 1) << r.erreur;
+  EXPECT_EQ(Lignes(r.sortie), (std::vector<std::string>{
+                                  "OK  Double (18 états T)", "ÉCHEC Faux : A attendu 03H (3), obtenu 02H (2)",
+                                  "ÉCHEC Lent : emballement : pas fini après 100 états T, PC en 0103H (LENT)",
+                                  "1 réussis, 2 échoués"}));
+  const std::string xml = d.Lit("r.xml");
+  EXPECT_NE(xml.find("<testsuites name=\"korvasm-sim\" tests=\"3\" failures=\"2\""), std::string::npos) << xml;
+  EXPECT_NE(xml.find("<testsuite name=\"mauvais.essais\" tests=\"2\" failures=\"2\""), std::string::npos) << xml;
+  // The trace is the first failing case's: MOV, ADD, RET from DOUBLE.
+  const auto trace = Lignes(d.Lit("t.txt"));
+  ASSERT_EQ(trace.size(), 4u) << d.Lit("t.txt");
+  for (int i = 0; i < 3; ++i) EXPECT_TRUE(trace[i + 1].starts_with("010" + std::to_string(i))) << trace[i + 1];
+
+  // The project's settings: the 8080, unless the command line says otherwise.
+  d.Ecrit("p.sim", "[Simulation]\nProcesseur=8080\n");
+  r = Sim(d, "--essais bons.essais p.prj");
+  EXPECT_EQ(r.code, 1);
+  EXPECT_EQ(r.sortie, "ÉCHEC Double : états T attendus 18, obtenus 19\n0 réussis, 1 échoués\n");
+  r = Sim(d, "--processeur 8085 --essais bons.essais p.prj");
+  EXPECT_EQ(r.code, 0) << r.sortie;
+}
+
+TEST(Simulateur, ATestFileThatCannotBeUnderstoodRunsNothing) {
+  DossierTemp d = Projet("\tORG\t100H\nDOUBLE\tADD\tA\n\tRET\n");
+  d.Ecrit("bons.essais", "[Double]\nAppel = DOUBLE\n");
+  d.Ecrit("faux.essais", "[Double]\nAppel = DOUBLE\nAttendus = A=1\n");
+  const std::pair<const char*, const char*> cas[] = {
+      {"--essais bons.essais --essais faux.essais p.prj",
+       "korvasm-sim : Fichier faux.essais, ligne 3 : clé inconnue : « attendus »\n"},
+      {"--essais absent.essais p.prj", "korvasm-sim : "},
+      {"--essais bons.essais --junit bons.essais p.prj", "korvasm-sim : "},
+      {"--essais bons.essais --junit p.sim p.prj",
+       "korvasm-sim : Impossible d'écrire p.sim : c'est le fichier des réglages du projet"},
+      {"--essais bons.essais --trace ./p.sim p.prj",
+       "korvasm-sim : Impossible d'écrire ./p.sim : c'est le fichier des réglages du projet"},
+      {"--essais bons.essais --junit . p.prj", "korvasm-sim : Impossible d'écrire . : c'est un dossier"},
+  };
+  for (const auto& [arguments, erreur] : cas) {
+    const Resultat r = Sim(d, arguments);
+    EXPECT_EQ(r.code, 2) << arguments;
+    EXPECT_EQ(r.sortie, "") << arguments;
+    EXPECT_TRUE(r.erreur.starts_with(erreur)) << arguments << "\n" << r.erreur;
+  }
+  EXPECT_EQ(d.Lit("bons.essais"), "[Double]\nAppel = DOUBLE\n");  // never written over
+  EXPECT_FALSE(d.Existe("p.sim"));
+  DossierTemp e = Projet("\tORG\t100H\nDOUBLE\tADD\tA\n\tRET\n");
+  e.Ecrit("bons.essais", "[Double]\nAppel = DOUBLE\n");
+  e.Ecrit("p.sim", "n'importe quoi\n");
+  const Resultat r = Sim(e, "--essais bons.essais p.prj");
+  EXPECT_EQ(r.code, 2);
+  EXPECT_TRUE(r.erreur.starts_with("korvasm-sim : Fichier p.sim, ligne 1 : ")) << r.erreur;
+  const std::pair<const char*, const char*> refus[] = {
+      {"--junit r.xml p.prj", "--junit ne va qu'avec --essais"},
+      {"--essais bons.essais --json p.prj", "--essais ne va pas avec"},
+      {"--essais bons.essais --rom 0-10H p.prj", "--essais ne va pas avec"},
+      {"--essais= p.prj", "--essais : nom de fichier attendu"},
+  };
+  for (const auto& [arguments, raison] : refus) {
+    const Resultat r = Sim(d, arguments);
+    EXPECT_EQ(r.code, 64) << arguments;
+    EXPECT_TRUE(r.erreur.starts_with(std::string("korvasm-sim : ") + raison)) << arguments << "\n" << r.erreur;
+  }
 }
 
 TEST(Simulateur, ExitStatusTellsHowTheRunEnded) {

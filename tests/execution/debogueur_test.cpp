@@ -611,6 +611,32 @@ TEST(Debogueur, RestartLoadsTheProgramAnewAndKeepsTheBreakpoints) {
   EXPECT_EQ(p.Reg()[RegC], 0);
 }
 
+// The settings' processor runs the program, and stays at a restart; its
+// lines other than INTR are not there for the interrupt buttons.
+TEST(Debogueur, TheSettingsChooseTheProcessorAndARestartKeepsIt) {
+  Projet8085 p;
+  const std::uint64_t etats8085 = [&] {
+    p.Lance();
+    EXPECT_EQ(p.Fait(CommandeExecution::Continue).Raison, RaisonArret::Halte);
+    return p.d->Session().Cpu.Etats;
+  }();
+  TReglagesSim r;
+  r.Processeur = ModeleProcesseur::I8080;
+  TDebogueur& d = p.Lance(r);
+  EXPECT_EQ(p.Reg()[RegF], 0x02);
+  EXPECT_EQ(p.Fait(CommandeExecution::Continue).Raison, RaisonArret::Halte);
+  const std::uint64_t etats8080 = d.Session().Cpu.Etats;
+  EXPECT_GT(etats8080, etats8085);  // MOV, INR, INX, PUSH, HLT take longer
+  d.Redemarre();
+  EXPECT_EQ(d.Session().Cpu.Modele, ModeleProcesseur::I8080);
+  EXPECT_EQ(p.Reg()[RegF], 0x02);
+  d.DefinitLigne(LigneTRAP, true);
+  d.DefinitLigne(Ligne65, true);
+  EXPECT_EQ(d.Session().Cpu.Int.Lignes, 0);
+  EXPECT_EQ(p.Fait(CommandeExecution::Continue).Raison, RaisonArret::Halte);
+  EXPECT_EQ(d.Session().Cpu.Etats, etats8080);
+}
+
 TEST(Debogueur, TheCommandsOwnStopLeavesTheUsersBreakpointInPlace) {
   Projet8085 p;
   TDebogueur& d = p.Lance();

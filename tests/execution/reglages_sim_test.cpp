@@ -52,6 +52,7 @@ TReglagesSim ReglagesComplets(const DossierTemp& d) {
   r.Horloge = 6144000;
   r.Cpm = true;
   r.TempsReel = true;
+  r.Processeur = ModeleProcesseur::I8080;
   r.PointsArret = {
       {d / "horloge.asm", 23, "", 0, true},
       {d / "modules/affiche.asm", 7, "A = 0\tAND HL > TABLE+10H", 3, false},
@@ -76,6 +77,7 @@ TEST(ReglagesSim, WhatIsWrittenIsReadBackWhole) {
             std::string::npos)
       << texte;
   EXPECT_NE(texte.find("\r\n0F000H-0FFFFH\r\n"), std::string::npos) << texte;
+  EXPECT_NE(texte.find("\r\nProcesseur=8080\r\n"), std::string::npos) << texte;
   EXPECT_NE(texte.find("\r\nmodules/affiche.asm\t7\t3\t0\tA = 0\tAND HL > TABLE+10H\r\n"), std::string::npos)
       << texte;
   EXPECT_NE(texte.find("\r\nhorloge.asm\t23\t0\t1\t\r\n"), std::string::npos) << texte;
@@ -89,6 +91,7 @@ TEST(ReglagesSim, NoConsoleAndNoAddressesAreKept) {
   r.PortConsole.reset();
   EcritReglages(d / "p.sim", r);
   EXPECT_NE(d.Lit("p.sim").find("Console=aucune\r\n"), std::string::npos);
+  EXPECT_NE(d.Lit("p.sim").find("Processeur=8085\r\n"), std::string::npos);
   EXPECT_EQ(d.Lit("p.sim").find("Chargement"), std::string::npos);
   TReglagesSim lu;
   std::string message;
@@ -121,6 +124,7 @@ TEST(ReglagesSim, WrongLinesAreRefusedNamingTheFileAndLine) {
       {"[Simulation]\nHorloge=0\n", "Fichier p.sim, ligne 2 : fréquence d'horloge nulle"},
       {"[Simulation]\nHorloge=99999999999\n", "Fichier p.sim, ligne 2 : fréquence d'horloge incorrecte"},
       {"[Simulation]\nCPM=2\n", "Fichier p.sim, ligne 2 : CPM doit valoir 0 ou 1"},
+      {"[Simulation]\nProcesseur=Z80\n", "Fichier p.sim, ligne 2 : processeur inconnu (8085 ou 8080) : « Z80 »"},
       {"[Simulation]\nTempsReel\n", "Fichier p.sim, ligne 2 : ligne sans « = »"},
       {"[MemoireMorte]\n0F000H-0EFFFH\n", "Fichier p.sim, ligne 2 : plage de mémoire morte incorrecte"},
       {"[PointsArret]\na.asm\t0\t0\t1\t\n", "Fichier p.sim, ligne 2 : numéro de ligne incorrect"},

@@ -75,7 +75,10 @@ TEST(Lancement, TheAttributesOverrideTheSimFileAndAWrongOneIsNamed) {
   ASSERT_EQ(l.Reglages.MemoireMorte.size(), 2u);
   EXPECT_EQ(l.Reglages.MemoireMorte[1], (TPlageMemoire{0x10, 0x20}));
   EXPECT_EQ(l.Dossier, d.chemin.generic_string());  // the engine spells paths with /
-  ASSERT_TRUE(LitLancement({{"program", prj}, {"console", "aucune"}, {"chargement", 49152}, {"debut", "DEBUT"}}, l, erreur));
+  ASSERT_TRUE(LitLancement({{"program", prj}, {"console", "aucune"}, {"chargement", 49152}, {"debut", "DEBUT"},
+                            {"processeur", 8080}},
+                           l, erreur));
+  EXPECT_EQ(l.Reglages.Processeur, ModeleProcesseur::I8080);
   EXPECT_FALSE(l.Reglages.PortConsole);
   EXPECT_EQ(l.Reglages.Chargement, 0xC000);
   EXPECT_EQ(l.Debut, "DEBUT");
@@ -87,6 +90,7 @@ TEST(Lancement, TheAttributesOverrideTheSimFileAndAWrongOneIsNamed) {
       {{{"tempsReel", 1}}, "tempsReel"},      {{{"stopOnEntry", "oui"}}, "stopOnEntry"},
       {{{"debut", ""}}, "debut"},             {{{"cwd", 3}}, "cwd"},
       {{{"maxEtats", 0}}, "maxEtats"},        {{{"maxEtats", "beaucoup"}}, "maxEtats"},
+      {{{"processeur", "Z80"}}, "processeur"}, {{{"processeur", true}}, "processeur"},
   };
   for (auto [args, attribut] : fautes) {
     args["program"] = prj;

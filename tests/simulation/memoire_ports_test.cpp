@@ -21,6 +21,29 @@ TEST(SimulationMemoire, WritesToReadOnlyMemoryAreIgnoredAndReportedOnce) {
   EXPECT_EQ(p.S.Machine.EcrituresRefusees, (std::vector<std::uint16_t>{0x2000, 0x2001, 0x20FF, 0x20FE}));
 }
 
+// A restart forgets what the run left besides memory: a write refused in the
+// run before is reported again, the ports' outputs and log start empty; the
+// read-only ranges and the values set for IN stay.
+TEST(SimulationMemoire, ARestartForgetsTheRunsRecordsAndKeepsTheMachinesSettings) {
+  TProgrammeSimule p(" IN 20H\n OUT 30H\n STA 2000H\n HLT", "[2000]=AA");
+  p.S.AjouteMemoireMorte(0x2000, 0x2000);
+  p.S.Machine.ValeursEntree[0x20] = 0x5A;
+  for (int tour = 0; tour < 2; ++tour) {
+    SCOPED_TRACE(tour);
+    p.S.Demarre(OrgProgramme);
+    EXPECT_TRUE(p.S.Machine.EcrituresRefusees.empty());
+    EXPECT_FALSE(p.S.Machine.PortsEcrits[0x30]);
+    EXPECT_EQ(p.S.Machine.DernieresSorties[0x30], 0);
+    EXPECT_EQ(p.S.Machine.CptSorties, 0u);
+    ASSERT_EQ(p.S.Execute(1000), RaisonArret::Halte);
+    EXPECT_EQ(p.S.Cpu.Reg[RegA], 0x5A);
+    EXPECT_EQ(p.S.Machine.Memoire[0x2000], 0xAA);
+    EXPECT_EQ(p.S.Machine.EcrituresRefusees, std::vector<std::uint16_t>{0x2000});
+    EXPECT_EQ(p.S.Machine.DernieresSorties[0x30], 0x5A);
+    EXPECT_EQ(p.S.Machine.JournalSorties.size(), 1u);
+  }
+}
+
 TEST(SimulationMemoire, InReadsTheValueSetForItsPortOrFFH) {
   TProgrammeSimule p(" IN 10H\n MOV B,A\n IN 20H\n MOV C,A\n IN 0FFH\n HLT");
   p.S.Machine.ValeursEntree[0x20] = 0x5A;

@@ -106,8 +106,9 @@ std::vector<std::uint8_t> Assemble(const std::string& source, std::uint16_t org)
 }
 
 TProgrammeSimule::TProgrammeSimule(const std::string& source, const std::string& avant,
-                                   std::uint16_t org) {
+                                   std::uint16_t org, ModeleProcesseur modele) {
   const std::vector<std::uint8_t> image = Assemble(source, org);
+  S.Cpu.Modele = modele;
   S.Charge(image.data(), image.size(), org);
   S.Demarre(org);
   S.Cpu.Reg.SP = PileProgramme;
@@ -151,10 +152,10 @@ void TProgrammeSimule::Compare(const std::string& apres) const {
   if (e.Instructions) { EXPECT_EQ(S.Cpu.Instructions, *e.Instructions) << "instructions"; }
 }
 
-void VerifieTable(const std::vector<CasProgramme>& cas) {
+void VerifieTable(const std::vector<CasProgramme>& cas, ModeleProcesseur modele) {
   for (const auto& c : cas) {
     SCOPED_TRACE(std::string(c.nom) + "\n" + c.source + "\navant : " + c.avant + "\naprès : " + c.apres);
-    TProgrammeSimule p(c.source, c.avant);
+    TProgrammeSimule p(c.source, c.avant, OrgProgramme, modele);
     p.VerifieFin(c.apres);
   }
 }

@@ -43,11 +43,12 @@ TEtatProgramme LitEtat(const std::string& texte);
 // an assembly error fails the test.
 std::vector<std::uint8_t> Assemble(const std::string& source, std::uint16_t org = OrgProgramme);
 
-// A session with the assembled program loaded at org and started there,
-// SP at PileProgramme, then the given state applied.
+// A session of that processor with the assembled program loaded at org and
+// started there, SP at PileProgramme, then the given state applied.
 struct TProgrammeSimule {
   explicit TProgrammeSimule(const std::string& source, const std::string& avant = "",
-                            std::uint16_t org = OrgProgramme);
+                            std::uint16_t org = OrgProgramme,
+                            ModeleProcesseur modele = ModeleProcesseur::I8085);
   // Runs to the HLT (a failure if the run stops otherwise or goes on past a
   // budget of T-states), then compares with the start changed by apres.
   void VerifieFin(const std::string& apres);
@@ -67,8 +68,8 @@ struct CasProgramme {
   const char* apres;
 };
 
-// Runs each case under its name.
-void VerifieTable(const std::vector<CasProgramme>& cas);
+// Runs each case under its name, on that processor.
+void VerifieTable(const std::vector<CasProgramme>& cas, ModeleProcesseur modele = ModeleProcesseur::I8085);
 
 // The flags byte written by the names of its bits ("S,Z,AC").
 std::uint8_t Drapeaux(const std::string& noms);

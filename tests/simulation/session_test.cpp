@@ -2,6 +2,8 @@
 // and stepping back through the history to the start.
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "simulation/programme_simule.h"
 
 namespace korv::test {
@@ -111,6 +113,31 @@ TEST(SimulationSession, SteppingBackRestoresEverythingAsAtTheStart) {
   // Run again from there: the interrupt comes back at the same time.
   ASSERT_EQ(p.S.Execute(1000), RaisonArret::Halte);
   p.Compare("A=08 H=20 L=00 [2000]=22 [EFFF]=20 [EFFE]=00 SP=EFFE T=102 N=12");
+}
+
+// Each step back gives the processor's state, interrupt state, halt and
+// counters included, exactly as it was at that point of the run.
+TEST(SimulationSession, EachStepBackGivesTheStateAsItWasThen) {
+  TProgrammeSimule p(" MVI A,0DH\n SIM\n EI\n LXI H,2000H\n INX H\n INX H\n DCR A\n HLT",
+                     "[0034]=3C [0035]=FB [0036]=C9 F:CY");
+  p.S.ProgrammeInterruption({Ligne65, 0xFF, 30, 0});
+  p.S.GardeHistorique(100);
+  std::map<std::size_t, TEtatProcesseur> etats = {{0, p.S.Cpu.Etat()}};
+  RaisonArret r = RaisonArret::Aucune;
+  for (int pas = 0; pas < 20 && r == RaisonArret::Aucune; ++pas) {
+    r = p.S.Pas();
+    etats[p.S.Historique()->Nombre()] = p.S.Cpu.Etat();
+  }
+  ASSERT_EQ(r, RaisonArret::Halte);
+  p.Compare("A=0D H=20 L=02 F:AC,CY [EFFF]=01 [EFFE]=08 T=76 N=11");
+  ASSERT_EQ(p.S.Historique()->Nombre(), 12u);  // eleven instructions and the interrupt
+  ASSERT_TRUE(p.S.Cpu.Halte);
+  while (p.S.Recule()) {
+    const std::size_t n = p.S.Historique()->Nombre();
+    SCOPED_TRACE(n);
+    if (etats.count(n)) EXPECT_TRUE(p.S.Cpu.Etat() == etats[n]);
+  }
+  EXPECT_TRUE(p.S.Cpu.Etat() == etats[0]);
 }
 
 // Stepping back halfway over a periodic interrupt: running on gives what the

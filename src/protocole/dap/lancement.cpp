@@ -127,6 +127,16 @@ bool LitReglagesLancement(const json& a, TLancement& l, std::string& erreur) {
     }
     l.MaxEtats = n;
   }
+  if (auto it = a.find("processeur"); it != a.end() && !it->is_null()) {
+    const std::string t = it->is_number_integer() ? std::to_string(it->get<long long>())
+                          : it->is_string()       ? it->get<std::string>()
+                                                  : std::string();
+    if (t != "8085" && t != "8080") {
+      erreur = "« processeur » : 8085 ou 8080 est attendu";
+      return false;
+    }
+    r.Processeur = t == "8080" ? ModeleProcesseur::I8080 : ModeleProcesseur::I8085;
+  }
   if (auto it = a.find("horloge"); it != a.end() && !it->is_null() && !LitHorloge(*it, r.Horloge)) {
     erreur = "« horloge » : une fréquence en MHz est attendue, par exemple 3.072 ou \"3,072\"";
     return false;

@@ -108,7 +108,7 @@ std::optional<std::int32_t> TAdaptateur::Valeur(const std::string& expression, s
   }
   const auto& m = debogueur_->Session().Machine.Memoire;
   const auto x = static_cast<std::uint16_t>(*a);
-  return mot ? m[x] | m[static_cast<std::uint16_t>(x + 1)] << 8 : m[x];
+  return mot ? LitMotMemoire(m, x) : m[x];
 }
 
 // The call chain read from the stack: each word from SP up that returns just
@@ -126,7 +126,7 @@ void TAdaptateur::Pile(const json& a, json& c) {
   for (int i = 0; i < MotsMax && adresses.size() < AppelsMax; ++i) {
     const auto sp = static_cast<std::uint32_t>(s.Cpu.Reg.SP) + 2u * static_cast<std::uint32_t>(i);
     if (sp + 1 > 0xFFFF) break;
-    const auto retour = static_cast<std::uint16_t>(m[sp] | m[sp + 1] << 8);
+    const std::uint16_t retour = LitMotMemoire(m, static_cast<std::uint16_t>(sp));
     const auto appel3 = static_cast<std::uint16_t>(retour - 3), appel1 = static_cast<std::uint16_t>(retour - 1);
     std::optional<std::uint16_t> appel;
     // CALL and Ccc take three bytes, RST n and RSTV one.

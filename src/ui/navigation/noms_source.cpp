@@ -37,32 +37,9 @@ TNomVise NomVise(const TReferences& refs, const std::string& cheminEnreg, bool i
   return vise;
 }
 
-std::int32_t DefinitionPreferee(const TReferences& refs, const std::vector<std::int32_t>& defs,
-                                const std::string& cheminEnreg) {
-  const std::int32_t fichier = refs.Fichiers.Trouve(cheminEnreg);
-  std::int32_t meilleure = -1, rangMeilleure = 0;
-  for (std::int32_t k : defs) {
-    const TDefinition& d = refs.Definitions[static_cast<std::size_t>(k)];
-    if (d.IndFichier < 0) continue;
-    // Lower is better: an accepted definition of the name, then one in this
-    // file.
-    const std::int32_t rang = (d.Genre == TGenreDefinition::Publique ? 4 : 0) +
-                              (d.Refusee ? 2 : 0) + (d.IndFichier == fichier ? 0 : 1);
-    if (meilleure < 0 || rang < rangMeilleure) meilleure = k, rangMeilleure = rang;
-  }
-  return meilleure;
-}
-
 QString NomGenre(TGenreDefinition genre) {
-  switch (genre) {
-    case TGenreDefinition::Etiquette: return QStringLiteral("étiquette");
-    case TGenreDefinition::Constante: return QStringLiteral("constante");
-    case TGenreDefinition::Macro: return QStringLiteral("macro");
-    case TGenreDefinition::Structure: return QStringLiteral("structure");
-    case TGenreDefinition::Champ: return QStringLiteral("champ");
-    case TGenreDefinition::Publique: return QStringLiteral("nom public");
-  }
-  return {};
+  const std::string_view nom = NomGenreDefinition(genre);
+  return QString::fromUtf8(nom.data(), static_cast<qsizetype>(nom.size()));
 }
 
 QString HexaAssembleur(std::int32_t valeur) {

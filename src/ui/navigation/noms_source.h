@@ -29,12 +29,6 @@ TNomVise NomVise(const TReferences& refs, const std::string& cheminEnreg, bool i
                  std::int32_t ligne, std::int32_t colonne, const QString& texteLigne,
                  bool finDuNom = false);
 
-// The definition F12 goes to among the definitions of a name: one with a
-// place, neither a PUBLIC line nor a refused one when another exists, the
-// current file's first; -1 when none has a place.
-std::int32_t DefinitionPreferee(const TReferences& refs, const std::vector<std::int32_t>& defs,
-                                const std::string& cheminEnreg);
-
 // The kind of a definition as the user reads it ("étiquette", "macro"...).
 QString NomGenre(TGenreDefinition genre);
 // A value as the assembler reads a hexadecimal number: four digits at least,

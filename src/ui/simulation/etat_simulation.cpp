@@ -9,11 +9,8 @@ namespace korv::ui {
 
 void TEtatVues::Copie(const TDebogueur& debogueur) {
   const TSession& s = debogueur.Session();
-  Reg = s.Cpu.Reg;
-  Int = s.Cpu.Int;
-  Halte = s.Cpu.Halte;
-  Etats = s.Cpu.Etats;
-  Instructions = s.Cpu.Instructions;
+  static_cast<TEtatProcesseur&>(*this) = s.Cpu.Etat();
+  Modele = s.Cpu.Modele;
   EtatsDepuisArret = debogueur.EtatsDepuisArret();
   InstructionsDepuisArret = debogueur.InstructionsDepuisArret();
   Secondes = debogueur.Secondes();

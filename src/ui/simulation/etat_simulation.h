@@ -16,12 +16,9 @@ class TDebogueur;
 
 namespace korv::ui {
 
-struct TEtatVues {
-  TRegistres Reg;
-  TInterruptions Int;
-  bool Halte = false;
-  std::uint64_t Etats = 0;
-  std::uint64_t Instructions = 0;
+// The processor's state as the processor holds it, and the rest.
+struct TEtatVues : TEtatProcesseur {
+  ModeleProcesseur Modele = ModeleProcesseur::I8085;  // the 8080 has no K, V, masks, SID or SOD
   std::uint64_t EtatsDepuisArret = 0;
   std::uint64_t InstructionsDepuisArret = 0;
   double Secondes = 0;

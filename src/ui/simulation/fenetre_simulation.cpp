@@ -275,6 +275,13 @@ void TFenetreSimulation::CreeDebogueur(TProgramme programme) {
   console_.Vide();
   debogueur_ = std::make_unique<TDebogueur>(std::move(programme), reglages_, &console_);
   execution_->DefinitDebogueur(debogueur_.get());
+  // The 8080 has INTR alone: the buttons of the other lines go grey.
+  const TProcesseur& cpu = debogueur_->Session().Cpu;
+  for (const auto& [action, ligne] : {std::pair{ActTrap, LigneTRAP}, std::pair{Act75, Ligne75},
+                                      std::pair{Act65, Ligne65}, std::pair{Act55, Ligne55}}) {
+    if (!cpu.ALaLigne(ligne)) action->setChecked(false);
+    action->setEnabled(cpu.ALaLigne(ligne));
+  }
   AppliquePointsArret();
   AppliqueSurveillances();
   apresHalte_ = false;

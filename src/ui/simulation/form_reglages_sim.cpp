@@ -2,6 +2,7 @@
 
 #include <QBoxLayout>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -20,6 +21,10 @@ TFormReglagesSim::TFormReglagesSim(TReglagesSim& reglages, LecteurValeur lecteur
     : QDialog(parent), reglages_(reglages), lecteur_(std::move(lecteur)) {
   setWindowTitle(QStringLiteral("Réglages de la machine"));
   setFont(QFont(QStringLiteral("Tahoma"), 8));
+  CBProcesseur = new QComboBox(this);
+  CBProcesseur->addItem(QStringLiteral("8085"), static_cast<int>(ModeleProcesseur::I8085));
+  CBProcesseur->addItem(QStringLiteral("8080 (drapeaux et états T du 8080, INTR seule)"),
+                        static_cast<int>(ModeleProcesseur::I8080));
   EditChargement = new QLineEdit(this);
   EditChargement->setPlaceholderText(QStringLiteral("celle du programme"));
   EditEntree = new QLineEdit(this);
@@ -43,6 +48,7 @@ TFormReglagesSim::TFormReglagesSim(TReglagesSim& reglages, LecteurValeur lecteur
   connect(BtnCancel, &QPushButton::clicked, this, &QDialog::reject);
 
   auto* forme = new QFormLayout;
+  forme->addRow(QStringLiteral("Processeur :"), CBProcesseur);
   forme->addRow(QStringLiteral("Adresse de chargement :"), EditChargement);
   forme->addRow(QStringLiteral("Point d'entrée :"), EditEntree);
   forme->addRow(QStringLiteral("Mémoire morte :"), EditMemoireMorte);
@@ -71,6 +77,7 @@ void TFormReglagesSim::FormActivate() {
   auto adresse = [](const std::optional<std::uint16_t>& a, int chiffres) {
     return a ? HexaAsm(*a, chiffres) : QString();
   };
+  CBProcesseur->setCurrentIndex(CBProcesseur->findData(static_cast<int>(reglages_.Processeur)));
   EditChargement->setText(adresse(reglages_.Chargement, 4));
   EditEntree->setText(adresse(reglages_.Entree, 4));
   EditMemoireMorte->setText(TextePlages(reglages_.MemoireMorte));
@@ -141,6 +148,7 @@ bool TFormReglagesSim::BtnOKClick() {
     return false;
   }
   r.Horloge = static_cast<std::uint32_t>(horloge);
+  r.Processeur = static_cast<ModeleProcesseur>(CBProcesseur->currentData().toInt());
   r.Cpm = CBCpm->isChecked();
   r.TempsReel = CBTempsReel->isChecked();
   reglages_ = r;

@@ -1,5 +1,5 @@
-// The machine settings dialog of a simulation: load address, entry,
-// read-only ranges, console port, clock, CP/M mode, real time.
+// The machine settings dialog of a simulation: processor, load address,
+// entry, read-only ranges, console port, clock, CP/M mode, real time.
 #pragma once
 
 #include <QDialog>
@@ -9,6 +9,7 @@
 #include "execution/reglages_sim.h"
 
 class QCheckBox;
+class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -26,6 +27,7 @@ class TFormReglagesSim : public QDialog {
   TFormReglagesSim(TReglagesSim& reglages, LecteurValeur lecteur, QWidget* parent);
 
   QLineEdit *EditChargement, *EditEntree, *EditMemoireMorte, *EditPortConsole, *EditHorloge;
+  QComboBox* CBProcesseur;  // 8085, 8080
   QCheckBox *CBCpm, *CBTempsReel;
   QLabel* LabelErreur;
   QPushButton* BtnCancel;

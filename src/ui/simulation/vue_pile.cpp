@@ -29,7 +29,7 @@ void TVuePile::Montre(const TEtatVues& etat, const TNommeur* nommeur) {
   while (count() < Mots) addItem(QString());
   for (int i = 0; i < Mots; ++i) {
     const auto adresse = static_cast<std::uint16_t>(etat.Reg.SP + 2 * i);
-    const unsigned mot = etat.Memoire[adresse] | etat.Memoire[static_cast<std::uint16_t>(adresse + 1)] << 8;
+    const unsigned mot = LitMotMemoire(etat.Memoire, adresse);
     const std::string nom = nommeur && EstRetour(etat.Memoire, mot)
                                 ? nommeur->Etiquette(static_cast<std::uint16_t>(mot))
                                 : std::string();

@@ -152,7 +152,8 @@ void TVueRegistres::Montre(const TEtatVues& etat, const TNommeur* nommeur, bool 
   LabelPC->setText(etiquette.empty() ? QString()
                                      : QStringLiteral("PC = ") + QString::fromStdString(etiquette));
   for (auto& [bit, cb] : Drapeaux) cb->setChecked(etat.Reg[RegF] & bit);
-  LabelInterruptions->setText(TexteInterruptions(etat.Int) +
+  for (const std::uint8_t bit : {DrapK, DrapV}) Drapeaux[bit]->setVisible(etat.Modele == ModeleProcesseur::I8085);
+  LabelInterruptions->setText(TexteInterruptions(etat.Int, etat.Modele) +
                               (etat.Halte ? QStringLiteral("\nEn halte (HLT)") : QString()));
   montre_ = false;
 }
@@ -171,8 +172,11 @@ void TVueRegistres::DefinitModifiable(bool modifiable) {
   for (auto& [bit, cb] : Drapeaux) cb->setEnabled(modifiable);
 }
 
-QString TexteInterruptions(const TInterruptions& i) {
+QString TexteInterruptions(const TInterruptions& i, ModeleProcesseur modele) {
   auto bit = [](bool b) { return b ? QStringLiteral("1") : QStringLiteral("0"); };
+  if (modele == ModeleProcesseur::I8080)
+    return QStringLiteral("IE ") + bit(i.IE) + QStringLiteral("\nEn attente : ") +
+           (i.Lignes & LigneINTR ? QStringLiteral("INTR") : QStringLiteral("aucune"));
   QStringList attente;
   if (i.Lignes & LigneTRAP) attente << QStringLiteral("TRAP");
   if (i.Lignes & Ligne75) attente << QStringLiteral("RST 7.5");

@@ -56,7 +56,8 @@ class TVueRegistres : public QWidget {
 
 // The interrupt state as the pane shows it, e.g. "IE 1  Masques 7.5 6.5 5.5 :
 // 0 1 1  En attente : RST 7.5  SID 0  SOD 1".
-QString TexteInterruptions(const TInterruptions& i);
+// The interrupt state as the chip has it: the 8080's IE and INTR alone.
+QString TexteInterruptions(const TInterruptions& i, ModeleProcesseur modele = ModeleProcesseur::I8085);
 // The byte register a field is named after, "A" ... "L"; none for the others.
 std::optional<Registre> RegistreNomme(const QString& nom);
 // The fields of 16 bits: the pairs, SP and PC.

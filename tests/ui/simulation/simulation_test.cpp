@@ -1349,6 +1349,8 @@ TEST_F(Simulation, LesReglagesPassentParLeDialogueEtLeFichier) {
     auto& f = dynamic_cast<TFormReglagesSim&>(d);
     EXPECT_EQ(f.EditPortConsole->text().toStdString(), "10H");
     EXPECT_EQ(f.EditHorloge->text().toStdString(), "3072000");
+    EXPECT_EQ(f.CBProcesseur->currentText().toStdString(), "8085");
+    f.CBProcesseur->setCurrentIndex(1);
     f.EditEntree->setText(QStringLiteral("BOUCLE"));
     f.EditMemoireMorte->setText(QStringLiteral("0F000H-0FFFFH; 0-0FFH"));
     f.EditPortConsole->setText(QStringLiteral("11H"));
@@ -1363,9 +1365,18 @@ TEST_F(Simulation, LesReglagesPassentParLeDialogueEtLeFichier) {
   attendu.PortConsole = 0x11;
   attendu.Horloge = 2000000;
   attendu.TempsReel = true;
+  attendu.Processeur = ModeleProcesseur::I8080;
   EXPECT_EQ(Sim().Reglages(), attendu);
-  // Applied: the program is reloaded at the new entry.
+  // Applied: the program is reloaded at the new entry, on the 8080.
   EXPECT_EQ(Reg().PC, *attendu.Entree);
+  EXPECT_EQ(Deb().Session().Cpu.Modele, ModeleProcesseur::I8080);
+  for (QAction* a : {Sim().ActTrap, Sim().Act75, Sim().Act65, Sim().Act55}) EXPECT_FALSE(a->isEnabled());
+  EXPECT_TRUE(Sim().ActIntr->isEnabled());
+  // The registers pane shows the 8080's flags and interrupt state.
+  EXPECT_TRUE(Sim().VueRegistres->Drapeaux[DrapK]->isHidden());
+  EXPECT_TRUE(Sim().VueRegistres->Drapeaux[DrapV]->isHidden());
+  EXPECT_FALSE(Sim().VueRegistres->Drapeaux[DrapAC]->isHidden());
+  EXPECT_EQ(Sim().VueRegistres->LabelInterruptions->text().toStdString(), "IE 0\nEn attente : aucune");
   TReglagesSim lus;
   std::string message;
   ASSERT_TRUE(LitReglages(dossier / "essai.sim", lus, message)) << message;
@@ -1375,6 +1386,7 @@ TEST_F(Simulation, LesReglagesPassentParLeDialogueEtLeFichier) {
     auto& f = dynamic_cast<TFormReglagesSim&>(d);
     EXPECT_EQ(f.EditMemoireMorte->text().toStdString(), "0F000H-0FFFFH; 0000H-00FFH");
     EXPECT_TRUE(f.CBTempsReel->isChecked());
+    EXPECT_TRUE(f.CBProcesseur->currentText().startsWith(QStringLiteral("8080")));
   };
   Sim().OuvreReglages();
 }

@@ -1,0 +1,114 @@
+// Unit tests of 8085 (or 8080) routines: a test file (".essais") holds cases
+// in sections; each case starts from a fresh load of the program with the
+// project's machine settings, sets registers, memory and inputs, runs a
+// routine or a stretch of code, and checks registers, flags, memory, ports,
+// console output and T-states.
+//
+//   ; essais de MULT8 (HL = A * B)
+//   [MULT8 5 x 7]
+//   Appel = MULT8                 ; CALL the routine, to its return
+//   Registres = A=5 B=7 CY=1      ; before
+//   Memoire = TABLE: 1, 2, W 1234H
+//   Attendu = HL=35 CY=0          ; after
+//   Attendu memoire = RESULTAT: 23H, 0
+//   Etats max = 400               ; or "Etats = 353"
+//   [MULT8, table]
+//   Appel = MULT8
+//   Cas = A=0 B=9 -> HL=0         ; one case each, over the section's keys
+//
+// The other keys: Depuis and Jusqua (from an address to another, or to a
+// HLT), Entrees (port: what each IN reads, in order), Attendu sorties (port:
+// the OUTs expected there, in order), Console and Console entree (quoted
+// texts: what the program must write on the console port, what it reads
+// there), Interruption (as korvasm-sim takes them), Limite (T-states after
+// which the case is a runaway, 10 million by default), Processeur (8085 or
+// 8080). Numbers and addresses are expressions read as the assembler reads
+// them, over the program's symbols (register names come first, as in
+// breakpoint conditions). Keys take no account of case, accents or spaces.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "execution/programme.h"
+#include "execution/reglages_sim.h"
+#include "simulation/session.h"
+#include "socle/systeme_fichiers.h"
+
+namespace korv {
+
+class TNommeur;
+class TTrace;
+
+// A register (A..L), a pair (BC DE HL), SP, PC (expected only) or a flag
+// (S Z K AC P V CY, 0 or 1), by its name in upper case.
+struct TValeurRegistre {
+  std::string Nom;
+  std::uint16_t Valeur = 0;
+};
+
+struct TOctetsEssai {
+  std::uint16_t Adresse = 0;
+  std::vector<std::uint8_t> Octets;
+};
+
+struct TValeursPort {
+  std::uint8_t Port = 0;
+  std::vector<std::uint8_t> Valeurs;
+};
+
+struct TEssai {
+  std::string Nom;
+  std::string Fichier;  // the test file as named to the reader
+  int Ligne = 0;        // its section's line, or its Cas line
+  std::optional<std::uint16_t> Appel, Depuis, Jusqua;
+  std::vector<TValeurRegistre> Registres, Attendu;
+  std::vector<TOctetsEssai> Memoire, AttenduMemoire;
+  std::vector<TValeursPort> Entrees, AttenduSorties;
+  std::optional<std::string> Console;
+  std::string ConsoleEntree;
+  std::vector<TInterruptionProgrammee> Interruptions;
+  std::optional<std::uint64_t> Etats, EtatsMax;
+  std::uint64_t Limite = 10'000'000;
+  std::optional<ModeleProcesseur> Processeur;  // none: the settings'
+};
+
+// Reads a test file over the program's symbols. False, with "Fichier NOM,
+// ligne N : raison" in message, for a file that cannot be read or a line
+// that cannot be understood.
+bool LitEssais(const std::string& fichier, const std::vector<TSymboleProgramme>& symboles,
+               std::vector<TEssai>& essais, std::string& message, ISystemeFichiers& fs = Disque());
+// The same over lines already read; nom names the file in the messages.
+bool LitLignesEssais(const std::vector<std::string>& lignes, const std::string& nom,
+                     const std::vector<TSymboleProgramme>& symboles, std::vector<TEssai>& essais,
+                     std::string& message);
+
+struct TResultatEssai {
+  bool Reussi = false;
+  std::uint64_t Etats = 0;
+  // Each difference in French: "HL attendu 0023H (35), obtenu 0022H (34)".
+  std::vector<std::string> Ecarts;
+  double Secondes = 0;  // processor time of the run
+};
+
+// Runs one case. nommeur, when given, names the addresses in the
+// differences; trace, when given, receives each instruction run.
+TResultatEssai ExecuteEssai(const TProgramme& programme, const TReglagesSim& reglages, const TEssai& essai,
+                            const TNommeur* nommeur = nullptr, TTrace* trace = nullptr);
+
+// "OK  nom (353 états T)" or "ÉCHEC nom : écart ; écart".
+std::string LigneResultat(const TEssai& essai, const TResultatEssai& resultat);
+// "3 réussis, 1 échoués".
+std::string LigneBilanEssais(std::size_t reussis, std::size_t echoues);
+
+// A JUnit XML report: one test suite per file, in the order given.
+struct TSuiteEssais {
+  std::string Nom;
+  std::vector<TEssai> Essais;
+  std::vector<TResultatEssai> Resultats;
+};
+std::string RapportJUnit(const std::vector<TSuiteEssais>& suites);
+
+}  // namespace korv
