@@ -1,5 +1,6 @@
 // Fuzz target: the simulator settings reader, on a file held in memory, then
-// each breakpoint's condition read over a processor's state.
+// each breakpoint's condition read over a processor's state, and the settings
+// written back (breakpoints and test files).
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -13,7 +14,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* donnees, std::size_t t
   fichiers.Fichiers["/d/p.sim"].assign(reinterpret_cast<const char*>(donnees), taille);
   korv::TReglagesSim reglages;
   std::string message;
-  if (!korv::LitReglages("/d/p.sim", reglages, message, fichiers) || reglages.PointsArret.empty()) return 0;
+  if (!korv::LitReglages("/d/p.sim", reglages, message, fichiers) ||
+      (reglages.PointsArret.empty() && reglages.Essais.empty()))
+    return 0;
   static korv::TEvaluateurCondition evaluateur({{"BOUCLE", 0xC000, 2}, {"TAILLE", 16, 3}});
   static korv::TSession session;
   for (const auto& p : reglages.PointsArret) evaluateur.Evalue(p.Condition, session, message);

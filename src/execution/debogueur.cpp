@@ -239,20 +239,27 @@ bool TDebogueur::Etat::Passe(const std::string& condition, std::uint32_t seuil, 
 // The user's breakpoints at PC: each whose condition holds (or that has
 // none) counts a passage, and stops the run once its count reaches its
 // threshold; a condition that cannot be read stops it too.
+std::string TexteArretPoint(const std::string& lieu, const std::string& erreur) {
+  return "Point d'arrêt : " + lieu + (erreur.empty() ? "" : " : condition impossible à évaluer (" + erreur + ")");
+}
+
 bool TDebogueur::Etat::EvalueArrets(std::uint16_t pc) {
   TArretDebogage arret;
   arret.Raison = RaisonArret::PointArret;
   // The first breakpoint that stops names the stop.
   auto nomme = [&](const std::string& lieu, const std::string& erreur) {
-    if (!arret.Texte.empty()) return;
-    arret.Texte = "Point d'arrêt : " + lieu;
-    if (!erreur.empty()) arret.Texte += " : condition impossible à évaluer (" + erreur + ")";
+    if (arret.Texte.empty()) arret.Texte = TexteArretPoint(lieu, erreur);
   };
   for (std::size_t i = 0; i < Points.size(); ++i) {
     const TPoint& p = Points[i];
     std::string erreur;
     if (!p.Source.Actif || p.Adresse != pc || !Passe(p.Source.Condition, p.Source.Seuil, Passages[i], erreur))
       continue;
+    if (arret.Texte.empty()) {
+      arret.FichierPoint = p.Source.Fichier;
+      arret.LignePoint = LignesEffectives[i];
+      arret.ErreurPoint = erreur;
+    }
     nomme(NomSansRepertoire(p.Source.Fichier) + ":" + std::to_string(LignesEffectives[i]), erreur);
     arret.Points.push_back(i);
   }

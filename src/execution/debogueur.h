@@ -61,7 +61,18 @@ struct TArretDebogage {
   // "Point d'arrêt : boucle.asm:12", "Écriture refusée en mémoire morte à
   // 0F000H par l'instruction en 0123H".
   std::string Texte;
+  // When a breakpoint on a source line names the stop: its file, the line
+  // the map knows it by, and why its condition could not be read (empty if
+  // it could). A front end showing that line where an edit moved it names it
+  // again through TexteArretPoint.
+  std::string FichierPoint;
+  int LignePoint = 0;
+  std::string ErreurPoint;
 };
+
+// "Point d'arrêt : LIEU", and why its condition could not be read if it
+// could not.
+std::string TexteArretPoint(const std::string& lieu, const std::string& erreur);
 
 // A breakpoint on an address: a routine's label, an instruction of the
 // disassembly. Condition and Seuil as for a source line's.

@@ -1,10 +1,14 @@
 #include "execution/essais.h"
 
+#include <algorithm>
+#include <filesystem>
 #include <memory>
+#include <system_error>
 
 #include "execution/condition.h"
 #include "execution/nombre.h"
 #include "socle/fichiers.h"
+#include "socle/symboles.h"
 
 namespace korv {
 
@@ -116,7 +120,8 @@ class TLecteur {
   TLecteur(const std::string& nom, const std::vector<TSymboleProgramme>& symboles)
       : nom_(nom), evaluateur_(symboles), vide_(std::make_unique<TSession>()) {}
 
-  bool Lit(const std::vector<std::string>& lignes, std::vector<TEssai>& essais, std::string& message);
+  bool Lit(const std::vector<std::string>& lignes, std::vector<TEssai>& essais, std::string& message,
+           int* ligne);
 
  private:
   bool Ligne(std::string_view texte);
@@ -371,7 +376,8 @@ bool TLecteur::FinitSection(std::vector<TEssai>& essais) {
   return true;
 }
 
-bool TLecteur::Lit(const std::vector<std::string>& lignes, std::vector<TEssai>& essais, std::string& message) {
+bool TLecteur::Lit(const std::vector<std::string>& lignes, std::vector<TEssai>& essais, std::string& message,
+                   int* ligne) {
   std::vector<TEssai> lus;
   bool bon = true;
   for (std::size_t i = 0; i < lignes.size() && bon; ++i) {
@@ -387,6 +393,7 @@ bool TLecteur::Lit(const std::vector<std::string>& lignes, std::vector<TEssai>& 
   }
   if (!bon) {
     message = "Fichier " + NomSansRepertoire(nom_) + ", ligne " + std::to_string(ligne_) + " : " + raison_;
+    if (ligne) *ligne = ligne_;
     return false;
   }
   essais = std::move(lus);
@@ -397,21 +404,39 @@ bool TLecteur::Lit(const std::vector<std::string>& lignes, std::vector<TEssai>& 
 
 bool LitLignesEssais(const std::vector<std::string>& lignes, const std::string& nom,
                      const std::vector<TSymboleProgramme>& symboles, std::vector<TEssai>& essais,
-                     std::string& message) {
+                     std::string& message, int* ligne) {
   TLecteur lecteur(nom, symboles);
-  return lecteur.Lit(lignes, essais, message);
+  return lecteur.Lit(lignes, essais, message, ligne);
 }
 
 bool LitEssais(const std::string& fichier, const std::vector<TSymboleProgramme>& symboles,
-               std::vector<TEssai>& essais, std::string& message, ISystemeFichiers& fs) {
+               std::vector<TEssai>& essais, std::string& message, ISystemeFichiers& fs, int* ligne) {
   std::vector<std::string> lignes;
   try {
     lignes = LitFichierTexte(fichier, fs);
   } catch (const ErreurFichier& err) {
     message = err.what();
+    if (ligne) *ligne = 0;
     return false;
   }
-  return LitLignesEssais(lignes, fichier, symboles, essais, message);
+  return LitLignesEssais(lignes, fichier, symboles, essais, message, ligne);
+}
+
+std::vector<std::string> FichiersEssaisProjet(const std::string& projet, const TReglagesSim& reglages) {
+  if (!reglages.Essais.empty() || projet.empty()) return reglages.Essais;
+  namespace fsys = std::filesystem;
+  const auto barre = projet.find_last_of('/');
+  const std::string dossier = barre == std::string::npos ? std::string() : projet.substr(0, barre + 1);
+  std::vector<std::string> fichiers;
+  std::error_code erreur;
+  for (fsys::directory_iterator it(dossier.empty() ? "." : dossier, erreur), fin; !erreur && it != fin;
+       it.increment(erreur)) {
+    const std::string nom = it->path().filename().string();
+    if (nom.size() > 7 && Majuscules(nom.substr(nom.size() - 7)) == ".ESSAIS" && it->is_regular_file(erreur))
+      fichiers.push_back(dossier + nom);
+  }
+  std::sort(fichiers.begin(), fichiers.end());
+  return fichiers;
 }
 
 }  // namespace korv

@@ -28,6 +28,8 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -77,13 +79,46 @@ struct TEssai {
 
 // Reads a test file over the program's symbols. False, with "Fichier NOM,
 // ligne N : raison" in message, for a file that cannot be read or a line
-// that cannot be understood.
+// that cannot be understood; ligne, when given, receives N (0 for a file
+// that cannot be read).
 bool LitEssais(const std::string& fichier, const std::vector<TSymboleProgramme>& symboles,
-               std::vector<TEssai>& essais, std::string& message, ISystemeFichiers& fs = Disque());
+               std::vector<TEssai>& essais, std::string& message, ISystemeFichiers& fs = Disque(),
+               int* ligne = nullptr);
 // The same over lines already read; nom names the file in the messages.
 bool LitLignesEssais(const std::vector<std::string>& lignes, const std::string& nom,
                      const std::vector<TSymboleProgramme>& symboles, std::vector<TEssai>& essais,
-                     std::string& message);
+                     std::string& message, int* ligne = nullptr);
+
+// What the IN instructions of a case read: on each port given, the next
+// value of the case's list, FFH once they are spent. It must live as long
+// as the session it is attached to.
+class TEntreesEssai : public IPeripherique {
+ public:
+  void Ajoute(const TValeursPort& p);
+  std::uint8_t Entree(std::uint8_t port) override;
+  void Sortie(std::uint8_t, std::uint8_t) override {}
+
+ private:
+  std::map<std::uint8_t, std::deque<std::uint8_t>> valeurs_;
+};
+
+// The settings a case runs with: the project's, its processor replaced by
+// the case's own when it names one.
+TReglagesSim ReglagesEssai(const TReglagesSim& reglages, const TEssai& essai);
+
+// The test files of a project: those its settings name, else every
+// ".essais" file (any case) in the project file's folder, by name; none for
+// a project never saved.
+std::vector<std::string> FichiersEssaisProjet(const std::string& projet, const TReglagesSim& reglages);
+
+// Sets up a case on a session where the program is loaded with
+// ReglagesEssai's settings and started at its entry (the console, or the
+// CP/M system, already in place): the case's interrupts and T-state limit,
+// its inputs (through entrees, attached to their ports), registers and
+// memory; PC at its start (the entry when it names none), and for Appel a
+// return address pushed. Gives the addresses where the case ends: the
+// return address for Appel, Jusqua's; the run stops there.
+std::vector<std::uint16_t> MonteEssai(TSession& session, const TEssai& essai, TEntreesEssai& entrees);
 
 struct TResultatEssai {
   bool Reussi = false;

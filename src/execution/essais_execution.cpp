@@ -44,27 +44,6 @@ class TConsoleEssai : public IConsole {
   std::size_t lu_ = 0;
 };
 
-// The ports a case feeds: each IN there reads the next value given, FFH
-// once they are spent.
-class TPortsEssai : public IPeripherique {
- public:
-  void Ajoute(const TValeursPort& p) {
-    auto& file = valeurs_[p.Port];
-    file.insert(file.end(), p.Valeurs.begin(), p.Valeurs.end());
-  }
-  std::uint8_t Entree(std::uint8_t port) override {
-    auto& file = valeurs_[port];
-    if (file.empty()) return 0xFF;
-    const std::uint8_t v = file.front();
-    file.pop_front();
-    return v;
-  }
-  void Sortie(std::uint8_t, std::uint8_t) override {}
-
- private:
-  std::map<std::uint8_t, std::deque<std::uint8_t>> valeurs_;
-};
-
 std::string Nombre(unsigned v, int chiffres) { return HexaAsm(v, chiffres) + " (" + std::to_string(v) + ")"; }
 
 constexpr std::pair<const char*, Registre> Octets[] = {
@@ -190,41 +169,66 @@ void CompareEtats(std::uint64_t etats, const TEssai& e, std::vector<std::string>
     ecarts.push_back("états T au plus " + std::to_string(*e.EtatsMax) + ", obtenus " + std::to_string(etats));
 }
 
-// The session of a case: the program loaded afresh with the settings, then
-// the case's registers, memory, inputs and interrupts; PC at its start, a
-// routine's return address pushed (the run stops there).
-void Prepare(TSession& s, const TProgramme& programme, const TReglagesSim& reglages, const TEssai& e,
-             TConsoleEssai& console, TPortsEssai& ports) {
-  s.Cpu.Modele = e.Processeur.value_or(reglages.Processeur);
+// The session of a case: the program loaded afresh with the settings and
+// started at its entry, then the case set up on it.
+std::vector<std::uint16_t> Prepare(TSession& s, const TProgramme& programme, const TReglagesSim& reglages,
+                                   const TEssai& e, TConsoleEssai& console, TEntreesEssai& entrees) {
+  const TReglagesSim r = ReglagesEssai(reglages, e);
+  s.Cpu.Modele = r.Processeur;
   TProgramme place = programme;
-  const std::uint16_t entree = PlaceProgramme(place, reglages);
+  const std::uint16_t entree = PlaceProgramme(place, r);
   ChargeDans(s, place);
-  for (const auto& m : reglages.MemoireMorte) s.AjouteMemoireMorte(m.Debut, m.Fin);
+  for (const auto& m : r.MemoireMorte) s.AjouteMemoireMorte(m.Debut, m.Fin);
+  s.Demarre(entree);
+  if (r.Cpm || programme.Cpm) s.PrepareCpm(&console);
+  else if (r.PortConsole) s.BrancheConsole(*r.PortConsole, &console);
+  return MonteEssai(s, e, entrees);
+}
+
+}  // namespace
+
+void TEntreesEssai::Ajoute(const TValeursPort& p) {
+  auto& file = valeurs_[p.Port];
+  file.insert(file.end(), p.Valeurs.begin(), p.Valeurs.end());
+}
+
+std::uint8_t TEntreesEssai::Entree(std::uint8_t port) {
+  auto& file = valeurs_[port];
+  if (file.empty()) return 0xFF;
+  const std::uint8_t v = file.front();
+  file.pop_front();
+  return v;
+}
+
+TReglagesSim ReglagesEssai(const TReglagesSim& reglages, const TEssai& e) {
+  TReglagesSim r = reglages;
+  r.Processeur = e.Processeur.value_or(reglages.Processeur);
+  return r;
+}
+
+std::vector<std::uint16_t> MonteEssai(TSession& s, const TEssai& e, TEntreesEssai& entrees) {
   for (const auto& i : e.Interruptions) s.ProgrammeInterruption(i);
   s.LimiteEtats = e.Limite;
-  s.Demarre(e.Appel ? *e.Appel : e.Depuis ? *e.Depuis : entree);
-  const bool cpm = reglages.Cpm || programme.Cpm;
-  if (cpm) s.PrepareCpm(&console);
-  else if (reglages.PortConsole) s.BrancheConsole(*reglages.PortConsole, &console);
+  if (e.Appel || e.Depuis) s.Cpu.Reg.PC = e.Appel ? *e.Appel : *e.Depuis;
   for (const TValeursPort& p : e.Entrees) {
-    ports.Ajoute(p);
-    s.Machine.Attache(&ports, p.Port);
+    entrees.Ajoute(p);
+    s.Machine.Attache(&entrees, p.Port);
   }
   for (const TValeurRegistre& v : e.Registres) Ecrit(s.Cpu.Reg, v);
   for (const TOctetsEssai& o : e.Memoire)
     for (std::size_t i = 0; i < o.Octets.size(); ++i)
       s.Machine.Memoire[static_cast<std::uint16_t>(o.Adresse + i)] = o.Octets[i];
+  std::vector<std::uint16_t> fins;
   if (e.Appel) {
     auto& r = s.Cpu.Reg;
     r.SP = static_cast<std::uint16_t>(r.SP - 2);
     s.Machine.Memoire[r.SP] = Retour & 0xFF;
     s.Machine.Memoire[static_cast<std::uint16_t>(r.SP + 1)] = Retour >> 8;
-    s.AjouteArret(Retour);
+    fins.push_back(Retour);
   }
-  if (e.Jusqua) s.AjouteArret(*e.Jusqua);
+  if (e.Jusqua) fins.push_back(*e.Jusqua);
+  return fins;
 }
-
-}  // namespace
 
 TResultatEssai ExecuteEssai(const TProgramme& programme, const TReglagesSim& reglages, const TEssai& e,
                             const TNommeur* nommeur, TTrace* trace) {
@@ -232,8 +236,8 @@ TResultatEssai ExecuteEssai(const TProgramme& programme, const TReglagesSim& reg
   auto session = std::make_unique<TSession>();
   TSession& s = *session;
   TConsoleEssai console(e.ConsoleEntree);
-  TPortsEssai ports;
-  Prepare(s, programme, reglages, e, console, ports);
+  TEntreesEssai entrees;
+  for (const std::uint16_t fin : Prepare(s, programme, reglages, e, console, entrees)) s.AjouteArret(fin);
   const std::uint16_t spRetour = static_cast<std::uint16_t>(s.Cpu.Reg.SP + 2);
   // Where the case ends: back from the routine, or at its Jusqua.
   auto arrive = [&] {

@@ -203,6 +203,12 @@ bool LitSurveillance(TLecture& l, const std::string& ligne) {
   return true;
 }
 
+// One test file a line.
+bool LitEssai(TLecture& l, const std::string& ligne) {
+  l.R.Essais.push_back(CheminLu(Sans(ligne), l.Dossier));
+  return true;
+}
+
 using LecteurSection = bool (*)(TLecture&, const std::string&);
 
 struct TSection {
@@ -214,6 +220,7 @@ constexpr TSection Sections[] = {
     {"[MemoireMorte]", LitMemoireMorte},
     {"[PointsArret]", LitPointArret},
     {"[Surveillances]", LitSurveillance},
+    {"[Essais]", LitEssai},
 };
 
 // Lines under an unknown header are skipped; a file without any of the
@@ -308,6 +315,13 @@ void EcritReglages(const std::string& fichier, const TReglagesSim& r, ISystemeFi
   }
   l.push_back("[Surveillances]");
   for (const auto& s : r.Surveillances) l.push_back(plage(s.Plage) + Separateur + b(s.Lecture));
+  if (!r.Essais.empty()) l.push_back("[Essais]");
+  for (const auto& e : r.Essais) {
+    if (e.find_first_of("\r\n") != std::string::npos)
+      throw ErreurFichier("Le fichier " + NomSansRepertoire(fichier) + " ne peut pas noter le fichier d'essais " +
+                          e + " : le nom contient une fin de ligne");
+    l.push_back(CheminEcrit(e, dossier));
+  }
   EcritFichierTexte(fichier, l, fs);
 }
 

@@ -56,6 +56,9 @@ struct TReglagesSim {
   bool TempsReel = false;
   std::vector<TPointArretSource> PointsArret;
   std::vector<TSurveillanceMemoire> Surveillances;
+  // The project's test files (.essais), paths as the file names them, read
+  // relative to its folder; none: every .essais beside the project.
+  std::vector<std::string> Essais;
   bool operator==(const TReglagesSim&) const = default;
 };
 

@@ -245,6 +245,36 @@ void TProjetOuvert::NoteAssemblage(bool textesOuverts) {
   }
 }
 
+TEmpreinteFichier EmpreinteFichier(const std::string& chemin) {
+  namespace fsys = std::filesystem;
+  std::error_code erreur;
+  TEmpreinteFichier e;
+  e.Date = fsys::last_write_time(chemin, erreur);
+  if (erreur) return {};
+  e.Taille = fsys::file_size(chemin, erreur);
+  if (erreur) return {};
+  e.Existe = true;
+  return e;
+}
+
+namespace {
+// A file gone counts as changed.
+bool Change(const std::string& chemin, const TEmpreinteFichier& lue) {
+  const TEmpreinteFichier maintenant = EmpreinteFichier(chemin);
+  return !maintenant.Existe || maintenant != lue;
+}
+}  // namespace
+
+bool TProjetOuvert::ChangeDepuisPassage(const std::string& chemin) const {
+  const auto lu = passage_.Empreintes.find(CheminEntier(chemin));
+  return lu == passage_.Empreintes.end() || Change(chemin, lu->second);
+}
+
+bool TProjetOuvert::FichiersLusChanges() const {
+  return std::any_of(passage_.Empreintes.begin(), passage_.Empreintes.end(),
+                     [](const auto& lu) { return Change(lu.first, lu.second); });
+}
+
 void TProjetOuvert::Assemble(TContexteAsm& ctx, const TDemandeAssemblage& demande) {
   const bool superpose = demande.TextesOuverts && &ctx.Fichiers == &fichiers_;
   fichiers_.RetireTout();
@@ -274,6 +304,7 @@ void TProjetOuvert::Assemble(TContexteAsm& ctx, const TDemandeAssemblage& demand
   passage.References = std::move(ctx.References);
   ctx.References = TReferences{};
   passage.FichiersLus = ctx.FichiersLus;
+  for (const std::string& lu : passage.FichiersLus) passage.Empreintes[CheminEntier(lu)] = EmpreinteFichier(lu);
   passage_ = std::move(passage);
 
   programmeDuPassage_ = false;

@@ -17,6 +17,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <optional>
@@ -57,6 +58,17 @@ struct TPointLigne {
 inline constexpr int LigneAuProchainAssemblage = -2;
 
 // The last assembly: what it said, what it read, the names it met.
+// A file's date and size on disk, to tell whether it changed since a run
+// read it (its date alone would not do: a file rewritten within the clock
+// tick of the run may carry a date no later than it).
+struct TEmpreinteFichier {
+  bool Existe = false;
+  std::filesystem::file_time_type Date{};
+  std::uintmax_t Taille = 0;
+  bool operator==(const TEmpreinteFichier&) const = default;
+};
+TEmpreinteFichier EmpreinteFichier(const std::string& chemin);
+
 struct TDernierPassage {
   bool Fait = false;     // a run was made
   bool Reussi = false;   // without error, fatal or not, and its outputs written
@@ -67,6 +79,8 @@ struct TDernierPassage {
   std::vector<EntreeMessage> Messages;  // this run's entries
   TReferences References;
   std::vector<std::string> FichiersLus;
+  // Each file read as the run left it, by CheminEntier.
+  std::map<std::string, TEmpreinteFichier> Empreintes;
   Projet Contenu;  // the project it assembled
 };
 
@@ -191,6 +205,11 @@ class TProjetOuvert {
   // of the run stay in it too (a front end's list shows them row for row).
   void Assemble(TContexteAsm& ctx, const TDemandeAssemblage& demande);
   const TDernierPassage& DernierPassage() const { return passage_; }
+  // The file changed on disk since the last run read it, or that run did
+  // not read it.
+  bool ChangeDepuisPassage(const std::string& chemin) const;
+  // One of the files the last run read changed on disk since.
+  bool FichiersLusChanges() const;
   // The last good program, none before the first; shared, so that a run on
   // another thread keeps it while a new one comes.
   std::shared_ptr<const TProgramme> Programme() const { return programme_; }

@@ -4,6 +4,7 @@
 
 #include <sstream>
 
+#include "execution/debogueur.h"
 #include "execution/essais.h"
 #include "execution/nommage.h"
 #include "outils/projet_test.h"
@@ -284,6 +285,65 @@ TEST(Essais, CasesNeverLeakIntoEachOther) {
   EXPECT_EQ(p.Resultats("[Écrit]\nDepuis = SOMME\nMemoire = TABLE: 1, 1, 1\nAttendu memoire = RESULTAT: 3\n"
                         "[Relit]\nDepuis = SOMME\nAttendu memoire = TABLE: 0, 0, 0\nAttendu memoire = RESULTAT: 0\n"),
             (std::vector<std::string>{"OK  Écrit (181 états T)", "OK  Relit (181 états T)"}));
+}
+
+// The line of what cannot be read, for a front end that goes there.
+TEST(Essais, TheLineOfAFileThatCannotBeReadIsGivenApart) {
+  Programme p;
+  std::vector<TEssai> essais;
+  std::string message;
+  int ligne = -1;
+  EXPECT_FALSE(LitLignesEssais(Programme::Lignes("[A]\nAppel = MULT8\nAttendus = HL=1\n"), "m.essais",
+                               p.programme.Symboles, essais, message, &ligne));
+  EXPECT_EQ(ligne, 3);
+  EXPECT_FALSE(LitEssais(p.a.dossier / "absent.essais", p.programme.Symboles, essais, message, Disque(), &ligne));
+  EXPECT_EQ(ligne, 0);
+}
+
+// A project's test files: those its settings name, else every .essais
+// beside it, by name; folders and other files are not.
+TEST(Essais, AProjectsTestFilesAreTheSettingsOnesElseThoseBesideIt) {
+  DossierTemp d;
+  d.Ecrit("b.essais", "");
+  d.Ecrit("A.ESSAIS", "");
+  d.Ecrit("c.essais.txt", "");
+  d.Ecrit("p.prj", "");
+  std::filesystem::create_directory(d / "dossier.essais");
+  const std::string dossier = d.Chemin().string() + "/";
+  TReglagesSim r;
+  EXPECT_EQ(FichiersEssaisProjet(d / "p.prj", r),
+            (std::vector<std::string>{dossier + "A.ESSAIS", dossier + "b.essais"}));
+  r.Essais = {"/ailleurs/x.essais"};
+  EXPECT_EQ(FichiersEssaisProjet(d / "p.prj", r), r.Essais);
+  EXPECT_TRUE(FichiersEssaisProjet("", TReglagesSim{}).empty());
+}
+
+// A case set up on the debugger's session, as a front end opens it to step
+// through: stopped at its start, registers, memory and inputs set, the
+// return address pushed, its processor taken.
+TEST(Essais, ACaseSetsUpADebuggersSessionAtItsStart) {
+  Programme p;
+  const std::vector<TEssai> essais =
+      p.Lit("[A]\nAppel = SOMME\nProcesseur = 8080\nRegistres = A=5 HL=1234H SP=0F000H CY=1\n"
+            "Memoire = TABLE: 1, 2, 3\nEntrees = 30H: 42H\n");
+  ASSERT_EQ(essais.size(), 1u);
+  TReglagesSim r;
+  r.Entree = p.Symbole("MULT8");
+  TDebogueur d(p.programme, ReglagesEssai(r, essais[0]), nullptr);
+  TEntreesEssai entrees;
+  const auto fins = MonteEssai(d.Session(), essais[0], entrees);
+  const TSession& s = d.Session();
+  EXPECT_EQ(s.Cpu.Modele, ModeleProcesseur::I8080);
+  EXPECT_EQ(s.Cpu.Reg.PC, p.Symbole("SOMME"));
+  EXPECT_EQ(s.Cpu.Reg[RegA], 5);
+  EXPECT_EQ(s.Cpu.Reg.HL(), 0x1234);
+  EXPECT_TRUE(s.Cpu.Reg[RegF] & DrapCY);
+  EXPECT_EQ(s.Cpu.Reg.SP, 0xEFFE);
+  ASSERT_EQ(fins.size(), 1u);
+  EXPECT_EQ(s.Machine.Memoire[0xEFFE] | s.Machine.Memoire[0xEFFF] << 8, fins[0]);
+  EXPECT_EQ(s.Machine.Memoire[p.Symbole("TABLE") + 2], 3);
+  EXPECT_EQ(entrees.Entree(0x30), 0x42);
+  EXPECT_EQ(entrees.Entree(0x30), 0xFF);
 }
 
 // The project's machine settings apply: read-only memory, the console port,

@@ -15,10 +15,11 @@ namespace {
 
 // An absolute path outside the project's folder, as the system writes one.
 #ifdef _WIN32
-const std::string Ailleurs = "C:/ailleurs/commun.asm";
+const std::string DossierAilleurs = "C:/ailleurs/";
 #else
-const std::string Ailleurs = "/ailleurs/commun.asm";
+const std::string DossierAilleurs = "/ailleurs/";
 #endif
+const std::string Ailleurs = DossierAilleurs + "commun.asm";
 
 namespace fs = std::filesystem;
 
@@ -59,6 +60,7 @@ TReglagesSim ReglagesComplets(const DossierTemp& d) {
       {Ailleurs, 1, "B<>'=' ; pas un commentaire", 1, true},
   };
   r.Surveillances = {{{0xC100, 0xC10F}, false}, {{0x8000, 0x8000}, true}};
+  r.Essais = {d / "mult.essais", d / "essais/table.essais", DossierAilleurs + "commun.essais"};
   return r;
 }
 
@@ -82,6 +84,9 @@ TEST(ReglagesSim, WhatIsWrittenIsReadBackWhole) {
       << texte;
   EXPECT_NE(texte.find("\r\nhorloge.asm\t23\t0\t1\t\r\n"), std::string::npos) << texte;
   EXPECT_NE(texte.find("\r\n" + Ailleurs + "\t1\t"), std::string::npos) << texte;
+  EXPECT_NE(texte.find("\r\n[Essais]\r\nmult.essais\r\nessais/table.essais\r\n" + DossierAilleurs + "commun.essais\r\n"),
+            std::string::npos)
+      << texte;
   EXPECT_EQ(texte.find(d.Chemin().string()), std::string::npos) << texte;
 }
 
@@ -93,6 +98,7 @@ TEST(ReglagesSim, NoConsoleAndNoAddressesAreKept) {
   EXPECT_NE(d.Lit("p.sim").find("Console=aucune\r\n"), std::string::npos);
   EXPECT_NE(d.Lit("p.sim").find("Processeur=8085\r\n"), std::string::npos);
   EXPECT_EQ(d.Lit("p.sim").find("Chargement"), std::string::npos);
+  EXPECT_EQ(d.Lit("p.sim").find("[Essais]"), std::string::npos);
   TReglagesSim lu;
   std::string message;
   ASSERT_TRUE(LitReglages(d / "p.sim", lu, message)) << message;

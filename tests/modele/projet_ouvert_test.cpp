@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <filesystem>
+
 #include "execution/debogueur.h"
 #include "outils/projet_test.h"
 #include "socle/fichiers.h"
@@ -62,6 +65,30 @@ class ProjetOuvertTest : public testing::Test {
     return programme ? programme->Blocs.at(0).Octets : std::vector<std::uint8_t>{};
   }
 };
+
+// What changed on disk since the last run: a file it read rewritten (even
+// to the same size, its date moved), removed, or one it did not read.
+TEST_F(ProjetOuvertTest, LeDernierPassageSaitQuelsFichiersOntChangeDepuis) {
+  dossier.Ecrit("autre.asm", " NOP\n");
+  Assemble();
+  EXPECT_FALSE(modele.FichiersLusChanges());
+  EXPECT_FALSE(modele.ChangeDepuisPassage(Chemin()));
+  EXPECT_TRUE(modele.ChangeDepuisPassage(Chemin("autre.asm")));
+  EXPECT_EQ(modele.DernierPassage().Empreintes.size(), 1u);
+  // The same size, a later date.
+  std::string texte = dossier.Lit("prog.asm");
+  texte[texte.find('0')] = '9';
+  dossier.Ecrit("prog.asm", texte);
+  const auto date = std::filesystem::last_write_time(Chemin());
+  std::filesystem::last_write_time(Chemin(), date + std::chrono::seconds(2));
+  EXPECT_TRUE(modele.ChangeDepuisPassage(Chemin()));
+  EXPECT_TRUE(modele.FichiersLusChanges());
+  Assemble();
+  EXPECT_FALSE(modele.FichiersLusChanges());
+  std::filesystem::remove(Chemin());
+  EXPECT_TRUE(modele.ChangeDepuisPassage(Chemin()));
+  EXPECT_TRUE(modele.FichiersLusChanges());
+}
 
 TEST_F(ProjetOuvertTest, UnAssemblageReussiDonneUnNouveauRecordEtUnNouveauProgramme) {
   Assemble();

@@ -276,6 +276,26 @@ TEST(LspEspace, DeuxProjetsDansUnEspaceEtUnFichierSeul) {
   EXPECT_TRUE(seul->empty());
 }
 
+TEST(LspEspace, UnFichierOuvertSansDossierDEspaceTrouveLeProjetAuDessus) {
+  // An editor opened on one file names no workspace folder: the project the
+  // file belongs to is the one beside it or above it, not a lone file's
+  // (alone, temps.asm would not find the korvel.inc of its project's path).
+  DossierTemp d;
+  fs::copy(KORVASM_EXEMPLE, d.Chemin(), fs::copy_options::recursive);
+  ClientLsp client;
+  client.Requete("initialize", {{"processId", nullptr}, {"rootUri", nullptr}, {"capabilities", json::object()}});
+  client.Notifie("initialized", json::object());
+  const std::string temps = fs::canonical(d / "modules/temps.asm").string();
+  client.Notifie("textDocument/didOpen",
+                 {{"textDocument", {{"uri", Uri(temps)}, {"languageId", "korvasm"}, {"version", 1},
+                                    {"text", LitFichier(temps)}}}});
+  // Nothing to report: no diagnostics, or an empty list.
+  const auto diagnostics = client.Diagnostics(Uri(temps), std::chrono::milliseconds(500));
+  if (diagnostics) EXPECT_TRUE(diagnostics->empty()) << diagnostics->dump();
+  const json def = client.Requete("textDocument/definition", Position(Uri(temps), 5, 18))["result"];
+  EXPECT_NE(def.dump().find("korvel.inc"), std::string::npos) << def.dump();
+}
+
 TEST(LspEspace, IndicationsAvecLesEtatsTSurDemande) {
   DossierTemp d;
   d.Ecrit("t.asm", "\tMVI\tA,1\nICI\tJNZ\tICI\n\tDB\t1,2\n");

@@ -1,5 +1,7 @@
 #include "ui/dialogues_test.h"
 
+#include <QTest>
+
 #include <QLabel>
 #include <QLineEdit>
 #include <QSettings>
@@ -138,6 +140,13 @@ std::string Octets(const std::string& chemin) {
   std::ostringstream o;
   o << f.rdbuf();
   return o.str();
+}
+
+void DoubleClic(QListWidget& liste, int rang) {
+  liste.scrollToItem(liste.item(rang));
+  const QPoint p = liste.visualItemRect(liste.item(rang)).center();
+  QTest::mouseClick(liste.viewport(), Qt::LeftButton, {}, p);
+  QTest::mouseDClick(liste.viewport(), Qt::LeftButton, {}, p);
 }
 
 }  // namespace korv::ui::test

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QDialog>
+#include <QListWidget>
 #include <QStringList>
 #include <deque>
 #include <functional>
@@ -71,6 +72,10 @@ class ProjetChemins : public FenetreTest {
   // (relative to the test's folder) of the two search paths.
   void DefinitProjet(const std::string& modules, const std::string& inclus);
 };
+
+// A double click on the list's entry of that row as the mouse makes it: a
+// click, then the second press.
+void DoubleClic(QListWidget& liste, int rang);
 
 // The file's bytes, empty when it is absent.
 std::string Octets(const std::string& chemin);

@@ -42,6 +42,27 @@ std::vector<std::string> ChercheProjets(const std::string& dossier) {
   return trouves;
 }
 
+std::vector<std::string> ProjetsVoisins(const std::string& fichier) {
+  std::vector<std::string> trouves;
+  fs::path dossier = fs::path(fichier).parent_path();
+  for (int i = 0; i <= ParentsRechercheMax && !dossier.empty(); ++i) {
+    std::vector<std::string> ici;
+    std::error_code erreur;
+    std::size_t vues = 0;
+    for (fs::directory_iterator it(dossier, erreur), fin; !erreur && it != fin && ++vues <= EntreesRechercheMax;
+         it.increment(erreur)) {
+      std::error_code e;
+      if (FinitPar(it->path().filename().string(), ".prj") && it->is_regular_file(e))
+        ici.push_back(CheminNormal(it->path().string()));
+    }
+    std::sort(ici.begin(), ici.end());
+    trouves.insert(trouves.end(), ici.begin(), ici.end());
+    if (dossier == dossier.parent_path()) break;
+    dossier = dossier.parent_path();
+  }
+  return trouves;
+}
+
 TProjetEspace::TProjetEspace(const std::string& fichier, ISystemeFichiers& fs)
     : Fichier(fichier), Seul(!FinitPar(fichier, ".prj")), Ctx(Proprietaire, nullptr, &fs) {
   Ctx.GenReferences = true;
@@ -119,10 +140,11 @@ TProjetEspace* TEspace::AjouteProjet(const std::string& fichier) {
 }
 
 std::vector<TProjetEspace*> TEspace::ProjetsDe(const std::string& chemin, bool seul) {
-  std::vector<TProjetEspace*> siens;
-  for (auto& p : projets_) {
-    if (!p->Seul && !p->DejaLance) p->Lance();
-    if (p->Lit(chemin) || p->Fichier == chemin) siens.push_back(p.get());
+  std::vector<TProjetEspace*> siens = ProjetsLisant(chemin);
+  const bool aucun = std::none_of(siens.begin(), siens.end(), [](auto* p) { return !p->Seul; });
+  if (aucun && seul && !FinitPar(chemin, ".prj") && voisinsCherches_.insert(chemin).second) {
+    for (const auto& f : ProjetsVoisins(chemin)) AjouteProjet(f);
+    siens = ProjetsLisant(chemin);
   }
   // A lone project for a file some project reads is not needed any more.
   const bool autre = std::any_of(siens.begin(), siens.end(), [](auto* p) { return !p->Seul; });
@@ -131,6 +153,15 @@ std::vector<TProjetEspace*> TEspace::ProjetsDe(const std::string& chemin, bool s
     RetireSeul(chemin);
   } else if (seul && siens.empty() && !FinitPar(chemin, ".prj")) {
     if (TProjetEspace* seul = AjouteProjet(chemin)) siens.push_back(seul);
+  }
+  return siens;
+}
+
+std::vector<TProjetEspace*> TEspace::ProjetsLisant(const std::string& chemin) {
+  std::vector<TProjetEspace*> siens;
+  for (auto& p : projets_) {
+    if (!p->Seul && !p->DejaLance) p->Lance();
+    if (p->Lit(chemin) || p->Fichier == chemin) siens.push_back(p.get());
   }
   return siens;
 }

@@ -25,9 +25,16 @@ constexpr int ProfondeurRechercheMax = 4;
 constexpr std::size_t EntreesRechercheMax = 20000;
 // Projects held at once (found, named and lone ones).
 constexpr std::size_t ProjetsMax = 64;
+// A file that no project of the workspace reads is looked for in the project
+// files of its own folder and of this many folders above it.
+constexpr int ParentsRechercheMax = 2;
 
 // The project files under a folder, by path, hidden folders left out.
 std::vector<std::string> ChercheProjets(const std::string& dossier);
+// The project files beside a file and in the folders above it, the nearest
+// first: an editor that names no workspace folder (opened on one file)
+// still finds the project the file belongs to.
+std::vector<std::string> ProjetsVoisins(const std::string& fichier);
 
 class TProprietaireLsp : public IProprietaire {
  public:
@@ -93,7 +100,11 @@ class TEspace {
 
  private:
   TProjetEspace* Trouve(const std::string& fichier);
+  // The projects that list the file or whose last run read it.
+  std::vector<TProjetEspace*> ProjetsLisant(const std::string& chemin);
   SystemeFichiersSuperpose textes_;
+  // Files whose neighbouring project files were already looked for.
+  std::set<std::string> voisinsCherches_;
   SystemeFichiersSansEcriture fichiers_;
   std::vector<std::unique_ptr<TProjetEspace>> projets_;
 };

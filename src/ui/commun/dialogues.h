@@ -2,6 +2,7 @@
 // goes through IDialogues, so that tests can answer them.
 #pragma once
 
+#include <QApplication>
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -11,6 +12,15 @@ class QFileDialog;
 class QWidget;
 
 namespace korv::ui {
+
+// The wait cursor for as long as a run lasts.
+class CurseurAttente {
+ public:
+  CurseurAttente() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+  ~CurseurAttente() { QApplication::restoreOverrideCursor(); }
+  CurseurAttente(const CurseurAttente&) = delete;
+  CurseurAttente& operator=(const CurseurAttente&) = delete;
+};
 
 // A file open or save dialog as the window asks for it.
 struct TDescDialogue {

@@ -25,6 +25,8 @@ constexpr int RoleLigne = Qt::UserRole + 1;
 constexpr int RoleCheminCorps = Qt::UserRole + 2;
 constexpr int RoleLigneCorps = Qt::UserRole + 3;
 constexpr int RoleGenreCorps = Qt::UserRole + 4;
+// For a test case's result: its rank among the last test run's cases.
+constexpr int RoleEssai = Qt::UserRole + 5;
 
 // "Dans la macro NAME : file, ligne N" (or "la structure"), empty for a line
 // of a file itself.

@@ -65,6 +65,7 @@ TFormAsm::TFormAsm(IDialogues& dialogues, QWidget* parent)
   CreeNavigation();
   CreeRechercheProjet();
   CreeSimulation();
+  CreeEssais();
   FormParams_ = new TFormParams(*ctx_, this);
   setFixedSize(LargeurClient, HauteurClient);
   Centre();

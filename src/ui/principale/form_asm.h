@@ -2,13 +2,12 @@
 // list and the project files.
 #pragma once
 
-#include <QDateTime>
 #include <QMainWindow>
 #include <QPointer>
-#include <map>
 #include <memory>
 #include <optional>
 
+#include "execution/essais.h"
 #include "socle/contexte.h"
 #include "projet/projet.h"
 
@@ -104,6 +103,17 @@ class TFormAsm : public QMainWindow, public IProprietaire {
   void MISimulerClick();
   // The simulation window, nullptr when none is open.
   TFenetreSimulation* Simulation() const;
+  // Ctrl+F9: assembles the project with its program, then runs the cases of
+  // its test files (those its .sim names, else every .essais beside it),
+  // each result in the message list: a failure or a file that cannot be
+  // read in red, counted apart from the assembly's errors, a success in
+  // black, then the count.
+  void LanceEssais();
+  // "Déboguer ce cas": the case of a result entry opened in the simulation
+  // window, stopped at its start; false when the entry is no case or the
+  // program changed since the cases ran (reported).
+  bool DebogueCas(QListWidgetItem* entree);
+  QAction *ActEssais, *ActDeboguerCas;
   void TBPropClick();
   void TBInfoClick();
   void MiAjoutSrcClick();
@@ -163,9 +173,6 @@ class TFormAsm : public QMainWindow, public IProprietaire {
   std::unique_ptr<TProjetsRecents> recents_;
   QString listing_;
   int debutPassage_ = 0;  // the row of the last run's first entry
-  // Each file the last run read, by CleFichier: its date and size as the run
-  // left it, to tell whether it changed since.
-  std::map<QString, std::pair<QDateTime, qint64>> fichiersPassage_;
 
   // The last run's record and program are the project model's
   // (SourcesOuvertes->Modele()).
@@ -180,7 +187,9 @@ class TFormAsm : public QMainWindow, public IProprietaire {
   // The run of F9, and of F5 with the map and the program; true when it
   // ended without error. With the simulation window open, every run makes
   // the map and hands its program to the window.
-  bool Assemble(bool pourSimulation);
+  // avecProgramme: the map and program made even without the simulation
+  // window, handed to it as F9 does.
+  bool Assemble(bool pourSimulation, bool avecProgramme = false);
   // After a run made with the map: its program, when it gave one (false
   // when there is none), handed to the simulation window open, at once when
   // immediat, else as its run allows.
@@ -195,6 +204,17 @@ class TFormAsm : public QMainWindow, public IProprietaire {
   void CommandeSource(CommandeSimulation commande);
   // A stop on a program error, in the message list in red, not counted.
   void AjouteErreurProgramme(const QString& texte, const QString& chemin, int ligne);
+  // An entry that is no message of a run: in the list and the context's
+  // messages, row for row, counted as no error.
+  QListWidgetItem* AjouteEntree(const QString& texte, bool erreur, const QString& chemin = {}, int ligne = 0);
+  void CreeEssais();
+  // The settings the cases run with: the simulation window's, else the
+  // project's .sim (false, reported in the list, when it cannot be read).
+  bool ReglagesEssais(TReglagesSim& reglages);
+  // The cases of the last test run, by the RoleEssai of their entries, and
+  // the program they ran on.
+  std::vector<TEssai> essais_;
+  std::shared_ptr<const TProgramme> programmeEssais_;
   void CreeNavigation();
   void CreeSymboles();
   // Ctrl+T, the outline, Ctrl+Espace and Ctrl+F8 in a new source window.
@@ -209,8 +229,6 @@ class TFormAsm : public QMainWindow, public IProprietaire {
   std::optional<QString> TexteFichier(const QString& chemin) const;
   // The file's text or its window's changed since the last run read it.
   bool ModifieDepuisPassage(TFenetreSource& source) const;
-  // Notes the date and size of each file the run read.
-  void NoteFichiersLus();
   void RemplitRecents();
   void Navigue(int sens);
   // The rows F8 stops at: the last run's entries that name a line, a message

@@ -30,13 +30,6 @@ QString Repertoire(const QString& chemin) {
   return chemin.left(fin + 1);
 }
 
-// The wait cursor for as long as a run lasts.
-class CurseurAttente {
- public:
-  CurseurAttente() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-  ~CurseurAttente() { QApplication::restoreOverrideCursor(); }
-};
-
 }  // namespace
 
 void TFormAsm::MetAJourStatut() {
@@ -197,11 +190,11 @@ void TFormAsm::FormCloseQuery() {
 
 void TFormAsm::MIAssemblerClick() { Assemble(false); }
 
-bool TFormAsm::Assemble(bool pourSimulation) {
+bool TFormAsm::Assemble(bool pourSimulation, bool avecProgramme) {
   if (!SourcesOuvertes->EnregistreAvantAssemblage()) return false;
   TProjetOuvert& modele = SourcesOuvertes->Modele();
   modele.DefinitProjet(NomProjet.toStdString(), ProjetCourant());
-  const bool avecProgramme = pourSimulation || simulation_;
+  avecProgramme = avecProgramme || pourSimulation || simulation_;
   const std::size_t debut = ctx_->Messages.size();
   debutPassage_ = LBMsg->count();
   listing_.clear();
@@ -212,7 +205,6 @@ bool TFormAsm::Assemble(bool pourSimulation) {
     modele.Assemble(*ctx_, {avecProgramme, false});
   }
   const std::string& erreur = modele.DernierPassage().Erreur;
-  NoteFichiersLus();
   LBMsg->Defile();
   // The count of this run, even when it reported no error.
   MetAJourStatut();

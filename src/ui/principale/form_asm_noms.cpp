@@ -1,6 +1,5 @@
 // From a name in a source window to where the last run defined and used it:
 // F12 (and Ctrl+click), Shift+F12, the tooltip of a name.
-#include <QFileInfo>
 #include <QTextBlock>
 #include <map>
 
@@ -22,22 +21,8 @@ QString TexteLigne(const TFenetreSource& source, int ligne) {
 
 }  // namespace
 
-void TFormAsm::NoteFichiersLus() {
-  fichiersPassage_.clear();
-  for (const std::string& chemin : ctx_->FichiersLus) {
-    const QFileInfo info(QString::fromStdString(chemin));
-    fichiersPassage_[CleFichier(info.filePath())] = {info.lastModified(), info.size()};
-  }
-}
-
-// A file's date alone would not do: one rewritten within the clock tick of
-// the run may carry a date no later than it.
 bool TFormAsm::ModifieDepuisPassage(TFenetreSource& source) const {
-  if (source.Modifie()) return true;
-  const QFileInfo info(source.Chemin());
-  const auto lu = fichiersPassage_.find(CleFichier(source.Chemin()));
-  return lu == fichiersPassage_.end() || !info.exists() ||
-         lu->second != std::make_pair(info.lastModified(), info.size());
+  return source.Modifie() || SourcesOuvertes->Modele().ChangeDepuisPassage(source.Chemin().toStdString());
 }
 
 void TFormAsm::AllerADefinition(TFenetreSource& source, int ligne, int colonne) {

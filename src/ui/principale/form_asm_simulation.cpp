@@ -2,7 +2,6 @@
 // needed and opens the project's simulation window; the source windows'
 // run keys reach it; its program errors come into the message list.
 #include <QApplication>
-#include <QFileInfo>
 
 #include "execution/programme.h"
 #include "ui/commun/commandes_simulation.h"
@@ -34,11 +33,7 @@ bool TFormAsm::ModifieDepuisDernierPassage() const {
   if (ProjetCourant() != SourcesOuvertes->Modele().DernierPassage().Contenu) return true;
   for (TFenetreSource* f : SourcesOuvertes->Fenetres())
     if (!f->Listing() && f->Modifie()) return true;
-  for (const auto& [cle, lu] : fichiersPassage_) {
-    const QFileInfo info(cle);
-    if (!info.exists() || lu != std::make_pair(info.lastModified(), info.size())) return true;
-  }
-  return false;
+  return SourcesOuvertes->Modele().FichiersLusChanges();
 }
 
 void TFormAsm::MISimulerClick() {
@@ -76,14 +71,17 @@ void TFormAsm::SimulationSuitProjet() {
 }
 
 void TFormAsm::AjouteErreurProgramme(const QString& texte, const QString& chemin, int ligne) {
-  const QString entree = QStringLiteral("Simulation : ") + texte;
-  // The list and the context's messages go row for row; this one is not an
-  // error of the run, so it counts for nothing.
+  AjouteEntree(QStringLiteral("Simulation : ") + texte, true, chemin, ligne);
+}
+
+QListWidgetItem* TFormAsm::AjouteEntree(const QString& texte, bool erreur, const QString& chemin, int ligne) {
+  // The list and the context's messages go row for row.
   EntreeMessage m;
-  m.Texte = entree.toStdString();
+  m.Texte = texte.toStdString();
   m.Lieu = {chemin.toStdString(), ligne};
   ctx_->Messages.push_back(m);
-  LBMsg->Ajoute(entree, true, chemin, ligne);
+  LBMsg->Ajoute(texte, erreur, chemin, ligne);
+  return LBMsg->item(LBMsg->count() - 1);
 }
 
 }  // namespace korv::ui

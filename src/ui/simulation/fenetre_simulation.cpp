@@ -58,7 +58,7 @@ TFenetreSimulation::TFenetreSimulation(TProgramme programme, const QString& proj
   CreeInterruptions();
   ConnecteVues();
   LitReglagesProjet();
-  CreeDebogueur(std::move(programme));
+  CreeDebogueur(std::move(programme), reglages_);
   RestaurePlace();
 }
 
@@ -269,11 +269,13 @@ void TFenetreSimulation::SauveReglages() {
   }
 }
 
-void TFenetreSimulation::CreeDebogueur(TProgramme programme) {
+void TFenetreSimulation::CreeDebogueur(TProgramme programme, const TReglagesSim& reglages) {
   execution_->DefinitDebogueur(nullptr);
   debogueur_.reset();
+  entreesEssai_.reset();
+  essai_.reset();
   console_.Vide();
-  debogueur_ = std::make_unique<TDebogueur>(std::move(programme), reglages_, &console_);
+  debogueur_ = std::make_unique<TDebogueur>(std::move(programme), reglages, &console_);
   execution_->DefinitDebogueur(debogueur_.get());
   // The 8080 has INTR alone: the buttons of the other lines go grey.
   const TProcesseur& cpu = debogueur_->Session().Cpu;
@@ -301,7 +303,7 @@ void TFenetreSimulation::Charge(TProgramme programme) {
   }
   enAttente_.reset();
   VueConsole->clear();
-  CreeDebogueur(std::move(programme));
+  CreeDebogueur(std::move(programme), reglages_);
 }
 
 void TFenetreSimulation::PrendProgramme(TProgramme programme, bool immediat) {
@@ -379,6 +381,7 @@ void TFenetreSimulation::MontreExecution(const QString& statut) {
   // In a file edited since the run, the line of a breakpoint moved with it.
   const QString chemin = QString::fromStdString(lieu->Fichier);
   const int ligne = sources_.LigneActuelle(chemin, lieu->Ligne);
+  ligneCarteSource_ = lieu->Ligne;
   VueSource->Montre(chemin, TexteSource(chemin), ligne, texte);
   MontrePointsSource();
   sources_.MontreExecution(chemin, ligne, texte);
@@ -401,11 +404,20 @@ QString TFenetreSimulation::TexteSource(const QString& chemin) {
 
 void TFenetreSimulation::MontrePointsSource() {
   if (VueSource->Chemin().isEmpty()) return;
-  const QString cle = CleFichier(VueSource->Chemin());
+  // The dots are at today's lines: over today's text, the arrow where the
+  // edits moved it.
+  const QString chemin = VueSource->Chemin();
+  VueSource->Actualise(TexteSource(chemin), sources_.LigneActuelle(chemin, ligneCarteSource_));
+  const QString cle = CleFichier(chemin);
   std::vector<TPointArret> points;
   for (const TPointArretSource& p : sources_.PointsArret())
     if (CleFichier(QString::fromStdString(p.Fichier)) == cle) points.push_back(DepuisSource(p));
   VueSource->DefinitPointsArret(points);
+}
+
+void TFenetreSimulation::SourceModifiee(const std::string& chemin) {
+  if (!VueSource->Chemin().isEmpty() && CleFichier(QString::fromStdString(chemin)) == CleFichier(VueSource->Chemin()))
+    MontrePointsSource();
 }
 
 namespace {

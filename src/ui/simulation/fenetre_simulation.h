@@ -16,6 +16,7 @@
 #include <optional>
 
 #include "execution/debogueur.h"
+#include "execution/essais.h"
 #include "modele/projet_ouvert.h"
 #include "ui/commun/commandes_simulation.h"
 #include "ui/simulation/console_simulation.h"
@@ -61,6 +62,13 @@ class TFenetreSimulation : public QMainWindow {
   void PrendProgramme(TProgramme programme, bool immediat);
   // An assembly gave no program: the one loaded stays, the status bar says so.
   void GardeProgramme();
+  // A case of a test file to step through: the program loaded afresh with
+  // the case's settings, stopped at the case's start with its registers,
+  // memory and inputs set, and stopping where the case ends; Redémarrer
+  // sets the case up again, until another program or settings come.
+  void DebogueEssai(TProgramme programme, const TEssai& essai);
+  // The case loaded, if any.
+  const std::optional<TEssai>& Essai() const { return essai_; }
   // A program assembled during the run, taken at Redémarrer.
   bool ProgrammeEnAttente() const { return enAttente_.has_value(); }
   // A run command, from the tool bar, the keys or a source window.
@@ -122,6 +130,9 @@ class TFenetreSimulation : public QMainWindow {
   IDialogues& dialogues_;
   TReglagesSim reglages_;
   TConsoleSimulation console_;
+  // What the INs of the case loaded read; outlives the debugger's session.
+  std::unique_ptr<TEntreesEssai> entreesEssai_;
+  std::optional<TEssai> essai_;
   std::unique_ptr<TDebogueur> debogueur_;
   TExecutionSimulation* execution_;
   std::unique_ptr<TEtatVues> etat_;
@@ -135,6 +146,8 @@ class TFenetreSimulation : public QMainWindow {
     TFenetreSimulation& Fenetre;
     explicit TObservateurPoints(TFenetreSimulation& fenetre) : Fenetre(fenetre) {}
     void PointsArretModifies() override { Fenetre.AppliquePointsArret(); }
+    // The file of the source pane edited: shown as it stands now.
+    void DocumentModifie(const std::string& chemin) override { Fenetre.SourceModifiee(chemin); }
     void SurveillancesModifiees() override { Fenetre.AppliqueSurveillances(); }
   };
   TObservateurPoints observateur_{*this};
@@ -155,7 +168,9 @@ class TFenetreSimulation : public QMainWindow {
   void RestaurePlace();
   void LitReglagesProjet();
   void SauveReglages();
-  void CreeDebogueur(TProgramme programme);
+  void CreeDebogueur(TProgramme programme, const TReglagesSim& reglages);
+  // The case set up on the debugger just made.
+  void InstalleEssai(const TEssai& essai);
   // Replaces the program, the run paused first; stopped at its entry.
   void Charge(TProgramme programme);
   // Runs a command prepared for the debugger on the run's thread.
@@ -168,8 +183,10 @@ class TFenetreSimulation : public QMainWindow {
   // The text of the file as the source pane shows it: its window's when it
   // is open, else the file's (read again only once it changed on disk).
   QString TexteSource(const QString& chemin);
-  // The breakpoints of the file the source pane shows.
+  // The breakpoints of the file the source pane shows, over its text now.
   void MontrePointsSource();
+  void SourceModifiee(const std::string& chemin);
+  int ligneCarteSource_ = 0;  // the map's line of the source pane's arrow
   // The first place of the window: beside the main window when the screen
   // leaves it room enough, else the whole screen.
   void PlaceDefaut();

@@ -20,6 +20,33 @@
 
 namespace korv::ui {
 
+void TFenetreSimulation::DebogueEssai(TProgramme programme, const TEssai& essai) {
+  if (EnCours()) {
+    execution_->Pause();
+    execution_->Attends();
+  }
+  enAttente_.reset();
+  VueConsole->clear();
+  CreeDebogueur(std::move(programme), ReglagesEssai(reglages_, essai));
+  InstalleEssai(essai);
+}
+
+void TFenetreSimulation::InstalleEssai(const TEssai& essai) {
+  entreesEssai_ = std::make_unique<TEntreesEssai>();
+  std::vector<TPointArretAdresse> fins;
+  for (const std::uint16_t a : MonteEssai(debogueur_->Session(), essai, *entreesEssai_)) fins.push_back({a});
+  debogueur_->DefinitPointsAdresse(fins);
+  if (!essai.ConsoleEntree.empty()) console_.Tape(essai.ConsoleEntree);
+  essai_ = essai;
+  MontreVues(true);
+  MetAJourCommandes();
+  const QString texte = QStringLiteral("Cas « ") + QString::fromStdString(essai.Nom) +
+                        QStringLiteral(" » : arrêté à son début (") + HexaAsm(debogueur_->Session().Cpu.Reg.PC, 4) +
+                        QLatin1Char(')');
+  Signale(texte);
+  MontreExecution(texte);
+}
+
 void TFenetreSimulation::Commande(CommandeSimulation commande) {
   using C = CommandeSimulation;
   if (commande == C::Pause) return execution_->Pause();
@@ -36,6 +63,7 @@ void TFenetreSimulation::Commande(CommandeSimulation commande) {
       MontreExecution(texte);
       return;
     }
+    if (essai_) return DebogueEssai(debogueur_->Programme(), TEssai(*essai_));
     debogueur_->Redemarre();
     console_.Vide();
     VueConsole->clear();
@@ -104,6 +132,18 @@ void TFenetreSimulation::ApresArret() {
   apresHalte_ = arret.Raison == RaisonArret::Halte;
   QString texte = QString::fromStdString(arret.Texte);
   if (texte.isEmpty()) texte = QString::fromUtf8(TexteRaison(arret.Raison));
+  // A breakpoint of a file edited since the run: named at its line now,
+  // where the arrow is.
+  if (!arret.FichierPoint.empty()) {
+    const int ligne = sources_.LigneActuelle(QString::fromStdString(arret.FichierPoint), arret.LignePoint);
+    texte = QString::fromStdString(
+        TexteArretPoint(NomSansRepertoire(arret.FichierPoint) + ":" + std::to_string(ligne), arret.ErreurPoint));
+  }
+  // A case's end: the only breakpoints on addresses the window sets.
+  if (essai_ && !arret.PointsAdresse.empty())
+    texte = QStringLiteral("Fin du cas « ") + QString::fromStdString(essai_->Nom) + QStringLiteral(" » : ") +
+            (essai_->Appel ? QStringLiteral("retour de la routine (") : QStringLiteral("Jusqua atteint (")) +
+            HexaAsm(debogueur_->Session().Cpu.Reg.PC, 4) + QLatin1Char(')');
   if (enAttente_)
     Signale(texte + QStringLiteral("  —  programme assemblé de nouveau : Redémarrer le charge"));
   else

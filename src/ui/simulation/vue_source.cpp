@@ -33,13 +33,29 @@ TVueSource::TVueSource(QWidget* parent) : QWidget(parent) {
 void TVueSource::Montre(const QString& chemin, const QString& texte, int ligne, const QString& statut) {
   if (chemin != chemin_ || texte != Editeur->Texte()) Editeur->RemplaceTexte(texte);
   chemin_ = chemin;
+  PlaceLigne(ligne);
+  statut_ = statut;
+  Intitule(ligne);
+  Titre->setToolTip(chemin);
+}
+
+void TVueSource::Intitule(int ligne) {
+  Titre->setText(QFileInfo(chemin_).fileName() + QLatin1Char(':') + QString::number(ligne) +
+                 QStringLiteral("  —  ") + statut_);
+}
+
+void TVueSource::Actualise(const QString& texte, int ligne) {
+  if (texte != Editeur->Texte()) Editeur->RemplaceTexte(texte);
+  if (Editeur->LigneExecution() == 0 || Editeur->LigneExecution() == ligne) return;
+  PlaceLigne(ligne);
+  Intitule(ligne);
+}
+
+void TVueSource::PlaceLigne(int ligne) {
   // The text's cursor on the line too, so that its highlight is the run's.
   if (const QTextBlock bloc = Editeur->document()->findBlockByNumber(ligne - 1); bloc.isValid())
     Editeur->setTextCursor(QTextCursor(bloc));
   Editeur->DefinitLigneExecution(ligne);
-  Titre->setText(QFileInfo(chemin).fileName() + QLatin1Char(':') + QString::number(ligne) +
-                 QStringLiteral("  —  ") + statut);
-  Titre->setToolTip(chemin);
 }
 
 void TVueSource::Efface(const QString& statut) {

@@ -29,6 +29,9 @@ class TVueSource : public QWidget {
   // The run stands nowhere known, or is running: the text stays, unmarked,
   // statut said above it.
   void Efface(const QString& statut);
+  // The file shown was edited: its text now, the run's line where the edits
+  // moved it (a pane unmarked stays so), the title naming that line.
+  void Actualise(const QString& texte, int ligne);
   // The breakpoints of the file shown.
   void DefinitPointsArret(const std::vector<TPointArret>& points);
 
@@ -45,6 +48,9 @@ class TVueSource : public QWidget {
 
  private:
   QString chemin_;
+  QString statut_;  // said after the file and line
+  void Intitule(int ligne);
+  void PlaceLigne(int ligne);
 };
 
 }  // namespace korv::ui

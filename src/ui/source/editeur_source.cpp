@@ -65,7 +65,7 @@ TEditeurSource::TEditeurSource(QWidget* parent) : QPlainTextEdit(parent) {
   connect(this, &QPlainTextEdit::updateRequest, this, &TEditeurSource::MetAJourMarge);
   connect(this, &QPlainTextEdit::cursorPositionChanged, this,
           &TEditeurSource::SurligneLigneCourante);
-  connect(document(), &QTextDocument::contentsChange, this, &TEditeurSource::SuitPointsArret);
+  connect(document(), &QTextDocument::contentsChange, this, &TEditeurSource::SuitExecution);
   MetAJourLargeurMarge();
   SurligneLigneCourante();
 }
@@ -83,7 +83,6 @@ void TEditeurSource::RemplaceTexte(const QString& texte) {
   const int execution = LigneExecution();
   remplacement_ = true;
   points_.clear();
-  lignesPoints_.clear();
   execution_ = QTextCursor();
   document()->setUndoRedoEnabled(false);
   setPlainText(texte);

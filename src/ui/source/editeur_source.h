@@ -53,10 +53,10 @@ class TEditeurSource : public QPlainTextEdit {
   int LigneA(int y) const;
 
   // Breakpoints, one per line, red dots in the margin (hollow when
-  // disabled). They move with their lines as the text is edited: the
-  // breakpoint of a deleted line goes to the line that takes its place, and
-  // when two meet on one line the upper one stays. Lines past the text are
-  // dropped.
+  // disabled): those it is given, where it is told (lines past the text are
+  // dropped). The editor does not move them when its text is edited: its
+  // owner does, from the one copy it keeps (a source window's are the
+  // project model's, which follows each edit and gives them back).
   void DefinitPointsArret(const std::vector<TPointArret>& points);
   std::vector<TPointArret> PointsArret() const;
   std::optional<TPointArret> PointArret(int ligne) const;
@@ -78,7 +78,8 @@ class TEditeurSource : public QPlainTextEdit {
  signals:
   // A line was double-clicked, or Enter pressed on it while read-only.
   void LigneActivee(int ligne);
-  // A breakpoint was toggled or edited here, or moved by an edit of the text.
+  // A breakpoint was toggled or edited here, or dropped past the end of a
+  // text put in place.
   void PointsArretModifies();
   // The margin's context menu, asked over the breakpoint of a line.
   void MenuPointArretDemande(int ligne, const QPoint& global);
@@ -92,15 +93,8 @@ class TEditeurSource : public QPlainTextEdit {
 
  private:
   friend class TMarge;
-  // A breakpoint held at the start of its line: the document moves the
-  // cursor as the text around it changes.
-  struct TAncre {
-    QTextCursor Curseur;
-    TPointArret Point;
-  };
   QWidget* marge_;
-  std::vector<TAncre> points_;  // by line, one per line
-  std::vector<int> lignesPoints_;  // their lines after the last change
+  std::vector<TPointArret> points_;  // by line, one per line, as given
   QTextCursor execution_;  // null when the simulation stands nowhere here
   bool pointsPermis_ = true;
   bool remplacement_ = false;
@@ -111,10 +105,10 @@ class TEditeurSource : public QPlainTextEdit {
   void PeintPoints(QPainter& peintre, const QTextBlock& bloc, int haut) const;
   // A message's mark of a line at haut: a cross, unlike a breakpoint's dot.
   void PeintMarque(QPainter& peintre, int haut) const;
-  // After every change of the text: each breakpoint back at the start of its
-  // line, one per line, signalled when a line moved.
-  void SuitPointsArret();
-  void NoteLignesPoints(bool signaler);
+  // After every change of the text: the execution line back at the start
+  // of its line.
+  void SuitExecution();
+  void PointsChanges(bool signaler);
   int IndexPoint(int ligne) const;
   QList<QTextEdit::ExtraSelection> SelectionExecution() const;
   void MontreLigne(int ligne);

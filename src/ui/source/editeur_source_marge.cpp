@@ -1,5 +1,6 @@
-// The source editor's breakpoints and execution line: kept, moved with the
-// text, drawn in the margin's first two columns, toggled by a click there.
+// The source editor's breakpoints and execution line: the breakpoints as
+// given, the execution line moved with the text, drawn in the margin's first
+// two columns; a click there toggles a breakpoint.
 #include <QContextMenuEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -31,34 +32,23 @@ int TEditeurSource::LigneA(int y) const {
 }
 
 void TEditeurSource::DefinitPointsArret(const std::vector<TPointArret>& points) {
-  points_.clear();
-  for (const TPointArret& p : Normalise(points)) {
-    const QTextBlock bloc = document()->findBlockByNumber(p.Ligne - 1);
-    if (bloc.isValid()) points_.push_back({QTextCursor(bloc), p});
-  }
-  NoteLignesPoints(false);
+  points_ = Normalise(points);
+  std::erase_if(points_, [this](const TPointArret& p) { return p.Ligne > blockCount(); });
+  PointsChanges(false);
 }
 
-std::vector<TPointArret> TEditeurSource::PointsArret() const {
-  std::vector<TPointArret> points;
-  for (std::size_t i = 0; i < points_.size(); ++i) {
-    points.push_back(points_[i].Point);
-    points.back().Ligne = lignesPoints_[i];
-  }
-  return points;
-}
+std::vector<TPointArret> TEditeurSource::PointsArret() const { return points_; }
 
 int TEditeurSource::IndexPoint(int ligne) const {
-  const auto p = std::lower_bound(lignesPoints_.begin(), lignesPoints_.end(), ligne);
-  return p != lignesPoints_.end() && *p == ligne ? static_cast<int>(p - lignesPoints_.begin()) : -1;
+  const auto p = std::lower_bound(points_.begin(), points_.end(), ligne,
+                                  [](const TPointArret& point, int l) { return point.Ligne < l; });
+  return p != points_.end() && p->Ligne == ligne ? static_cast<int>(p - points_.begin()) : -1;
 }
 
 std::optional<TPointArret> TEditeurSource::PointArret(int ligne) const {
   const int i = IndexPoint(ligne);
   if (i < 0) return std::nullopt;
-  TPointArret point = points_[i].Point;
-  point.Ligne = ligne;
-  return point;
+  return points_[static_cast<std::size_t>(i)];
 }
 
 void TEditeurSource::BasculePointArret(int ligne) {
@@ -69,44 +59,28 @@ void TEditeurSource::BasculePointArret(int ligne) {
 }
 
 void TEditeurSource::ModifiePointArret(const TPointArret& point) {
-  const QTextBlock bloc = document()->findBlockByNumber(point.Ligne - 1);
-  if (!bloc.isValid()) return;
-  const auto place = std::lower_bound(lignesPoints_.begin(), lignesPoints_.end(), point.Ligne);
-  const auto i = place - lignesPoints_.begin();
-  if (place != lignesPoints_.end() && *place == point.Ligne)
-    points_[i].Point = point;
+  if (point.Ligne < 1 || point.Ligne > blockCount()) return;
+  const auto place = std::lower_bound(points_.begin(), points_.end(), point.Ligne,
+                                      [](const TPointArret& p, int l) { return p.Ligne < l; });
+  if (place != points_.end() && place->Ligne == point.Ligne)
+    *place = point;
   else
-    points_.insert(points_.begin() + i, {QTextCursor(bloc), point});
-  NoteLignesPoints(true);
+    points_.insert(place, point);
+  PointsChanges(true);
 }
 
 void TEditeurSource::SupprimePointArret(int ligne) {
   const int i = IndexPoint(ligne);
   if (i < 0) return;
   points_.erase(points_.begin() + i);
-  NoteLignesPoints(true);
+  PointsChanges(true);
 }
 
-void TEditeurSource::SuitPointsArret() {
-  std::vector<TAncre> suivis;
-  int precedente = 0;
-  for (TAncre& a : points_) {
-    const QTextBlock bloc = a.Curseur.block();
-    if (bloc.blockNumber() + 1 == precedente) continue;  // met the one above
-    precedente = bloc.blockNumber() + 1;
-    a.Curseur.setPosition(bloc.position());
-    suivis.push_back(std::move(a));
-  }
-  points_ = std::move(suivis);
+void TEditeurSource::SuitExecution() {
   if (!execution_.isNull()) execution_.setPosition(execution_.block().position());
-  std::vector<int> lignes;
-  for (const TAncre& a : points_) lignes.push_back(a.Curseur.blockNumber() + 1);
-  if (lignes != lignesPoints_) NoteLignesPoints(true);
 }
 
-void TEditeurSource::NoteLignesPoints(bool signaler) {
-  lignesPoints_.clear();
-  for (const TAncre& a : points_) lignesPoints_.push_back(a.Curseur.blockNumber() + 1);
+void TEditeurSource::PointsChanges(bool signaler) {
   marge_->update();
   if (signaler) emit PointsArretModifies();
 }
@@ -163,7 +137,7 @@ void TEditeurSource::PeintPoints(QPainter& peintre, const QTextBlock& bloc, int 
   peintre.save();
   peintre.setRenderHint(QPainter::Antialiasing);
   if (const int i = IndexPoint(ligne); i >= 0) {
-    const bool actif = points_[i].Point.Actif;
+    const bool actif = points_[static_cast<std::size_t>(i)].Actif;
     peintre.setPen(QPen(actif ? CouleurBordPoint : CouleurPoint, actif ? 1.0 : 1.6));
     peintre.setBrush(actif ? QBrush(CouleurPoint) : Qt::NoBrush);
     peintre.drawEllipse(cadre.adjusted(0.8, 0.8, -0.8, -0.8));

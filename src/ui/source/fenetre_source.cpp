@@ -127,6 +127,8 @@ void TFenetreSource::CreeMenus() {
                            [this] { emit MessagePrecedentDemande(); });
   ActListing = action(assemblage, "&Listing", QKeySequence(Qt::CTRL | Qt::Key_L),
                       [this] { emit ListingDemande(); });
+  ActEssais = action(assemblage, "Lancer les &essais", QKeySequence(Qt::CTRL | Qt::Key_F9),
+                     [this] { emit EssaisDemandes(); });
   CreeMenuSimulation();
 }
 

@@ -59,7 +59,7 @@ class TFenetreSource : public QMainWindow {
   QAction *ActRemplacer, *ActRechercheProjet;
   // F12 (and Ctrl+click) and Shift+F12: a name's definition, its uses.
   QAction *ActDefinition, *ActUsages;
-  QAction *ActAssembler, *ActMsgSuivant, *ActMsgPrecedent, *ActListing;
+  QAction *ActAssembler, *ActMsgSuivant, *ActMsgPrecedent, *ActListing, *ActEssais;
   QLabel* PanneauPosition;
   QLabel* PanneauCodage;
   // The Simulation menu: Ctrl+B toggles the breakpoint of the cursor's line
@@ -88,6 +88,8 @@ class TFenetreSource : public QMainWindow {
   void DefinitionDemandee(int ligne, int colonne);
   void UsagesDemandes(int ligne, int colonne);
   void AssemblerDemande();
+  // Ctrl+F9: the project's test files run.
+  void EssaisDemandes();
   void MessageSuivantDemande();
   void MessagePrecedentDemande();
   void ListingDemande();

@@ -53,13 +53,18 @@ void TSourcesOuvertes::SuitDocument(TFenetreSource& fenetre) {
   });
 }
 
+// The model follows the edit with the breakpoints of the file, and shows
+// them in the editors when they moved.
 void TSourcesOuvertes::PrendTexte(TFenetreSource& fenetre) {
-  modele_.RemplaceTexte(CheminModele(fenetre), fenetre.Editeur->Texte().toStdString());
+  const std::string chemin = CheminModele(fenetre);
+  const std::vector<TPointArretSource> avant = modele_.PointsFichier(chemin);
+  modele_.RemplaceTexte(chemin, fenetre.Editeur->Texte().toStdString());
+  if (modele_.PointsFichier(chemin) != avant) emit PointsArretModifies();
 }
 
+// Set, edited or removed by the user in the editor (each edit of the text
+// has reached the model as it was made).
 void TSourcesOuvertes::RelevePoints(TFenetreSource& fenetre) {
-  // The edit that moved them may not have reached the model yet.
-  if (!fenetre.Editeur->EnRemplacement()) PrendTexte(fenetre);
   modele_.DefinitPointsFichier(CheminModele(fenetre),
                                VersSources({fenetre.Chemin(), fenetre.Editeur->PointsArret()}));
 }

@@ -54,13 +54,6 @@ class Navigation : public ProjetChemins {
       if (TListeMessages::ALieu(fenetre.LBMsg->item(i))) rangs.push_back(i);
     return rangs;
   }
-  // A double click as the mouse makes it: a click, then the second press.
-  static void DoubleClic(QListWidget& liste, int rang) {
-    liste.scrollToItem(liste.item(rang));
-    const QPoint p = liste.visualItemRect(liste.item(rang)).center();
-    QTest::mouseClick(liste.viewport(), Qt::LeftButton, {}, p);
-    QTest::mouseDClick(liste.viewport(), Qt::LeftButton, {}, p);
-  }
 };
 
 // What a source window shows.
@@ -467,9 +460,9 @@ TEST_F(Navigation, CopierEtToutCopierMettentLesLignesAuPressePapiers) {
   for (QAction* a : fenetre.LBMsg->Menu->actions())
     if (!a->isSeparator()) menu << a->text();
   EXPECT_EQ(menu.join(QLatin1Char(',')),
-            "Ouvrir la source,Message suivant,Message précédent,"
+            "Ouvrir la source,Déboguer ce cas,Message suivant,Message précédent,"
             "Aller à la ligne du corps de la macro,Copier,Tout copier,"
-            "Ouvrir le listing");
+            "Ouvrir le listing,Lancer les essais");
   fenetre.LBMsg->ActToutCopier->trigger();
   QStringList tout;
   for (const auto& m : fenetre.Contexte().Messages) tout << QString::fromStdString(m.Texte);

@@ -715,6 +715,7 @@ TEST_F(Simulation, LesPointsSuiventLeTexteModifieEtArretentAuxLignesAssemblees) 
   EXPECT_EQ(Deb().Arret().Raison, RaisonArret::PointArret);
   EXPECT_EQ(Reg().PC, Symbole("BOUCLE"));
   EXPECT_EQ(PlaceMontree(), (Place{"main.asm", 12}));
+  EXPECT_EQ(Sim().Statut().toStdString(), "Point d'arrêt : main.asm:12");
   // And at the LXI, reached from the NOP (byte 0) below it.
   const std::uint16_t debut = Symbole("DEBUT");
   ASSERT_EQ(Deb().Session().Machine.Memoire[debut - 1], 0);
@@ -723,7 +724,38 @@ TEST_F(Simulation, LesPointsSuiventLeTexteModifieEtArretentAuxLignesAssemblees) 
   EXPECT_EQ(Deb().Arret().Raison, RaisonArret::PointArret);
   EXPECT_EQ(Reg().PC, debut);
   EXPECT_EQ(PlaceMontree(), (Place{"main.asm", 6}));
+  EXPECT_EQ(Sim().Statut().toStdString(), "Point d'arrêt : main.asm:6");
   EXPECT_EQ(f->Editeur->PointsArret()[0].Ligne, 6);
+}
+
+// An edit in the file of the source pane shows there at once: the text as
+// it stands, the arrow and the dots on the lines where the edit moved them,
+// before any stop.
+TEST_F(Simulation, LeVoletSourceSuitUnTexteModifieSansAttendreLArret) {
+  TFenetreSource* f = fenetre.SourcesOuvertes->Ouvre(Chemin("main.asm"));
+  ASSERT_NE(f, nullptr);
+  ASSERT_TRUE(Simule());
+  PointArret("main.asm", 13);  // BOUCLE DCR B
+  ASSERT_EQ(PlaceMontree(), (Place{"main.asm", 7}));
+  QTextCursor debut(f->Editeur->document());
+  debut.insertText(QStringLiteral("; un\n; deux\n"));
+  TEditeurSource& volet = *Sim().VueSource->Editeur;
+  EXPECT_EQ(volet.Texte(), f->Editeur->Texte());
+  EXPECT_EQ(volet.LigneExecution(), 9);
+  EXPECT_EQ(volet.LigneCourante(), 9);
+  EXPECT_THAT(Sim().VueSource->Statut().toStdString(), StartsWith("main.asm:9  —  "));
+  ASSERT_EQ(volet.PointsArret().size(), 1u);
+  EXPECT_EQ(volet.PointsArret()[0].Ligne, 15);
+  EXPECT_THAT(volet.document()->findBlockByNumber(14).text().toStdString(), HasSubstr("DCR"));
+  // An edit that moves no dot shows too.
+  QTextCursor fin(f->Editeur->document());
+  fin.movePosition(QTextCursor::End);
+  fin.insertText(QStringLiteral("; fin\n"));
+  EXPECT_EQ(volet.Texte(), f->Editeur->Texte());
+  // The stop at the dot is where the pane shows it.
+  Fait(C::Simuler);
+  EXPECT_EQ(PlaceMontree(), (Place{"main.asm", 15}));
+  EXPECT_EQ(Sim().Statut().toStdString(), "Point d'arrêt : main.asm:15");
 }
 
 TEST_F(Simulation, UnPointPoseApresLaModificationAttendLAssemblageSuivant) {

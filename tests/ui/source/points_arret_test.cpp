@@ -191,6 +191,10 @@ TEST_F(PointsArretTest, LePointSuitSaLigneQuandLeTexteChange) {
     modifies.clear();
     c.edition(f);
     EXPECT_EQ(Lignes(), c.lignes);
+    // The margin draws the model's.
+    std::vector<int> dessines;
+    for (const TPointArret& p : f.Editeur->PointsArret()) dessines.push_back(p.Ligne);
+    EXPECT_EQ(dessines, c.lignes);
     const bool deplace = c.lignes != std::vector<int>{3, 6};
     EXPECT_EQ(modifies.count(), deplace ? 1 : 0);
     f.Abandonne();
