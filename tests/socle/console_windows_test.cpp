@@ -66,6 +66,7 @@ TEST(ConsoleWindows, ACtrlCEndsTheWaitOnAPipeAndEveryWaitAfter) {
   EXPECT_EQ(ExplicationArret(ArretFin), "arrêté par Ctrl+Pause");
   _close(fd);
   CloseHandle(attenteFinie);
+  FreeConsole();  // the console made here goes with the test, not at the program's end
   CloseHandle(ecriture);
 }
 
