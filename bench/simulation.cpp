@@ -140,11 +140,13 @@ struct Mesure {
 };
 
 // The best of the runs made in that many seconds on that processor; with a
-// period, RST 5.5 raised every period T-states (masked from the reset on).
+// period, RST 5.5 raised every period T-states (masked from the reset on);
+// with historique, the steps kept as the debugger keeps them.
 Mesure Chronometre(const std::vector<std::uint8_t>& code, double secondes, std::uint64_t periode,
-                   korv::ModeleProcesseur modele = korv::ModeleProcesseur::I8085) {
+                   korv::ModeleProcesseur modele = korv::ModeleProcesseur::I8085, std::size_t historique = 0) {
   korv::TSession session;
   session.Cpu.Modele = modele;
+  session.GardeHistorique(historique);
   session.Charge(code.data(), code.size(), 0);
   if (periode) session.ProgrammeInterruption({korv::Ligne55, 0xFF, periode, periode});
   Mesure m;
@@ -221,6 +223,7 @@ int main(int argc, char** argv) {
   const Mesure libre = Chronometre(code, secondes / 2, 0);
   const Mesure periodique = Chronometre(code, secondes / 2, PeriodeMasquee);
   const Mesure i8080 = Chronometre(code, secondes / 2, 0, korv::ModeleProcesseur::I8080);
+  const Mesure debogage = Chronometre(code, secondes / 2, 0, korv::ModeleProcesseur::I8085, 100000);
   std::printf("Programme : %llu instructions, %llu états T (%.2f par instruction), %d essais\n",
               static_cast<unsigned long long>(libre.Instructions), static_cast<unsigned long long>(libre.Etats),
               libre.EtatsParInstruction, libre.Essais);
@@ -235,5 +238,8 @@ int main(int argc, char** argv) {
   std::printf("Sur le 8080 : %.1f millions d'instructions par seconde, %.1f millions d'états T (%.1f fois "
               "le temps réel d'un 8080 à 3,072 MHz)\n",
               i8080.InstructionsParSeconde / 1e6, etats8080 / 1e6, etats8080 / 3.072e6);
+  std::printf("Sous le débogueur (historique de 100 000 pas) : %.1f millions d'instructions par seconde "
+              "(%.0f %%)\n",
+              debogage.InstructionsParSeconde / 1e6, 100 * debogage.InstructionsParSeconde / libre.InstructionsParSeconde);
   return MesureEssais(programme) ? 0 : 1;
 }

@@ -2,6 +2,9 @@
 // message a line (JSON; a line that is not is dropped as the program drops
 // it), sent to an adapter that has launched a small program stopped at its
 // entry. Launch and restart, which would read and write files, are left out.
+// An input whose first line is "terminal" has a client that offers its
+// terminal: the adapter asks it to run the console's helper, and the
+// client's responses to that request are the input's to give.
 #include <unistd.h>
 
 #include <cstddef>
@@ -42,10 +45,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* donnees, std::size_t t
   auto requete = [&](const char* commande, json args) {
     adaptateur.Traite({{"seq", seq++}, {"type", "request"}, {"command", commande}, {"arguments", args}});
   };
-  requete("initialize", json::object());
+  std::string_view texte(reinterpret_cast<const char*>(donnees), taille);
+  const bool terminal = texte.substr(0, 9) == "terminal\n";
+  if (terminal) texte.remove_prefix(9);
+  requete("initialize", {{"supportsRunInTerminalRequest", terminal}});
   requete("launch", {{"program", Programme()}, {"stopOnEntry", true}});
   requete("configurationDone", json::object());
-  std::string_view texte(reinterpret_cast<const char*>(donnees), taille);
   while (!texte.empty() && !adaptateur.Fini()) {
     const auto fin = texte.find('\n');
     const std::string_view ligne = texte.substr(0, fin);

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "protocole/dap/adaptateur.h"
+#include "protocole/dap/terminal.h"
 #include "protocole/trame.h"
 #include "socle/systeme_console.h"
 
@@ -14,12 +15,16 @@ using namespace korv;
 
 constexpr const char* Aide =
     "Utilisation : korvasm-dap [--stdio]\n"
+    "              korvasm-dap --console CHEMIN\n"
     "\n"
     "Adaptateur de débogage (Debug Adapter Protocol) du simulateur 8085 : un éditeur\n"
     "le lance et lui parle sur l'entrée et la sortie standard. Voir korvasm-dap(1).\n"
     "\n"
     "Options :\n"
     "  --stdio         parler sur l'entrée et la sortie standard (toujours le cas)\n"
+    "  --console CHEMIN\n"
+    "                  relayer la console du programme débogué dans ce terminal\n"
+    "                  (l'éditeur le lance lui-même)\n"
     "  -h, --help      afficher cette aide\n"
     "  -V, --version   afficher la version\n";
 
@@ -35,6 +40,13 @@ int main(int argc, char** argv) {
     if (a == "--version" || a == "-V") {
       std::cout << "korvasm-dap 1.1 - Adaptateur de débogage 8085 pour Korvel\n";
       return 0;
+    }
+    if (a == "--console") {
+      if (i + 1 >= argc) {
+        std::cerr << "korvasm-dap : --console demande le chemin de la console\n" << Aide;
+        return 64;
+      }
+      return dap::RelaieConsole(argv[i + 1]);
     }
     if (a != "--stdio") {
       std::cerr << "korvasm-dap : option inconnue : " << a << "\n" << Aide;

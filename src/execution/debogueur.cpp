@@ -410,6 +410,11 @@ const TReglagesSim& TDebogueur::Reglages() const { return e_->Reglages; }
 
 void TDebogueur::Redemarre() { e_->Charge(); }
 
+std::vector<TCadreAppel> TDebogueur::ChaineAppels() const {
+  const TSession& s = e_->Session;
+  return s.Historique() ? s.Historique()->ChaineAppels(s.Cpu) : std::vector<TCadreAppel>{};
+}
+
 std::optional<std::uint16_t> TDebogueur::AdresseLigne(const std::string& fichier, int ligne,
                                                       int* ligneCode) const {
   const std::int32_t n = e_->NumeroFichier(fichier);

@@ -19,6 +19,7 @@
 #include "execution/nommage.h"
 #include "execution/programme.h"
 #include "execution/reglages_sim.h"
+#include "simulation/chaine_appels.h"
 #include "simulation/session.h"
 
 namespace korv {
@@ -164,6 +165,10 @@ class TDebogueur {
   // The interrupt buttons: TRAP and RST 7.5 are edges; RST 6.5, RST 5.5 and
   // INTR levels that stay as set (for INTR, rst is the RST n opcode).
   void DefinitLigne(LigneInterruption ligne, bool niveau, std::uint8_t rst = 0xFF);
+
+  // The calls and interrupts taken that have not returned, from the
+  // outermost on, those whose return word is still on the stack.
+  std::vector<TCadreAppel> ChaineAppels() const;
 
   // Counters since the last stop, and the time at the clock since the start.
   std::uint64_t EtatsDepuisArret() const;

@@ -30,6 +30,7 @@
 #include <cstdint>
 #include <deque>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -126,6 +127,32 @@ struct TResultatEssai {
   // Each difference in French: "HL attendu 0023H (35), obtenu 0022H (34)".
   std::vector<std::string> Ecarts;
   double Secondes = 0;  // processor time of the run
+};
+
+// A case prepared in a session as the runner prepares it, for the runner
+// and for a debugger: the program loaded anew with the settings and started
+// at its entry, then the case set up (MonteEssai). The session's console is
+// the case's (its input given, its output kept for the verdict, and written
+// to echo too when given). The session must not run past this object's life.
+class TEssaiPrepare {
+ public:
+  TEssaiPrepare(TSession& s, const TProgramme& programme, const TReglagesSim& reglages, const TEssai& e,
+                IConsole* echo = nullptr);
+  ~TEssaiPrepare();
+  TEssaiPrepare(const TEssaiPrepare&) = delete;
+  TEssaiPrepare& operator=(const TEssaiPrepare&) = delete;
+
+  const TEssai& Essai() const;
+  // Where the case ends, as MonteEssai gives them (the run is to stop there).
+  const std::vector<std::uint16_t>& Fins() const;
+  // Its end reached: back from the routine, or at its Jusqua.
+  bool Arrive(const TSession& s) const;
+  // The verdict of the run stopped for that reason.
+  TResultatEssai Juge(const TSession& s, RaisonArret raison, const TNommeur* nommeur) const;
+
+ private:
+  struct Etat;
+  std::unique_ptr<Etat> e_;
 };
 
 // Runs one case. nommeur, when given, names the addresses in the

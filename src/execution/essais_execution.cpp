@@ -31,9 +31,10 @@ double TempsProcesseur() {
 // The console of a case: its input given, its output kept.
 class TConsoleEssai : public IConsole {
  public:
-  explicit TConsoleEssai(const std::string& entree) : entree_(entree) {}
+  TConsoleEssai(const std::string& entree, IConsole* echo) : entree_(entree), echo_(echo) {}
   void Ecrit(std::uint8_t c) override {
     if (Sortie.size() < ConsoleGardee) Sortie += static_cast<char>(c);
+    if (echo_) echo_->Ecrit(c);
   }
   int Lit() override { return lu_ < entree_.size() ? static_cast<unsigned char>(entree_[lu_++]) : -1; }
   bool Pret() override { return lu_ < entree_.size(); }
@@ -41,6 +42,7 @@ class TConsoleEssai : public IConsole {
 
  private:
   const std::string& entree_;
+  IConsole* echo_;
   std::size_t lu_ = 0;
 };
 
@@ -230,46 +232,69 @@ std::vector<std::uint16_t> MonteEssai(TSession& s, const TEssai& e, TEntreesEssa
   return fins;
 }
 
+struct TEssaiPrepare::Etat {
+  explicit Etat(const TEssai& e, IConsole* echo) : Essai(e), Console(Essai.ConsoleEntree, echo) {}
+  TEssai Essai;
+  TConsoleEssai Console;
+  TEntreesEssai Entrees;
+  std::vector<std::uint16_t> Fins;
+  std::uint16_t SPRetour = 0;
+};
+
+TEssaiPrepare::TEssaiPrepare(TSession& s, const TProgramme& programme, const TReglagesSim& reglages,
+                             const TEssai& e, IConsole* echo)
+    : e_(std::make_unique<Etat>(e, echo)) {
+  e_->Fins = Prepare(s, programme, reglages, e_->Essai, e_->Console, e_->Entrees);
+  e_->SPRetour = static_cast<std::uint16_t>(s.Cpu.Reg.SP + 2);
+}
+
+TEssaiPrepare::~TEssaiPrepare() = default;
+
+const TEssai& TEssaiPrepare::Essai() const { return e_->Essai; }
+
+const std::vector<std::uint16_t>& TEssaiPrepare::Fins() const { return e_->Fins; }
+
+bool TEssaiPrepare::Arrive(const TSession& s) const {
+  const auto& r = s.Cpu.Reg;
+  const TEssai& e = e_->Essai;
+  return (e.Appel && r.PC == Retour && r.SP == e_->SPRetour) || (e.Jusqua && r.PC == *e.Jusqua);
+}
+
+TResultatEssai TEssaiPrepare::Juge(const TSession& s, RaisonArret raison, const TNommeur* nommeur) const {
+  const TEssai& e = e_->Essai;
+  TResultatEssai resultat;
+  resultat.Etats = s.Cpu.Etats;
+  JugeFin(s, e, raison, e.Appel && Arrive(s), nommeur, resultat.Ecarts);
+  CompareRegistres(s.Cpu.Reg, e, resultat.Ecarts);
+  CompareMemoire(s.Machine, e, nommeur, resultat.Ecarts);
+  CompareSorties(s.Machine, e, resultat.Ecarts);
+  const std::string& sortie = e_->Console.Sortie;
+  if (e.Console && sortie != *e.Console)
+    resultat.Ecarts.push_back("console attendue « " + Montre(*e.Console) + " », obtenue « " + Montre(sortie) +
+                              " »");
+  CompareEtats(s.Cpu.Etats, e, resultat.Ecarts);
+  resultat.Reussi = resultat.Ecarts.empty();
+  return resultat;
+}
+
 TResultatEssai ExecuteEssai(const TProgramme& programme, const TReglagesSim& reglages, const TEssai& e,
                             const TNommeur* nommeur, TTrace* trace) {
   const double debut = TempsProcesseur();
   auto session = std::make_unique<TSession>();
   TSession& s = *session;
-  TConsoleEssai console(e.ConsoleEntree);
-  TEntreesEssai entrees;
-  for (const std::uint16_t fin : Prepare(s, programme, reglages, e, console, entrees)) s.AjouteArret(fin);
-  const std::uint16_t spRetour = static_cast<std::uint16_t>(s.Cpu.Reg.SP + 2);
-  // Where the case ends: back from the routine, or at its Jusqua.
-  auto arrive = [&] {
-    const auto& r = s.Cpu.Reg;
-    return (e.Appel && r.PC == Retour && r.SP == spRetour) || (e.Jusqua && r.PC == *e.Jusqua);
-  };
+  const TEssaiPrepare cas(s, programme, reglages, e);
+  for (const std::uint16_t fin : cas.Fins()) s.AjouteArret(fin);
   // The case's first instruction runs whatever lies there: Jusqua may be
   // Depuis, for a loop run once round.
   s.Cpu.ArretIgnoreEn = s.Cpu.Reg.PC;
   RaisonArret raison;
-  bool revenu = false;
   for (bool premier = true;; premier = false) {
-    if (trace && (premier || !arrive())) trace->Instruction(s);
+    if (trace && (premier || !cas.Arrive(s))) trace->Instruction(s);
     raison = trace ? s.Pas() : s.Execute();
     if (raison == RaisonArret::Aucune) continue;  // one step of a traced run
-    if (raison != RaisonArret::PointArret) break;
-    if (arrive()) {
-      revenu = e.Appel.has_value();
-      break;
-    }
+    if (raison != RaisonArret::PointArret || cas.Arrive(s)) break;
   }
-  TResultatEssai resultat;
-  resultat.Etats = s.Cpu.Etats;
-  JugeFin(s, e, raison, revenu, nommeur, resultat.Ecarts);
-  CompareRegistres(s.Cpu.Reg, e, resultat.Ecarts);
-  CompareMemoire(s.Machine, e, nommeur, resultat.Ecarts);
-  CompareSorties(s.Machine, e, resultat.Ecarts);
-  if (e.Console && console.Sortie != *e.Console)
-    resultat.Ecarts.push_back("console attendue « " + Montre(*e.Console) + " », obtenue « " +
-                              Montre(console.Sortie) + " »");
-  CompareEtats(s.Cpu.Etats, e, resultat.Ecarts);
-  resultat.Reussi = resultat.Ecarts.empty();
+  TResultatEssai resultat = cas.Juge(s, raison, nommeur);
   resultat.Secondes = TempsProcesseur() - debut;
   return resultat;
 }

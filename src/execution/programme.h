@@ -83,6 +83,10 @@ IssueChargement ChargeCom(const std::string& chemin, TProgramme& programme, std:
 IssueChargement AssembleProgramme(TContexteAsm& ctx, const std::string& nom, TProgramme& programme,
                                   std::string& message);
 
+// What a run just made (that did not throw) leaves to run: Charge when it
+// wrote its outputs without error, else the French reason.
+IssueChargement IssueAssemblage(const TContexteAsm& ctx, const std::string& nom, std::string& message);
+
 // The program of a run already made without error and with the map
 // (GenCarte): bytes from its first address on, the map moved out of the
 // context, the symbols. Refused when it made no byte or does not fit.

@@ -28,6 +28,11 @@ IssueChargement AssembleProgramme(TContexteAsm& ctx, const std::string& nom, TPr
     message = err.what();
     return IssueChargement::Refuse;
   }
+  const IssueChargement issue = IssueAssemblage(ctx, nom, message);
+  return issue == IssueChargement::Charge ? PrendImage(ctx, nom, programme, message) : issue;
+}
+
+IssueChargement IssueAssemblage(const TContexteAsm& ctx, const std::string& nom, std::string& message) {
   if (!ctx.EchecEcriture.empty()) {
     message = ctx.EchecEcriture;
     return IssueChargement::Refuse;
@@ -44,7 +49,7 @@ IssueChargement AssembleProgramme(TContexteAsm& ctx, const std::string& nom, TPr
     message = "Le projet " + nom + " a des erreurs : rien à exécuter";
     return IssueChargement::ErreursProjet;
   }
-  return PrendImage(ctx, nom, programme, message);
+  return IssueChargement::Charge;
 }
 
 IssueChargement PrendImage(TContexteAsm& ctx, const std::string& nom, TProgramme& programme,

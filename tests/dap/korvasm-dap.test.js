@@ -436,6 +436,19 @@ test("la console de débogage tape ce que lit le programme", async () => {
   assert.strictEqual(cadre.line, 7);
 });
 
+test('cwd : un programme donné relatif à ce dossier', async () => {
+  await arreteAEntree('lettre.hex', { cwd: path.join(dossier, 'fixtures') });
+  assert.strictEqual((await pile())[0].instructionPointerReference, '0x0100');
+});
+
+test('un projet donné relatif à cwd trouve ses modules depuis son propre dossier', async () => {
+  await arreteAEntree(path.join('..', 'exemple', 'horloge.prj'), { cwd: path.join(dossier, 'fixtures') });
+  const bp = await pointArret(temps(), 7);
+  assert.strictEqual(bp.verified, true);
+  await continueJusquA('breakpoint');
+  assert.strictEqual((await pile())[0].source.path, temps());
+});
+
 test('un fichier HEX sans sources : points sur les instructions, pas sur les lignes', async () => {
   await arreteAEntree(fixture('lettre.hex'));
   const [cadre] = await pile();
@@ -480,4 +493,43 @@ test('terminate met fin à la session', async () => {
   const fin = dc.waitForEvent('terminated');
   await dc.terminateRequest({});
   await fin;
+});
+
+test("essai : un cas lancé s'arrête à son début, registres posés, et son verdict va à la console", async () => {
+  const essai = { fichier: 'double.essais', cas: 'DOUBLE de 5' };
+  const arret = await arreteAEntree(fixture('double.prj'), { essai });
+  assert.strictEqual(arret.body.reason, 'entry');
+  const [cadre] = await pile();
+  assert.strictEqual(cadre.source.path, fixture('double.asm'));
+  assert.strictEqual(cadre.line, 7);  // DOUBLE, not the program's entry
+  assert.strictEqual((await variable('Registres', 'A')).value, '05H (5)');
+  // The return address pushed by the case: the chain shows the routine alone.
+  assert.strictEqual((await pile()).length, 1);
+  const verdict = dc.assertOutput('console', 'OK  DOUBLE de 5 (');
+  const e = await continueJusquA('fin');
+  assert.match(e.body.description, /réussi/);
+  await verdict;
+  assert.strictEqual((await variable('Registres', 'A')).value, '0AH (10)');
+  const sortie = dc.waitForEvent('exited');
+  await dc.continueRequest({ threadId: 1 });
+  assert.strictEqual((await sortie).body.exitCode, 0);
+});
+
+test("essai : un cas qui échoue dit chaque écart et finit avec le code 1 ; un cas inconnu est refusé", async () => {
+  const verdict = dc.assertOutput('stderr', 'ÉCHEC DOUBLE faux : A attendu 0BH (11), obtenu 0AH (10)');
+  await arreteAEntree(fixture('double.prj'), { essai: { fichier: fixture('double.essais'), cas: 'DOUBLE faux' } });
+  // Stepping out of the routine ends the case too.
+  const e = await pas('stepOutRequest');
+  assert.strictEqual(e.body.reason, 'fin');
+  await verdict;
+  const sortie = dc.waitForEvent('exited');
+  await dc.continueRequest({ threadId: 1 });
+  assert.strictEqual((await sortie).body.exitCode, 1);
+});
+
+test("essai : un cas qui n'existe pas, ou un attribut mal formé, refuse le lancement en le nommant", async () => {
+  await dc.initializeRequest({ adapterID: 'korvasm' });
+  await assert.rejects(dc.launchRequest({ program: fixture('double.prj'), essai: { fichier: 'double.essais', cas: 'TRIPLE' } }),
+    /aucun cas « TRIPLE » dans double\.essais \(ses cas : « DOUBLE de 5 », « DOUBLE faux »\)/);
+  await assert.rejects(dc.launchRequest({ program: fixture('double.prj'), essai: 'double.essais' }), /« essai »/);
 });

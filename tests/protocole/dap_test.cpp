@@ -1,6 +1,6 @@
 // The debug adapter's own logic, driven as a client would through its
 // messages: base64, the launch attributes over the .sim file, the dispatch and
-// its errors, breakpoints' hit counts, the call chain read from the stack, the
+// its errors, breakpoints' hit counts, the call chain of the calls taken, the
 // disassembly at the edge of memory.
 #include <gtest/gtest.h>
 
@@ -14,6 +14,7 @@
 #include "protocole/dap/adaptateur.h"
 #include "protocole/dap/base64.h"
 #include "protocole/dap/lancement.h"
+#include "socle/fichiers.h"
 
 namespace korv::dap {
 namespace {
@@ -106,6 +107,27 @@ TEST(Lancement, TheAttributesOverrideTheSimFileAndAWrongOneIsNamed) {
   EXPECT_NE(erreur.find("« program »"), std::string::npos) << erreur;
 }
 
+TEST(Lancement, ACaseOfATestFileIsFoundFromTheFolderAndStopsAtItsStart) {
+  Dossier d;
+  const std::string prj = d.Ecrit("p.prj", "[Sources]\np.asm\n");
+  TLancement l;
+  std::string erreur;
+  ASSERT_TRUE(LitLancement({{"program", prj}, {"essai", {{"fichier", "t.essais"}, {"cas", "UN"}}}}, l, erreur)) << erreur;
+  ASSERT_TRUE(l.Essai);
+  EXPECT_EQ(l.Essai->Fichier, CheminEntier((d.chemin / "t.essais").string()));
+  EXPECT_EQ(l.Essai->Cas, "UN");
+  EXPECT_TRUE(l.ArretEntree);
+  ASSERT_TRUE(LitLancement({{"program", prj}, {"stopOnEntry", false}, {"essai", {{"fichier", "/x/t.essais"}, {"cas", "UN"}}}},
+                           l, erreur));
+  EXPECT_EQ(l.Essai->Fichier, "/x/t.essais");
+  EXPECT_FALSE(l.ArretEntree);
+  for (const json& faux : {json("t.essais"), json{{"fichier", "t.essais"}}, json{{"fichier", ""}, {"cas", "UN"}},
+                           json{{"fichier", "t.essais"}, {"cas", 3}}}) {
+    EXPECT_FALSE(LitLancement({{"program", prj}, {"essai", faux}}, l, erreur)) << faux.dump();
+    EXPECT_NE(erreur.find("« essai »"), std::string::npos) << erreur;
+  }
+}
+
 // An adapter and what it sent, waited for as a client does.
 class Client {
  public:
@@ -190,8 +212,8 @@ constexpr const char* Principal =
     "\tRET\n";                  // 12
 
 struct Session {
-  Session() {
-    d.Ecrit("main.asm", Principal);
+  explicit Session(const char* source = Principal) {
+    d.Ecrit("main.asm", source);
     prj = d.Ecrit("p.prj", "[Sources]\nmain.asm\n[Binaire]\np.bin\n[Options]\nGenereHex=0\nGenereList=0\n");
     c.Requete("initialize");
     const json r = c.Requete("launch", {{"program", prj}, {"stopOnEntry", true}});
@@ -199,9 +221,9 @@ struct Session {
     c.Evenement("initialized");
     c.Requete("configurationDone");
     EXPECT_EQ(c.Evenement("stopped")["body"]["reason"], "entry");
+    // The project's paths were read from its folder, the working folder left as it was.
+    EXPECT_EQ(fs::current_path(), dossierDeTravail);
   }
-  // The launch went into the project's folder.
-  ~Session() { fs::current_path(dossierDeTravail); }
   std::string F(const std::string& nom) const { return (d.chemin / nom).string(); }
   fs::path dossierDeTravail = fs::current_path();
   Dossier d;
@@ -244,6 +266,53 @@ TEST(Adaptateur, TheCallChainGoesThroughAnRstAndLeavesAPushedWordOut) {
   s.c.Requete("stepOut", {{"threadId", 1}});
   s.c.Evenement("stopped");
   EXPECT_EQ(s.c.Requete("stackTrace", {{"threadId", 1}})["body"]["stackFrames"][0]["line"], 5);
+}
+
+// A word pushed that reads as the return address of a call never made, and
+// a routine that takes its return word off the stack: neither is a caller.
+constexpr const char* FauxAppels =
+    "\tORG\t0\n"               // 1
+    "\tLXI\tSP,8000H\n"       // 2
+    "\tLXI\tH,APRES\n"        // 3
+    "\tPUSH\tH\n"              // 4
+    "\tCALL\tSOUS\n"          // 5
+    "\tCALL\tJETTE\n"         // 6
+    "\tHLT\n"                   // 7
+    "\tCALL\tSOUS\n"          // 8, never run
+    "APRES\tNOP\n"              // 9
+    "SOUS\tNOP\n"               // 10
+    "\tRET\n"                   // 11
+    "JETTE\tPOP\tD\n"         // 12
+    "\tPUSH\tH\n"              // 13
+    "\tNOP\n";                  // 14
+
+TEST(Adaptateur, TheCallChainHasTheCallsTakenOnlyCheckedAgainstTheStack) {
+  Session s(FauxAppels);
+  s.c.Requete("setBreakpoints",
+              {{"source", {{"path", s.F("main.asm")}}}, {"breakpoints", {{{"line", 10}}, {{"line", 14}}}}});
+  s.c.Requete("continue", {{"threadId", 1}});
+  EXPECT_EQ(s.c.Evenement("stopped")["body"]["reason"], "breakpoint");
+  json pile = s.c.Requete("stackTrace", {{"threadId", 1}})["body"];
+  ASSERT_EQ(pile["stackFrames"].size(), 2u) << pile.dump();
+  EXPECT_EQ(pile["totalFrames"], 2);
+  EXPECT_EQ(pile["stackFrames"][0]["name"], "SOUS");
+  EXPECT_EQ(pile["stackFrames"][1]["line"], 5);
+  // JETTE replaced its return word by the one pushed: no caller is left.
+  s.c.Requete("continue", {{"threadId", 1}});
+  EXPECT_EQ(s.c.Evenement("stopped")["body"]["reason"], "breakpoint");
+  pile = s.c.Requete("stackTrace", {{"threadId", 1}})["body"];
+  ASSERT_EQ(pile["stackFrames"].size(), 1u) << pile.dump();
+  EXPECT_EQ(pile["stackFrames"][0]["line"], 14);
+  // Stepping back to the RET of SOUS (over PUSH H, POP D, CALL JETTE)
+  // gives back its caller.
+  for (int i = 0; i < 4; ++i) {
+    s.c.Requete("stepBack", {{"threadId", 1}, {"granularity", "instruction"}});
+    s.c.Evenement("stopped");
+  }
+  pile = s.c.Requete("stackTrace", {{"threadId", 1}})["body"];
+  ASSERT_EQ(pile["stackFrames"].size(), 2u) << pile.dump();
+  EXPECT_EQ(pile["stackFrames"][0]["line"], 11);
+  EXPECT_EQ(pile["stackFrames"][1]["line"], 5);
 }
 
 TEST(Adaptateur, DisassemblyBeforeTheStartOfMemoryIsPaddedToTheCountAskedFor) {

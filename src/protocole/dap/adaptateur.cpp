@@ -1,5 +1,7 @@
 #include "protocole/dap/adaptateur.h"
 
+#include <filesystem>
+
 #include <chrono>
 #include <thread>
 
@@ -76,6 +78,10 @@ void TAdaptateur::Traite(const json& message) {
   if (!message.is_object()) return;
   const auto type = message.find("type");
   const auto commande = message.find("command");
+  if (type != message.end() && *type == "response" && commande != message.end() && *commande == "runInTerminal") {
+    ReponseTerminal(message);
+    return;
+  }
   if (type == message.end() || *type != "request") return;
   if (commande == message.end() || !commande->is_string()) {
     Repond(message, false, nullptr, "Requête sans commande");
@@ -134,6 +140,7 @@ std::unique_lock<std::mutex> TAdaptateur::Verrouille() const {
 
 void TAdaptateur::Initialise(const json& a, json& c) {
   lignesDepuisUn_ = a.value("linesStartAt1", true);
+  terminalClient_ = a.value("supportsRunInTerminalRequest", false);
   c = {
       {"supportsConfigurationDoneRequest", true},
       {"supportsFunctionBreakpoints", true},
@@ -169,7 +176,54 @@ void TAdaptateur::Lance(const json& a, json&) {
   if (!lancement_->Avertissement.empty())
     Evenement("output", {{"category", "stderr"}, {"output", lancement_->Avertissement + "\n"}});
   Charge();
-  apres_ = [this] { Evenement("initialized"); };
+  apres_ = [this] {
+    OuvreTerminal();
+    Evenement("initialized");
+  };
+}
+
+// -- The console in the client's terminal ------------------------------------
+
+// Where the client runs commands in its terminal, the program's console goes
+// there, through a helper of this program; else it stays in the debug console.
+void TAdaptateur::OuvreTerminal() {
+  if (!terminalClient_ || terminal_) return;
+  std::error_code e;
+  const std::string programme = std::filesystem::read_symlink("/proc/self/exe", e).string();
+  if (e) return;
+  auto terminal = std::make_unique<TTerminalDap>([this](std::string_view t) { TapeTouches(t); });
+  if (!terminal->Ouvert()) {
+    Evenement("output", {{"category", "stderr"}, {"output", "Console dans le terminal : " + terminal->Erreur() +
+                                                              " ; la console de débogage la remplace\n"}});
+    return;
+  }
+  json args = {{"kind", "integrated"}, {"title", "Console Korvel"},
+               {"args", json::array({programme, "--console", terminal->Chemin()})}};
+  if (lancement_) args["cwd"] = lancement_->Dossier;
+  {
+    std::lock_guard v(verrou_);
+    terminal_ = std::move(terminal);
+  }
+  envoie_({{"seq", sequence_++}, {"type", "request"}, {"command", "runInTerminal"}, {"arguments", args}});
+}
+
+void TAdaptateur::ReponseTerminal(const json& reponse) {
+  if (reponse.value("success", false)) return;
+  {
+    std::lock_guard v(verrou_);
+    if (!terminal_) return;
+    // The output from now on goes to the debug console.
+    terminal_.reset();
+  }
+  Evenement("output", {{"category", "console"},
+                       {"output", std::string("Le terminal a refusé la console : tapez dans la console de débogage, "
+                                              "chaque ligne précédée de « ") + PrefixeEntree + " »\n"}});
+}
+
+void TAdaptateur::TapeTouches(std::string_view touches) {
+  if (!console_->Tape(touches)) return;
+  { std::lock_guard v(verrou_); }
+  reveil_.notify_all();
 }
 
 // Loads (assembling a project first) the program of the launch, with the
@@ -186,15 +240,42 @@ void TAdaptateur::Charge() {
     }
     Evenement("output", corps);
   };
-  if (!ChargeLancement(*lancement_, programme, reglages, message, erreur)) {
+  if (!ChargeLancement(*lancement_, projet_, programme, reglages, message, erreur)) {
     Evenement("output", {{"category", "stderr"}, {"output", erreur + "\n"}});
     throw ErreurRequete(erreur);
   }
+  essai_.reset();
   debogueur_ = std::make_unique<TDebogueur>(std::move(programme), reglages, console_.get());
+  if (lancement_->Essai) PrepareEssai(reglages);
   if (lancement_->MaxEtats) debogueur_->Session().LimiteEtats = *lancement_->MaxEtats;
   etat_ = Etat::Arrete;
   halteFinale_ = false;
+  codeFin_ = 0;
   LiePoints();
+}
+
+// The case asked for, read over the program's symbols, prepared in the
+// debugger's session as the runner prepares it.
+void TAdaptateur::PrepareEssai(const TReglagesSim& reglages) {
+  const auto& demande = *lancement_->Essai;
+  std::vector<TEssai> essais;
+  std::string erreur;
+  auto refuse = [this](const std::string& raison) {
+    debogueur_.reset();
+    Evenement("output", {{"category", "stderr"}, {"output", raison + "\n"}});
+    throw ErreurRequete(raison);
+  };
+  if (!LitEssais(demande.Fichier, debogueur_->Programme().Symboles, essais, erreur)) refuse("« essai » : " + erreur);
+  const auto cas = std::find_if(essais.begin(), essais.end(), [&](const TEssai& e) { return e.Nom == demande.Cas; });
+  if (cas == essais.end()) {
+    std::string noms;
+    for (std::size_t i = 0; i < essais.size() && i < 10; ++i) noms += (i ? ", " : "") + ("« " + essais[i].Nom + " »");
+    if (essais.size() > 10) noms += ", …";
+    refuse("« essai » : aucun cas « " + demande.Cas + " » dans " + NomSansRepertoire(demande.Fichier) +
+           (noms.empty() ? std::string(" (il n'en a aucun)") : " (ses cas : " + noms + ")"));
+  }
+  essai_ = std::make_unique<TEssaiPrepare>(debogueur_->Session(), debogueur_->Programme(), reglages, *cas,
+                                           console_.get());
 }
 
 void TAdaptateur::ConfigurationFaite(const json&, json&) {

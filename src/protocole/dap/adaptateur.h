@@ -20,8 +20,10 @@
 #include <nlohmann/json.hpp>
 
 #include "execution/debogueur.h"
+#include "execution/essais.h"
 #include "protocole/dap/console_dap.h"
 #include "protocole/dap/lancement.h"
+#include "protocole/dap/terminal.h"
 
 namespace korv::dap {
 
@@ -131,6 +133,8 @@ class TAdaptateur {
   void Interrompt(std::unique_lock<std::mutex>& verrou);
   void AnnonceArret(const std::string& raison, const std::string& texte, const json& points = json::array());
   void AnnonceFin(int code);
+  void PrepareEssai(const TReglagesSim& reglages);
+  bool FinEssai();
   void ArreteFil();
   bool JournalPoints();
   std::string Interpole(const std::string& modele) const;
@@ -142,6 +146,9 @@ class TAdaptateur {
   void RemplacePointsAdresse(const json& a, json& c, std::vector<TPointAdresse>& liste, bool fonction);
   void AppliquePointsAdresse();
   void VideSortie();
+  void OuvreTerminal();
+  void ReponseTerminal(const json& reponse);
+  void TapeTouches(std::string_view touches);
 
   std::string CheminSource(const std::string& fichier) const;
   json Source(const std::string& fichier) const;
@@ -170,8 +177,11 @@ class TAdaptateur {
   std::atomic<bool> pauseDemandee_{false};
   bool configure_ = false;
   std::optional<TLancement> lancement_;
+  TProjetOuvert projet_;  // the project launched: its last run and program
   std::unique_ptr<TConsoleDap> console_;
+  std::unique_ptr<TEssaiPrepare> essai_;  // the case launched, over the debugger's session
   std::unique_ptr<TDebogueur> debogueur_;
+  int codeFin_ = 0;  // the exit code once the program ended
   std::string derniereException_;
 
   int idSuivant_ = 1;
@@ -180,6 +190,11 @@ class TAdaptateur {
   std::vector<TPointAdresse> pointsInstruction_;
   std::vector<int> idsAdresse_;  // the address breakpoints in the order given to the debugger
   std::vector<TPointDonnees> pointsDonnees_;
+
+  bool terminalClient_ = false;  // the client runs a command in its terminal for us
+  // The program's console in the client's terminal, under verrou_; last, so
+  // that its thread ends before what it uses goes.
+  std::unique_ptr<TTerminalDap> terminal_;
 };
 
 }  // namespace korv::dap

@@ -4,8 +4,8 @@
 #include <filesystem>
 #include <memory>
 
-#include "assemblage/assemblage.h"
 #include "execution/nombre.h"
+#include "modele/chargement_projet.h"
 #include "projet/projet.h"
 #include "socle/fichiers.h"
 #include "socle/symboles.h"
@@ -148,34 +148,6 @@ bool FinitPar(const std::string& s, std::string_view fin) {
   return s.size() >= fin.size() && Majuscules(s.substr(s.size() - fin.size())) == Majuscules(fin);
 }
 
-// The owner of a project's run for the adapter: its files, each message passed on.
-class ProprietaireDap : public IProprietaire {
- public:
-  ProprietaireDap(const Projet& p, const FonctionMessage& message) : projet_(p), message_(message) {}
-  std::string Destination() override { return projet_.Destination; }
-  std::vector<std::string> Sources() override { return projet_.Sources; }
-  std::string CheminSources() override { return projet_.CheminSources; }
-  std::string CheminInclus() override { return projet_.CheminInclus; }
-  void MessageAjoute(const EntreeMessage& m) override {
-    if (message_) message_(m);
-  }
-  void RafraichitStatut(int) override {}
-
- private:
-  const Projet& projet_;
-  const FonctionMessage& message_;
-};
-
-IssueChargement AssembleLancement(const std::string& chemin, TProgramme& programme, std::string& erreur,
-                                  const FonctionMessage& message) {
-  Projet projet;
-  if (ChargeProjet(chemin, projet, erreur) != ResultatChargement::Charge) return IssueChargement::Refuse;
-  ProprietaireDap proprietaire(projet, message);
-  auto ctx = std::make_unique<TContexteAsm>(proprietaire);
-  AppliqueOptions(*ctx, projet.Options);
-  return AssembleProgramme(*ctx, NomSansRepertoire(chemin), programme, erreur);
-}
-
 std::optional<std::uint16_t> Symbole(const TProgramme& programme, const std::string& nom) {
   const std::string cherche = Majuscules(nom);
   for (const auto& s : programme.Symboles)
@@ -196,14 +168,30 @@ bool LitLancement(const json& arguments, TLancement& lancement, std::string& err
     erreur = "« program » : le chemin du programme à déboguer est attendu (.prj, .hex, .bin ou .com)";
     return false;
   }
-  lancement.Programme = CheminEntier(programme->get<std::string>());
-  lancement.Dossier = std::filesystem::path(lancement.Programme).parent_path().string();
+  std::filesystem::path chemin = programme->get<std::string>();
   if (auto cwd = arguments.find("cwd"); cwd != arguments.end() && !cwd->is_null()) {
     if (!cwd->is_string() || cwd->get<std::string>().empty()) {
       erreur = "« cwd » : le chemin d'un dossier est attendu";
       return false;
     }
     lancement.Dossier = CheminEntier(cwd->get<std::string>());
+    if (chemin.is_relative()) chemin = std::filesystem::path(lancement.Dossier) / chemin;
+  }
+  lancement.Programme = CheminEntier(chemin.string());
+  if (lancement.Dossier.empty()) lancement.Dossier = std::filesystem::path(lancement.Programme).parent_path().string();
+  if (auto essai = arguments.find("essai"); essai != arguments.end() && !essai->is_null()) {
+    const auto fichier = essai->is_object() ? essai->find("fichier") : essai->end();
+    const auto cas = essai->is_object() ? essai->find("cas") : essai->end();
+    if (fichier == essai->end() || cas == essai->end() || !fichier->is_string() || !cas->is_string() ||
+        fichier->get<std::string>().empty() || cas->get<std::string>().empty()) {
+      erreur = "« essai » : { \"fichier\": \"X.essais\", \"cas\": \"nom du cas\" } est attendu";
+      return false;
+    }
+    std::filesystem::path chemin = fichier->get<std::string>();
+    if (chemin.is_relative()) chemin = std::filesystem::path(lancement.Dossier) / chemin;
+    lancement.Essai = TLancement::TEssaiLance{CheminEntier(chemin.string()), cas->get<std::string>()};
+    // A case starts stopped at its start, unless stopOnEntry says otherwise.
+    lancement.ArretEntree = true;
   }
   if (!LitBooleen(arguments, "stopOnEntry", lancement.ArretEntree, erreur) ||
       !LitBooleen(arguments, "noDebug", lancement.SansDebogage, erreur))
@@ -217,20 +205,16 @@ bool LitLancement(const json& arguments, TLancement& lancement, std::string& err
   return LitReglagesLancement(arguments, lancement, erreur);
 }
 
-bool ChargeLancement(const TLancement& lancement, TProgramme& programme, TReglagesSim& reglages,
-                     const FonctionMessage& message, std::string& erreur) {
+bool ChargeLancement(const TLancement& lancement, TProjetOuvert& projet, TProgramme& programme,
+                     TReglagesSim& reglages, const FonctionMessage& message, std::string& erreur) {
   reglages = lancement.Reglages;
-  std::error_code code;
-  std::filesystem::current_path(lancement.Dossier, code);
-  if (code) {
-    erreur = "« cwd » : impossible d'aller dans le dossier " + lancement.Dossier + " : " + code.message();
-    return false;
-  }
   TOptionsChargement options{reglages.Chargement, reglages.Cpm || FinitPar(lancement.Programme, ".com")};
   const IssueChargement r = ChargeProgramme(
       lancement.Programme, options, programme, erreur,
       [&](const std::string& chemin, TProgramme& p, std::string& m) {
-        return AssembleLancement(chemin, p, m, message);
+        const IssueChargement issue = AssembleProjetOuvert(projet, chemin, message, m);
+        if (issue == IssueChargement::Charge) p = *projet.Programme();
+        return issue;
       });
   if (r != IssueChargement::Charge) return false;
   // A raw binary was loaded at its address already.

@@ -12,14 +12,16 @@
 
 #include "execution/programme.h"
 #include "execution/reglages_sim.h"
+#include "modele/projet_ouvert.h"
 #include "socle/proprietaire.h"
 
 namespace korv::dap {
 
 struct TLancement {
   std::string Programme;  // whole path
-  // The working folder of the run, where a project's relative paths start:
-  // `cwd`, or the program's folder.
+  // The folder `cwd` names, where a relative `program` is found; the
+  // program's folder otherwise. A project's own paths are read from its
+  // folder whatever it is.
   std::string Dossier;
   bool ArretEntree = false;
   bool SansDebogage = false;  // `noDebug`: run, no breakpoint stops it
@@ -31,6 +33,12 @@ struct TLancement {
   std::optional<std::uint64_t> MaxEtats;
   // Why the .sim file was not read (the defaults are taken then).
   std::string Avertissement;
+  // `essai`: one case of a test file (whole path), by its name.
+  struct TEssaiLance {
+    std::string Fichier;
+    std::string Cas;
+  };
+  std::optional<TEssaiLance> Essai;
 };
 
 // Reads the launch attributes over the .sim file of a project (or the
@@ -41,9 +49,10 @@ bool LitLancement(const nlohmann::json& arguments, TLancement& lancement, std::s
 // Each message of a project's run, as the message list shows it.
 using FonctionMessage = std::function<void(const EntreeMessage&)>;
 
-// Loads (assembling a project first) the program; the start address set
-// by `debut` resolved as a number or a label. False with the French reason.
-bool ChargeLancement(const TLancement& lancement, TProgramme& programme, TReglagesSim& reglages,
-                     const FonctionMessage& message, std::string& erreur);
+// Loads the program, a project assembled first through its model (which
+// keeps the run and the program); the start address set by `debut`
+// resolved as a number or a label. False with the French reason.
+bool ChargeLancement(const TLancement& lancement, TProjetOuvert& projet, TProgramme& programme,
+                     TReglagesSim& reglages, const FonctionMessage& message, std::string& erreur);
 
 }  // namespace korv::dap

@@ -28,7 +28,7 @@ void TAdaptateur::Demarre(CommandeExecution commande, bool entree) {
     if (!debogueur_ || etat_ != Etat::Arrete) return;
     if (halteFinale_) {
       v.unlock();
-      AnnonceFin(0);
+      AnnonceFin(codeFin_);
       return;
     }
     pauseDemandee_ = false;
@@ -158,6 +158,7 @@ void TAdaptateur::TermineCommande(CommandeExecution commande) {
   if (etat_ == Etat::Termine) return;
   etat_ = Etat::Arrete;
   if (std::exchange(arretSilencieux_, false)) return;
+  if (essai_ && FinEssai()) return;
   json ids = json::array();
   if (a.Fait) {
     // The debugger names what a step out did; the client is told what a step did.
@@ -205,6 +206,26 @@ void TAdaptateur::TermineCommande(CommandeExecution commande) {
   }
 }
 
+// A case launched: at its end, or at a stop that ends it (a HLT, the end of
+// a CP/M program, a program error), its verdict goes to the console and
+// going on ends the session, with 0 as its exit code when it passed. True
+// when the stop was told here (the case's end).
+bool TAdaptateur::FinEssai() {
+  const TSession& s = debogueur_->Session();
+  const TArretDebogage& a = debogueur_->Arret();
+  const bool fin = essai_->Arrive(s);
+  const bool arret = a.Raison == RaisonArret::Halte || a.Raison == RaisonArret::FinCpm || a.ErreurProgramme;
+  if (!fin && !arret) return false;
+  const TResultatEssai r = essai_->Juge(s, fin ? RaisonArret::PointArret : a.Raison, &debogueur_->Nommeur());
+  VideSortie();
+  Evenement("output", {{"category", r.Reussi ? "console" : "stderr"}, {"output", LigneResultat(essai_->Essai(), r) + "\n"}});
+  halteFinale_ = true;
+  codeFin_ = r.Reussi ? 0 : 1;
+  if (!fin) return false;
+  AnnonceArret("fin", r.Reussi ? "Fin de l'essai : réussi" : "Fin de l'essai : échoué");
+  return true;
+}
+
 void TAdaptateur::AnnonceArret(const std::string& raison, const std::string& texte, const json& points) {
   json corps = {{"reason", raison}, {"description", texte}, {"text", texte},
                 {"threadId", 1}, {"allThreadsStopped", true}};
@@ -223,6 +244,11 @@ void TAdaptateur::AnnonceFin(int code) {
 
 void TAdaptateur::VideSortie() {
   const std::string texte = console_->Prend();
+  // Once the terminal is closed, the output comes back to the debug console.
+  if (!texte.empty() && terminal_ && !terminal_->Parti()) {
+    terminal_->Ecrit(Utf8Valide(texte) ? texte : TexteUtf8(texte));
+    return;
+  }
   if (!texte.empty()) Evenement("output", {{"category", "stdout"}, {"output", Utf8Valide(texte) ? texte : TexteUtf8(texte)}});
 }
 

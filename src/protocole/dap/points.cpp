@@ -188,6 +188,12 @@ void TAdaptateur::AppliquePointsAdresse() {
         points.push_back(*p.Point);
         idsAdresse_.push_back(p.Id);
       }
+  // Where a case launched ends: the run always stops there.
+  if (essai_)
+    for (std::uint16_t fin : essai_->Fins()) {
+      points.push_back({fin, {}, 0});
+      idsAdresse_.push_back(0);
+    }
   debogueur_->DefinitPointsAdresse(points);
 }
 

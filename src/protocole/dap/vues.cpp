@@ -113,6 +113,27 @@ std::optional<std::int32_t> TAdaptateur::Valeur(const std::string& expression, s
 
 // The call chain read from the stack: each word from SP up that returns just
 // after a CALL, Ccc or RST of the program is a caller's place.
+namespace {
+
+// The interrupt served at that vector.
+std::string NomInterruption(std::uint16_t vecteur) {
+  switch (vecteur) {
+    case 0x24: return "TRAP";
+    case 0x2C: return "RST 5.5";
+    case 0x34: return "RST 6.5";
+    case 0x3C: return "RST 7.5";
+    default: return "INTR (RST " + std::to_string(vecteur / 8) + ")";
+  }
+}
+
+// A frame of the chain: the place it stands at, or a label between two.
+struct TCadreVu {
+  std::uint16_t Adresse = 0;
+  std::string Etiquette;  // a label frame when not empty
+};
+
+}  // namespace
+
 void TAdaptateur::Pile(const json& a, json& c) {
   auto v = Verrouille();
   ExigeArret();
@@ -120,26 +141,23 @@ void TAdaptateur::Pile(const json& a, json& c) {
   const auto& m = s.Machine.Memoire;
   // Halted, PC is past the HLT: the frame shows the HLT.
   const bool apresHalte = s.Cpu.Halte && m[static_cast<std::uint16_t>(s.Cpu.Reg.PC - 1)] == 0x76;
-  std::vector<std::uint16_t> adresses{static_cast<std::uint16_t>(s.Cpu.Reg.PC - (apresHalte ? 1 : 0))};
-  const bool avecCarte = debogueur_->Programme().AvecCarte;
-  constexpr int MotsMax = 512, AppelsMax = 64;
-  for (int i = 0; i < MotsMax && adresses.size() < AppelsMax; ++i) {
-    const auto sp = static_cast<std::uint32_t>(s.Cpu.Reg.SP) + 2u * static_cast<std::uint32_t>(i);
-    if (sp + 1 > 0xFFFF) break;
-    const std::uint16_t retour = LitMotMemoire(m, static_cast<std::uint16_t>(sp));
-    const auto appel3 = static_cast<std::uint16_t>(retour - 3), appel1 = static_cast<std::uint16_t>(retour - 1);
-    std::optional<std::uint16_t> appel;
-    // CALL and Ccc take three bytes, RST n and RSTV one.
-    if (m[appel3] == 0xCD || (m[appel3] & 0xC7) == 0xC4) appel = appel3;
-    else if ((m[appel1] & 0xC7) == 0xC7 || m[appel1] == 0xCB) appel = appel1;
-    if (!appel || (avecCarte && !debogueur_->Nommeur().Enonce(*appel))) continue;
-    adresses.push_back(*appel);
+  std::vector<TCadreVu> cadres{{static_cast<std::uint16_t>(s.Cpu.Reg.PC - (apresHalte ? 1 : 0)), {}}};
+  const std::vector<TCadreAppel> chaine = debogueur_->ChaineAppels();
+  for (auto it = chaine.rbegin(); it != chaine.rend(); ++it) {
+    // The interrupted instruction is the one to run on return.
+    if (it->Interruption) cadres.push_back({0, "Interruption " + NomInterruption(it->Cible)});
+    cadres.push_back({it->Appel, {}});
   }
   const std::size_t debut = a.value("startFrame", 0);
   const std::size_t nombre = a.value("levels", 0);
   c["stackFrames"] = json::array();
-  for (std::size_t i = debut; i < adresses.size() && (nombre == 0 || i < debut + nombre); ++i) {
-    const std::uint16_t pc = adresses[i];
+  for (std::size_t i = debut; i < cadres.size() && (nombre == 0 || i < debut + nombre); ++i) {
+    if (!cadres[i].Etiquette.empty()) {
+      c["stackFrames"].push_back(
+          {{"id", i}, {"name", cadres[i].Etiquette}, {"line", 0}, {"column", 0}, {"presentationHint", "label"}});
+      continue;
+    }
+    const std::uint16_t pc = cadres[i].Adresse;
     std::string nom = debogueur_->Nommeur().Etiquette(pc);
     if (nom.empty()) nom = HexaAsm(pc, 4);
     json f = {{"id", i}, {"column", 1}, {"line", 0}, {"instructionPointerReference", Reference(pc)}};
@@ -155,7 +173,7 @@ void TAdaptateur::Pile(const json& a, json& c) {
     f["name"] = nom;
     c["stackFrames"].push_back(f);
   }
-  c["totalFrames"] = adresses.size();
+  c["totalFrames"] = cadres.size();
 }
 
 void TAdaptateur::Portees(const json&, json& c) {
