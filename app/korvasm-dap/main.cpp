@@ -2,7 +2,8 @@
 // standard input and output.
 
 #include <iostream>
-#include <string_view>
+#include <string>
+#include <vector>
 
 #include "protocole/dap/adaptateur.h"
 #include "protocole/dap/terminal.h"
@@ -32,7 +33,9 @@ constexpr const char* Aide =
 
 int main(int argc, char** argv) {
   PrepareConsole();
-  for (const std::string& a : ArgumentsProgramme(argc, argv)) {
+  const std::vector<std::string> arguments = ArgumentsProgramme(argc, argv);
+  for (std::size_t i = 0; i < arguments.size(); ++i) {
+    const std::string& a = arguments[i];
     if (a == "--help" || a == "-h") {
       std::cout << Aide;
       return 0;
@@ -42,11 +45,11 @@ int main(int argc, char** argv) {
       return 0;
     }
     if (a == "--console") {
-      if (i + 1 >= argc) {
+      if (i + 1 >= arguments.size()) {
         std::cerr << "korvasm-dap : --console demande le chemin de la console\n" << Aide;
         return 64;
       }
-      return dap::RelaieConsole(argv[i + 1]);
+      return dap::RelaieConsole(arguments[i + 1]);
     }
     if (a != "--stdio") {
       std::cerr << "korvasm-dap : option inconnue : " << a << "\n" << Aide;
