@@ -17,7 +17,7 @@ namespace {
 void Rejoue(const std::filesystem::path& fichier) {
   std::ifstream f(fichier, std::ios::binary);
   std::string octets((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
-  std::printf("%s\n", fichier.filename().c_str());
+  std::printf("%s\n", fichier.filename().string().c_str());
   std::fflush(stdout);
   LLVMFuzzerTestOneInput(reinterpret_cast<const std::uint8_t*>(octets.data()), octets.size());
 }

@@ -1,17 +1,14 @@
 // korvasm-dap: the debug adapter, speaking the Debug Adapter Protocol on
 // standard input and output.
 
-#include <unistd.h>
-
-#include <cerrno>
-#include <csignal>
-#include <cstring>
 #include <iostream>
-#include <string_view>
+#include <string>
+#include <vector>
 
 #include "protocole/dap/adaptateur.h"
 #include "protocole/dap/terminal.h"
 #include "protocole/trame.h"
+#include "socle/systeme_console.h"
 
 namespace {
 
@@ -35,8 +32,10 @@ constexpr const char* Aide =
 }  // namespace
 
 int main(int argc, char** argv) {
-  for (int i = 1; i < argc; ++i) {
-    const std::string_view a = argv[i];
+  PrepareConsole();
+  const std::vector<std::string> arguments = ArgumentsProgramme(argc, argv);
+  for (std::size_t i = 0; i < arguments.size(); ++i) {
+    const std::string& a = arguments[i];
     if (a == "--help" || a == "-h") {
       std::cout << Aide;
       return 0;
@@ -46,18 +45,18 @@ int main(int argc, char** argv) {
       return 0;
     }
     if (a == "--console") {
-      if (i + 1 >= argc) {
+      if (i + 1 >= arguments.size()) {
         std::cerr << "korvasm-dap : --console demande le chemin de la console\n" << Aide;
         return 64;
       }
-      return dap::RelaieConsole(argv[i + 1]);
+      return dap::RelaieConsole(arguments[i + 1]);
     }
     if (a != "--stdio") {
       std::cerr << "korvasm-dap : option inconnue : " << a << "\n" << Aide;
       return 64;
     }
   }
-  std::signal(SIGPIPE, SIG_IGN);
+  IgnoreLecteurParti();
   TEcrivainTrames ecrivain(EcritSortieStandard);
   dap::TAdaptateur adaptateur([&](const nlohmann::json& m) { ecrivain.Envoie(m.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace)); });
   TLecteurTrames lecteur(LitEntreeStandard);

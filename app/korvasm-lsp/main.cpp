@@ -1,11 +1,12 @@
 // korvasm-lsp: the language server of korvasm projects, speaking the Language
 // Server Protocol on standard input and output.
-#include <csignal>
 #include <cstdlib>
 #include <iostream>
-#include <string_view>
+#include <string>
 
 #include "protocole/lsp/boucle.h"
+#include "protocole/trame.h"
+#include "socle/systeme_console.h"
 
 namespace {
 
@@ -24,8 +25,8 @@ constexpr const char* Aide =
 }  // namespace
 
 int main(int argc, char** argv) {
-  for (int i = 1; i < argc; ++i) {
-    const std::string_view a = argv[i];
+  korv::PrepareConsole();
+  for (const std::string& a : korv::ArgumentsProgramme(argc, argv)) {
     if (a == "--help" || a == "-h") {
       std::cout << Aide;
       return 0;
@@ -41,7 +42,7 @@ int main(int argc, char** argv) {
   }
   // A client gone: its pipe's writes fail, and the server stops at the end
   // of its input.
-  std::signal(SIGPIPE, SIG_IGN);
+  korv::IgnoreLecteurParti();
   const int code = korv::lsp::Sert(korv::LitEntreeStandard, korv::EcritSortieStandard);
   // The reader thread may still wait on the input: the process ends here.
   std::cout.flush();

@@ -1,11 +1,7 @@
 #include "korvasm-sim/console.h"
 
-#include <poll.h>
-#include <unistd.h>
-
-#include <cerrno>
-
 #include "socle/fichiers.h"
+#include "socle/systeme_console.h"
 
 namespace korv {
 
@@ -15,8 +11,7 @@ constexpr std::size_t TamponMax = 4096;
 
 }  // namespace
 
-TConsoleTerminal::TConsoleTerminal(std::FILE* sortie, int entree, int reveil)
-    : sortie_(sortie), entree_(entree), reveil_(reveil) {}
+TConsoleTerminal::TConsoleTerminal(std::FILE* sortie, int entree) : sortie_(sortie), entree_(entree) {}
 
 void TConsoleTerminal::Ecrit(std::uint8_t caractere) {
   const std::string texte = TexteCaractere(caractere);
@@ -43,19 +38,11 @@ int TConsoleTerminal::LitOctet() {
     return c;
   }
   if (finEntree_) return -1;
-  for (;;) {
-    // The wait for a key ends on a key, the end of the input, or a stop.
-    pollfd p[2] = {{entree_, POLLIN, 0}, {reveil_, POLLIN, 0}};
-    const int prets = ::poll(p, reveil_ >= 0 ? 2 : 1, -1);
-    if (prets < 0 && errno == EINTR) continue;
-    if (prets > 0 && (p[1].revents & POLLIN)) return Abandon;
-    unsigned char c;
-    const ssize_t n = prets < 0 ? -1 : ::read(entree_, &c, 1);
-    if (n == 1) return c;
-    if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
-    finEntree_ = true;
-    return -1;
-  }
+  // The wait for a key ends on a key, the end of the input, or a stop.
+  const int c = korv::LitOctet(entree_);
+  if (c == -2) return Abandon;
+  if (c < 0) finEntree_ = true;
+  return c;
 }
 
 int TConsoleTerminal::Lit() {
@@ -83,8 +70,7 @@ bool TConsoleTerminal::Pret() {
   Vide();
   if (enAttente_ >= 0) return true;
   if (finEntree_) return false;
-  pollfd p{entree_, POLLIN, 0};
-  return ::poll(&p, 1, 0) > 0 && (p.revents & (POLLIN | POLLHUP));
+  return OctetPret(entree_);
 }
 
 }  // namespace korv

@@ -16,9 +16,9 @@ namespace korv {
 class TConsoleTerminal : public IConsole {
  public:
   // sortie null: the text is kept (up to GardeMax bytes) rather than written.
-  // reveil: a descriptor that becomes readable when the run must stop: a
-  // read waiting for a key then gives up (IConsole::Abandon); -1 for none.
-  TConsoleTerminal(std::FILE* sortie, int entree, int reveil = -1);
+  // A read waiting for a key gives up (IConsole::Abandon) once a stop is
+  // asked from outside (SurDemandeArret).
+  TConsoleTerminal(std::FILE* sortie, int entree);
   void Ecrit(std::uint8_t caractere) override;
   int Lit() override;
   bool Pret() override;
@@ -32,7 +32,6 @@ class TConsoleTerminal : public IConsole {
   int LitOctet();
   std::FILE* sortie_;
   int entree_;
-  int reveil_;
   std::string tampon_;
   std::string gardee_;
   bool tronquee_ = false;

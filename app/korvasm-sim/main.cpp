@@ -1,7 +1,5 @@
 // korvasm-sim: runs an 8085 or 8080 program in the simulator from the command line.
 
-#include <unistd.h>
-
 #include <cstdio>
 #include <iostream>
 #include <memory>
@@ -18,6 +16,7 @@
 #include "korvasm/affichage.h"
 #include "projet/projet.h"
 #include "socle/fichiers.h"
+#include "socle/systeme_console.h"
 
 namespace {
 
@@ -62,6 +61,7 @@ IssueChargement ChargeProjetSim(const std::string& chemin, TProgramme& programme
                                 TAfficheur& afficheur) {
   Projet projet;
   if (ChargeProjet(chemin, projet, message) != ResultatChargement::Charge) return IssueChargement::Refuse;
+  CheminsDuSysteme(projet);
   if (projet.Sources.empty() && !APourEntete(chemin)) {
     message = NomSansRepertoire(chemin) + " n'est pas un projet pour l'assembleur";
     return IssueChargement::Refuse;
@@ -78,7 +78,7 @@ IssueChargement ChargeProjetSim(const std::string& chemin, TProgramme& programme
 int Execute(const OptionsSim& o, const TProgramme& programme) {
   auto session = std::make_unique<TSession>();
   const TArretParSignal signaux(*session);
-  TConsoleTerminal console(o.Json ? nullptr : stdout, STDIN_FILENO, DescripteurSignal());
+  TConsoleTerminal console(o.Json ? nullptr : stdout, fileno(stdin));
   std::string erreur;
   if (!PrepareSession(o, programme, *session, console, erreur)) {
     AfficheErreur(erreur);
@@ -97,7 +97,7 @@ int Execute(const OptionsSim& o, const TProgramme& programme) {
   }
   std::size_t refuseesVues = 0;
   TControleExecution controle;
-  controle.Interruption = &SignalRecu();
+  controle.Interruption = &ArretDemande();
   controle.ApresTranche = [&] {
     const auto& refusees = session->Machine.EcrituresRefusees;
     if (o.Silencieux || o.Json) return;
@@ -110,7 +110,7 @@ int Execute(const OptionsSim& o, const TProgramme& programme) {
   std::fflush(stdout);
   controle.ApresTranche();
   TBilan b = BilanSession(*session, arret, o.HorlogeMhz, o.TexteHorloge);
-  if (arret == RaisonArret::Interrompue) b.Explication = TexteSignal(SignalRecu());
+  if (arret == RaisonArret::Interrompue) b.Explication = ExplicationArret(ArretDemande());
   b.NomPC = nommeur ? nommeur->Etiquette(session->Cpu.Reg.PC) : "";
   b.Console = console.Gardee();
   b.ConsoleTronquee = console.Tronquee();
@@ -134,8 +134,9 @@ int Execute(const OptionsSim& o, const TProgramme& programme) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  PrepareConsole();
   std::ios::sync_with_stdio(false);
-  const OptionsSim o = LitOptions({argv + 1, argv + argc});
+  const OptionsSim o = LitOptions(ArgumentsProgramme(argc, argv));
   if (!o.Erreur.empty()) {
     std::cerr << "korvasm-sim : " << o.Erreur << "\n"
               << "Essayez « korvasm-sim --help » pour plus d'informations.\n";

@@ -8,6 +8,7 @@
 #include "korvasm/affichage.h"
 #include "korvasm/dependances.h"
 #include "socle/fichiers.h"
+#include "socle/systeme_console.h"
 #include "korvasm/ligne_commande.h"
 
 namespace {
@@ -72,8 +73,9 @@ int Assemble(const korv::LigneCommande& lc, const korv::Projet& projet, korv::TA
 }  // namespace
 
 int main(int argc, char** argv) {
+  korv::PrepareConsole();
   std::ios::sync_with_stdio(false);
-  korv::LigneCommande lc = korv::LitLigneCommande({argv + 1, argv + argc});
+  korv::LigneCommande lc = korv::LitLigneCommande(korv::ArgumentsProgramme(argc, argv));
   if (!lc.Erreur.empty()) {
     std::cerr << "korvasm : " << lc.Erreur << "\n"
               << "Essayez « korvasm --help » pour plus d'informations.\n";
@@ -101,6 +103,7 @@ int main(int argc, char** argv) {
       afficheur.AfficheErreurSysteme(message);
       return 2;
     }
+    korv::CheminsDuSysteme(projet);
   }
   return Assemble(lc, projet, afficheur);
 }

@@ -39,9 +39,14 @@ bool LitFlottant(const std::string& t, double& v) {
   }
   if (i != n) return false;
   // "." is the decimal point whatever locale the program runs under.
-  static const locale_t conventionsC = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0));
   char* fin = nullptr;
+#ifdef _WIN32
+  static const _locale_t conventionsC = _create_locale(LC_ALL, "C");
+  v = _strtod_l(t.c_str(), &fin, conventionsC);
+#else
+  static const locale_t conventionsC = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0));
   v = strtod_l(t.c_str(), &fin, conventionsC);
+#endif
   return fin == t.c_str() + n;
 }
 }  // namespace

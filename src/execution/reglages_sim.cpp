@@ -81,9 +81,10 @@ std::string CheminEcrit(const std::string& chemin, const std::string& dossier) {
   return dedans(absolu, base) ? absolu.substr(base.size()) : absolu;
 }
 
+// A breakpoint's file as read: a whole path (with a drive letter on Windows)
+// kept, any other from the settings file's folder.
 std::string CheminLu(const std::string& chemin, const std::string& dossier) {
-  if (dossier.empty() || chemin.empty() || chemin[0] == '/') return chemin;
-  return dossier + chemin;
+  return CheminDepuis(dossier, chemin);
 }
 
 // One section's lines read into the settings; false with the number of the

@@ -1,5 +1,7 @@
 #include "projet/projet.h"
 
+#include <algorithm>
+
 #include <cctype>
 
 #include "socle/fichiers.h"
@@ -137,6 +139,16 @@ ResultatChargement ChargeProjet(const std::string& fichier, Projet& p, std::stri
     else if (CommencePar(ligne, "Inclus")) p.CheminInclus = ligne.substr(egal + 1);
   }
   return ResultatChargement::Charge;
+}
+
+void CheminsDuSysteme([[maybe_unused]] Projet& projet) {
+#ifndef _WIN32
+  auto barres = [](std::string& chemin) { std::replace(chemin.begin(), chemin.end(), '\\', '/'); };
+  for (auto& source : projet.Sources) barres(source);
+  barres(projet.Destination);
+  barres(projet.CheminSources);
+  barres(projet.CheminInclus);
+#endif
 }
 
 }  // namespace korv

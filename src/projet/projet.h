@@ -49,4 +49,9 @@ enum class ResultatChargement { Charge, PasUnProjet, Illisible };
 ResultatChargement ChargeProjet(const std::string& fichier, Projet& projet,
                                 std::string& message, ISystemeFichiers& fs = Disque());
 
+// The paths of a project as this system reads them, for a run: a project
+// written on Windows separates its folders by "\\", which other systems read
+// as "/" (in the sources, the destination and both search paths).
+void CheminsDuSysteme(Projet& projet);
+
 }  // namespace korv

@@ -1,11 +1,11 @@
 #include "protocole/trame.h"
 
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <charconv>
+#include <cstdio>
 #include <cstdint>
+
+#include "socle/systeme_console.h"
 
 namespace korv {
 
@@ -137,22 +137,8 @@ bool TEcrivainTrames::Envoie(std::string_view corps) {
   return Ecrire(trame);
 }
 
-std::size_t LitEntreeStandard(char* tampon, std::size_t n) {
-  for (;;) {
-    const ssize_t r = ::read(STDIN_FILENO, tampon, n);
-    if (r >= 0) return static_cast<std::size_t>(r);
-    if (errno != EINTR) return 0;
-  }
-}
+std::size_t LitEntreeStandard(char* tampon, std::size_t n) { return LitFlux(fileno(stdin), tampon, n); }
 
-bool EcritSortieStandard(std::string_view octets) {
-  while (!octets.empty()) {
-    const ssize_t r = ::write(STDOUT_FILENO, octets.data(), octets.size());
-    if (r < 0 && errno == EINTR) continue;
-    if (r <= 0) return false;
-    octets.remove_prefix(static_cast<std::size_t>(r));
-  }
-  return true;
-}
+bool EcritSortieStandard(std::string_view octets) { return EcritFlux(fileno(stdout), octets); }
 
 }  // namespace korv

@@ -407,6 +407,13 @@ std::string CheminEntier(const std::string& chemin) {
   return (err ? absolu.lexically_normal() : normal).generic_string();
 }
 
+std::string CheminDuSysteme(std::string chemin) {
+#ifdef _WIN32
+  std::replace(chemin.begin(), chemin.end(), '/', '\\');
+#endif
+  return chemin;
+}
+
 std::string DossierDe(const std::string& chemin) {
   const std::size_t debut = DebutDernierComposant(chemin);
   if (debut == 0) return {};

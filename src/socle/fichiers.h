@@ -88,6 +88,10 @@ std::string NomDeBase(const std::string& chemin);
 // followed on the disk as far as it exists; the path itself when the working
 // folder cannot be known.
 std::string CheminEntier(const std::string& chemin);
+// The path as the system's own programs spell it, for a client that
+// compares it with theirs: "\" between its parts on Windows; itself
+// elsewhere.
+std::string CheminDuSysteme(std::string chemin);
 
 // The folder part of a file's path, without its last separator; empty when
 // the path has none ("/" for a file at the root).

@@ -11,6 +11,7 @@
 #include <ctime>
 
 #include "socle/systeme_fichiers.h"
+#include "socle/systeme_fichiers_disque.h"
 
 namespace korv {
 
@@ -39,7 +40,7 @@ std::string Raison(int code = errno) {
   }
 }
 
-const std::string TropGrand = "fichier trop grand (plus de 64 Mio)";
+using disque::TropGrand;
 
 // Why a file of this kind is not read; empty when it is.
 std::string Refus(const struct stat& st) {
@@ -72,34 +73,23 @@ class Descripteur {
   int fd_;
 };
 
-// Reads up to TailleFichierMax + 1 bytes: one byte more tells a file too large.
-bool LitTout(int fd, std::size_t prevu, std::string& octets) {
-  constexpr std::size_t Limite = TailleFichierMax + 1;
-  octets.resize(std::min(std::max<std::size_t>(prevu, 4096), Limite));
-  std::size_t lu = 0;
-  for (;;) {
-    if (lu == octets.size()) {
-      if (lu >= Limite) break;
-      octets.resize(std::min(lu * 2, Limite));
+// The system's read and write, an interruption retried.
+auto Lecture(int fd) {
+  return [fd](char* tampon, std::size_t n) {
+    for (;;) {
+      const ssize_t r = ::read(fd, tampon, n);
+      if (r >= 0 || errno != EINTR) return r;
     }
-    ssize_t n = ::read(fd, octets.data() + lu, octets.size() - lu);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return false;
-    if (n == 0) break;
-    lu += static_cast<std::size_t>(n);
-  }
-  octets.resize(lu);
-  return true;
+  };
 }
 
 bool EcritTout(int fd, std::string_view octets) {
-  while (!octets.empty()) {
-    ssize_t n = ::write(fd, octets.data(), octets.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    octets.remove_prefix(static_cast<std::size_t>(n));
-  }
-  return true;
+  return disque::EcritTout(octets, [fd](const char* tampon, std::size_t n) {
+    for (;;) {
+      const ssize_t r = ::write(fd, tampon, n);
+      if (r >= 0 || errno != EINTR) return r;
+    }
+  });
 }
 
 // Writes to a pipe or device whose reader may be gone: the EPIPE is told as
@@ -155,7 +145,7 @@ void SystemeFichiersDisque::LitDans(const std::string& chemin, std::string& octe
   if (::fstat(f.Fd(), &st) != 0) throw echec(Raison());
   if (std::string r = Refus(st); !r.empty()) throw echec(r);
   std::size_t prevu = S_ISREG(st.st_mode) ? static_cast<std::size_t>(st.st_size) + 1 : 65536;
-  if (!LitTout(f.Fd(), prevu, octets)) throw echec(Raison());
+  if (!disque::LitTout(prevu, octets, Lecture(f.Fd()))) throw echec(Raison());
   if (octets.size() > TailleFichierMax) throw echec(TropGrand);
 }
 
@@ -166,16 +156,7 @@ bool SystemeFichiersDisque::MemesOctets(const std::string& chemin, std::string_v
   if (::stat(chemin.c_str(), &st) != 0 || !memeTaille()) return false;
   Descripteur f(::open(chemin.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY));
   if (f.Fd() < 0 || ::fstat(f.Fd(), &st) != 0 || !memeTaille()) return false;
-  char morceau[std::size_t{64} << 10];
-  for (;;) {
-    ssize_t n = ::read(f.Fd(), morceau, sizeof morceau);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return false;
-    if (n == 0) return octets.empty();
-    const auto lu = static_cast<std::size_t>(n);
-    if (lu > octets.size() || octets.compare(0, lu, morceau, lu) != 0) return false;
-    octets.remove_prefix(lu);
-  }
+  return disque::LitLesMemes(octets, Lecture(f.Fd()));
 }
 
 NatureFichier SystemeFichiersDisque::Nature(const std::string& chemin) {

@@ -1,7 +1,9 @@
 #include "socle/texte_fichier.h"
 
+#ifndef _WIN32
 #include <sys/mman.h>
 #include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <new>

@@ -135,6 +135,27 @@ TEST(LigneCommande, AProjectFileIsLoadedAndRunFromTheCurrentFolder) {
   EXPECT_EQ(l[2], "Fichier ajouté : mod/util.asm");
 }
 
+// A project written on Windows: its folders separated by "\\", in the sources,
+// the destination and the search paths, run from its folder or another.
+TEST(LigneCommande, AProjectsPathsWrittenWithBackslashesAreRead) {
+  DossierTemp d;
+  d.Ecrit("jeu/src/t.asm", "\tCALL LIRE\n\tINCLUDE defs\n\tUSE util\n");
+  d.Ecrit("jeu/mod/util.asm", "\tUSE autre\nLIRE\tRET\n");
+  d.Ecrit("jeu/mod/sous/autre.asm", "\tNOP\n");
+  d.Ecrit("jeu/inc/defs.inc", "\tDB 1\n");
+  d.Ecrit("jeu/jeu.prj",
+          "[Produit]\r\nProduit=Assembleur\r\n[Sources]\r\nsrc\\t.asm\r\n[Binaire]\r\nout\\jeu.bin\r\n"
+          "[Options]\r\n[Chemins]\r\nSources=.\\mod\\;mod\\sous\r\nInclus=inc\r\n");
+  d.Ecrit("jeu/out/.garde", "");
+  for (const std::string& ici : {std::string("jeu"), std::string(".")}) {
+    std::filesystem::remove(d.Chemin() / "jeu/out/jeu.bin");
+    const std::string projet = ici == "." ? "jeu/jeu.prj" : "jeu.prj";
+    Resultat r = Execute(d, "cd " + ici + " && '" KORVASM_BINAIRE "' " + projet);
+    EXPECT_EQ(r.code, 0) << ici << "\n" << r.sortie << r.erreur;
+    EXPECT_EQ(d.Lit("jeu/out/jeu.bin"), "\xCD\x04\x00\x01\xC9\x00"s) << ici;
+  }
+}
+
 TEST(LigneCommande, ARefusedOrUnreadableProjectRunsNothing) {
   DossierTemp d;
   d.Ecrit("autre.prj", "[Produit]\nProduit=Desassembleur\n[Sources]\nt.asm\n[Binaire]\np.bin\n");

@@ -152,14 +152,25 @@ TEST(Include, FoldersAreSkippedAndDevicesRefused) {
 
   Assemblage b;
   b.proprietaire.cheminInclus = b.dossier.Chemin().string();
+#ifdef _WIN32
+  // A device's name, in any folder and with any extension.
+  const std::string peripherique = "NUL";
+#else
+  const std::string peripherique = "zero";
   std::filesystem::create_symlink("/dev/zero", b.dossier.Chemin() / "zero.inc");
-  b.Source("main.asm", "\tNOP\n\tINCLUDE zero\n");
+#endif
+  b.Source("main.asm", "\tNOP\n\tINCLUDE " + peripherique + "\n");
   try {
     b.Lance();
     ADD_FAILURE() << "no file error";
   } catch (const ErreurFichier& e) {
-    EXPECT_EQ(std::string(e.what()), "Impossible de lire le fichier " + (b.dossier / "zero.inc") +
-                                         " : c'est un périphérique, pas un fichier ordinaire");
+    const std::string raison = ".inc : c'est un périphérique, pas un fichier ordinaire";
+#ifdef _WIN32
+    // The system's device, found wherever the search looks first.
+    EXPECT_TRUE(std::string(e.what()).ends_with(peripherique + raison)) << e.what();
+#else
+    EXPECT_EQ(std::string(e.what()), "Impossible de lire le fichier " + (b.dossier / peripherique) + raison);
+#endif
   }
 }
 

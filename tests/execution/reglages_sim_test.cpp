@@ -13,6 +13,14 @@
 namespace korv::test {
 namespace {
 
+// An absolute path outside the project's folder, as the system writes one.
+#ifdef _WIN32
+const std::string DossierAilleurs = "C:/ailleurs/";
+#else
+const std::string DossierAilleurs = "/ailleurs/";
+#endif
+const std::string Ailleurs = DossierAilleurs + "commun.asm";
+
 namespace fs = std::filesystem;
 
 TEST(ReglagesSim, TheFileIsTheProjectsWithTheExtensionSim) {
@@ -49,10 +57,10 @@ TReglagesSim ReglagesComplets(const DossierTemp& d) {
   r.PointsArret = {
       {d / "horloge.asm", 23, "", 0, true},
       {d / "modules/affiche.asm", 7, "A = 0\tAND HL > TABLE+10H", 3, false},
-      {"/ailleurs/commun.asm", 1, "B<>'=' ; pas un commentaire", 1, true},
+      {Ailleurs, 1, "B<>'=' ; pas un commentaire", 1, true},
   };
   r.Surveillances = {{{0xC100, 0xC10F}, false}, {{0x8000, 0x8000}, true}};
-  r.Essais = {d / "mult.essais", d / "essais/table.essais", "/ailleurs/commun.essais"};
+  r.Essais = {d / "mult.essais", d / "essais/table.essais", DossierAilleurs + "commun.essais"};
   return r;
 }
 
@@ -75,8 +83,8 @@ TEST(ReglagesSim, WhatIsWrittenIsReadBackWhole) {
   EXPECT_NE(texte.find("\r\nmodules/affiche.asm\t7\t3\t0\tA = 0\tAND HL > TABLE+10H\r\n"), std::string::npos)
       << texte;
   EXPECT_NE(texte.find("\r\nhorloge.asm\t23\t0\t1\t\r\n"), std::string::npos) << texte;
-  EXPECT_NE(texte.find("\r\n/ailleurs/commun.asm\t1\t"), std::string::npos) << texte;
-  EXPECT_NE(texte.find("\r\n[Essais]\r\nmult.essais\r\nessais/table.essais\r\n/ailleurs/commun.essais\r\n"),
+  EXPECT_NE(texte.find("\r\n" + Ailleurs + "\t1\t"), std::string::npos) << texte;
+  EXPECT_NE(texte.find("\r\n[Essais]\r\nmult.essais\r\nessais/table.essais\r\n" + DossierAilleurs + "commun.essais\r\n"),
             std::string::npos)
       << texte;
   EXPECT_EQ(texte.find(d.Chemin().string()), std::string::npos) << texte;

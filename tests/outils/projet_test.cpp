@@ -10,8 +10,9 @@ namespace korv::test {
 
 DossierTemp::DossierTemp() {
   std::random_device alea;
-  chemin_ = std::filesystem::temp_directory_path() /
-            ("korvasm-test-" + std::to_string(alea()) + std::to_string(alea()));
+  // Written with "/" on every system, as the engine joins the paths it makes.
+  chemin_ = (std::filesystem::temp_directory_path() /
+             ("korvasm-test-" + std::to_string(alea()) + std::to_string(alea()))).generic_string();
   std::filesystem::create_directories(chemin_);
 }
 

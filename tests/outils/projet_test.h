@@ -53,7 +53,7 @@ class DossierTemp {
   DossierTemp();
   ~DossierTemp();
   const std::filesystem::path& Chemin() const { return chemin_; }
-  std::string operator/(const std::string& nom) const { return (chemin_ / nom).string(); }
+  std::string operator/(const std::string& nom) const { return (chemin_ / nom).generic_string(); }
   // Writes text as bytes (UTF-8 as given), creating folders.
   void Ecrit(const std::string& nom, const std::string& contenu) const;
   std::string Lit(const std::string& nom) const;  // empty when absent

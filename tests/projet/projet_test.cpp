@@ -53,6 +53,25 @@ TEST(Projet, ReadsBackWhatItWrote) {
   EXPECT_EQ(lu.Options, OptionsAsm{});
 }
 
+TEST(Projet, PathsWrittenOnWindowsAreReadByThisSystem) {
+  Projet p;
+  p.Sources = {"src\\main.asm", "C:\\dev\\util.asm", "a/b.asm"};
+  p.Destination = "sortie\\prog.bin";
+  p.CheminSources = ".\\mod;lib\\";
+  p.CheminInclus = "inc\\korvel";
+  Projet lu = p;
+  CheminsDuSysteme(lu);
+#ifdef _WIN32
+  EXPECT_EQ(lu, p);
+#else
+  EXPECT_EQ(lu.Sources, (V{"src/main.asm", "C:/dev/util.asm", "a/b.asm"}));
+  EXPECT_EQ(lu.Destination, "sortie/prog.bin");
+  EXPECT_EQ(lu.CheminSources, "./mod;lib/");
+  EXPECT_EQ(lu.CheminInclus, "inc/korvel");
+#endif
+  EXPECT_EQ(lu.Options, p.Options);
+}
+
 TEST(Projet, SectionsEndAtAnEmptyLineOrAHeader) {
   std::vector<std::string> l = {"[Sources]", "a.asm", "", "b.asm", "[Sources]", "c.asm",
                                 "[Binaire] ", "x.bin", "[Binaire]", "y.bin", "[Autre]"};

@@ -75,7 +75,7 @@ TEST(Lancement, TheAttributesOverrideTheSimFileAndAWrongOneIsNamed) {
   EXPECT_TRUE(l.Reglages.PointsArret.empty());  // the client sets its own
   ASSERT_EQ(l.Reglages.MemoireMorte.size(), 2u);
   EXPECT_EQ(l.Reglages.MemoireMorte[1], (TPlageMemoire{0x10, 0x20}));
-  EXPECT_EQ(l.Dossier, d.chemin.string());
+  EXPECT_EQ(l.Dossier, d.chemin.generic_string());  // the engine spells paths with /
   ASSERT_TRUE(LitLancement({{"program", prj}, {"console", "aucune"}, {"chargement", 49152}, {"debut", "DEBUT"},
                             {"processeur", 8080}},
                            l, erreur));

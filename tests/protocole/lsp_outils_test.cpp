@@ -30,6 +30,13 @@ TEST(LspUri, CheminsEtUrisDansLesDeuxSens) {
   for (const std::string chemin : {"/home/a b/cé.asm", "/x/100%/[y]#.asm"})
     EXPECT_EQ(CheminDeUri(UriDeChemin(chemin)), chemin);
   EXPECT_EQ(UriDeChemin("/a b/é"), "file:///a%20b/%C3%A9");
+#ifdef _WIN32
+  // A drive's letter, as the client spells it either way.
+  EXPECT_EQ(CheminDeUri("file:///c%3A/Users/%C3%A9/x.asm"), "c:/Users/é/x.asm");
+  EXPECT_EQ(CheminDeUri("file:///C:/x/../y.asm"), "C:/y.asm");
+  EXPECT_EQ(UriDeChemin("C:\\Users\\é\\x.asm"), "file:///C:/Users/%C3%A9/x.asm");
+  EXPECT_EQ(CheminDeUri(UriDeChemin("C:/a b/x.asm")), "C:/a b/x.asm");
+#endif
 }
 
 TEST(LspUri, ColonnesUtf16EtUtf8) {

@@ -58,6 +58,8 @@ TEST(SystemeFichiersSansEcriture, LesEcrituresSontIgnoreesLesLecturesPassent) {
   EXPECT_THROW(fs.Lit("c.asm"), ErreurFichier);
 }
 
+// A named pipe in a folder is a POSIX file.
+#ifndef _WIN32
 TEST(SystemeFichiersSansEcriture, UnTubeNommeEstRefuseSansAttendre) {
   DossierTemp d;
   ASSERT_EQ(::mkfifo((d / "tube.asm").c_str(), 0600), 0);
@@ -69,6 +71,7 @@ TEST(SystemeFichiersSansEcriture, UnTubeNommeEstRefuseSansAttendre) {
     EXPECT_NE(std::string(e.what()).find("tube nommé"), std::string::npos) << e.what();
   }
 }
+#endif
 
 }  // namespace
 }  // namespace korv

@@ -88,7 +88,7 @@ std::string TAdaptateur::CheminSource(const std::string& fichier) const {
 
 json TAdaptateur::Source(const std::string& fichier) const {
   const std::string chemin = CheminSource(fichier);
-  return {{"name", NomSansRepertoire(chemin)}, {"path", chemin}};
+  return {{"name", NomSansRepertoire(chemin)}, {"path", CheminDuSysteme(chemin)}};
 }
 
 std::string TAdaptateur::NomAdresse(std::uint16_t adresse) const {

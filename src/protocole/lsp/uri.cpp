@@ -20,7 +20,11 @@ std::size_t LongueurSequence(unsigned char c) {
 
 std::string CheminNormal(const std::string& chemin) {
   if (chemin.empty()) return chemin;
-  return std::filesystem::path(chemin).lexically_normal().string();
+  // Through UTF-8 both ways, and "/" between the parts as the engine spells
+  // them (on Windows too, where the narrow strings are in the code page).
+  const std::u8string normal =
+      std::filesystem::path(std::u8string(chemin.begin(), chemin.end())).lexically_normal().generic_u8string();
+  return {normal.begin(), normal.end()};
 }
 
 std::string CheminDeUri(std::string_view uri) {
@@ -46,13 +50,30 @@ std::string CheminDeUri(std::string_view uri) {
     if (c == '\0') return {};
     chemin += c;
   }
+#ifdef _WIN32
+  // "file:///C:/x": the drive's letter leads the path.
+  if (chemin.size() >= 3 && std::isalpha(static_cast<unsigned char>(chemin[1])) && chemin[2] == ':')
+    chemin.erase(0, 1);
+#endif
   return CheminNormal(chemin);
 }
 
 std::string UriDeChemin(std::string_view chemin) {
   static constexpr char chiffres[] = "0123456789ABCDEF";
   std::string uri = "file://";
+#ifdef _WIN32
+  // "C:\\x" is "file:///C:/x".
+  const bool lecteur = chemin.size() >= 2 && std::isalpha(static_cast<unsigned char>(chemin[0])) && chemin[1] == ':';
+  if (lecteur) {
+    uri += '/';
+    uri += chemin.substr(0, 2);
+    chemin.remove_prefix(2);
+  }
+#endif
   for (char x : chemin) {
+#ifdef _WIN32
+    if (x == '\\') x = '/';
+#endif
     const auto c = static_cast<unsigned char>(x);
     if (std::isalnum(c) || std::string_view("/-._~").find(x) != std::string_view::npos) {
       uri += x;
