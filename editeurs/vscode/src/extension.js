@@ -55,11 +55,13 @@ async function DemarreServeur() {
   const executable = { command: commande, args: [], transport: TransportKind.stdio };
   client = new LanguageClient("korvasm", "korvasm-lsp", { run: executable, debug: executable }, {
     documentSelector: [
+      // The server reads files only: an untitled document has no project.
       { scheme: "file", language: "korvasm" },
-      { scheme: "untitled", language: "korvasm" },
+      // Test files: their diagnostics and a lens that runs each case.
+      { scheme: "file", language: "korvasm-essais" },
     ],
     initializationOptions: reglages.projet ? { projet: ProjetAbsolu(reglages.projet) } : {},
-    synchronize: { fileEvents: vscode.workspace.createFileSystemWatcher("**/*.{prj,asm,inc}") },
+    synchronize: { fileEvents: vscode.workspace.createFileSystemWatcher("**/*.{prj,asm,inc,sim,essais}") },
     outputChannel: sortie,
   });
   try {

@@ -91,7 +91,7 @@ test("activation : le serveur, le débogueur et les tâches reçoivent les progr
     const [c] = h.clients;
     assert.equal(c.serveur.run.command, path.join(bin, "korvasm-lsp"));
     assert.equal(c.serveur.run.transport, h.client.TransportKind.stdio);
-    assert.deepEqual(c.options.documentSelector.map((d) => d.language), ["korvasm", "korvasm"]);
+    assert.deepEqual(c.options.documentSelector.map((d) => [d.scheme, d.language]), [["file", "korvasm"], ["file", "korvasm-essais"]]);
     assert.ok(c.demarre);
 
     const d = h.adaptateur.createDebugAdapterDescriptor({});

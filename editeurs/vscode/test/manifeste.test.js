@@ -25,6 +25,11 @@ test("manifeste : chaque texte %clé% a son texte français, et chaque texte ser
   assert.ok(Object.values(textes).every((t) => typeof t === "string" && t.trim()));
 });
 
+test("manifeste : aucune clé de texte n'est écrite deux fois (la seconde effacerait la première)", () => {
+  const cles = [...fs.readFileSync(path.join(racine, "package.nls.json"), "utf8").matchAll(/^\s*"([^"]+)"\s*:/gm)].map((m) => m[1]);
+  assert.deepEqual(cles.filter((c, i) => cles.indexOf(c) !== i), []);
+});
+
 test("manifeste : la version est celle du projet", () => {
   const cmake = fs.readFileSync(path.join(depot, "CMakeLists.txt"), "utf8");
   const version = cmake.match(/project\(korvasm VERSION ([0-9.]+)/)[1];
@@ -36,7 +41,8 @@ test("débogueur : les attributs de lancement décrits, pour que VS Code les com
   assert.equal(d.type, "korvasm");
   const attributs = d.configurationAttributes.launch.properties;
   assert.deepEqual(Object.keys(attributs).sort(),
-    ["chargement", "console", "cpm", "debut", "essai", "horloge", "program", "rom", "stopOnEntry", "tempsReel"]);
+    ["chargement", "console", "cpm", "cwd", "debut", "essai", "horloge", "maxEtats", "processeur", "program", "rom",
+      "stopOnEntry", "tempsReel"]);
   for (const [nom, a] of Object.entries(attributs)) {
     assert.ok(a.type, nom);
     assert.match(a.description, /^%lancement\./, nom);
