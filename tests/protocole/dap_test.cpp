@@ -117,9 +117,11 @@ TEST(Lancement, ACaseOfATestFileIsFoundFromTheFolderAndStopsAtItsStart) {
   EXPECT_EQ(l.Essai->Fichier, CheminEntier((d.chemin / "t.essais").string()));
   EXPECT_EQ(l.Essai->Cas, "UN");
   EXPECT_TRUE(l.ArretEntree);
-  ASSERT_TRUE(LitLancement({{"program", prj}, {"stopOnEntry", false}, {"essai", {{"fichier", "/x/t.essais"}, {"cas", "UN"}}}},
+  // An absolute path stays as it is (with the drive of the folder on Windows).
+  const std::string ailleurs = (d.chemin.root_path() / "x/t.essais").generic_string();
+  ASSERT_TRUE(LitLancement({{"program", prj}, {"stopOnEntry", false}, {"essai", {{"fichier", ailleurs}, {"cas", "UN"}}}},
                            l, erreur));
-  EXPECT_EQ(l.Essai->Fichier, "/x/t.essais");
+  EXPECT_EQ(l.Essai->Fichier, ailleurs);
   EXPECT_FALSE(l.ArretEntree);
   for (const json& faux : {json("t.essais"), json{{"fichier", "t.essais"}}, json{{"fichier", ""}, {"cas", "UN"}},
                            json{{"fichier", "t.essais"}, {"cas", 3}}}) {
