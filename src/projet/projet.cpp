@@ -141,14 +141,18 @@ ResultatChargement ChargeProjet(const std::string& fichier, Projet& p, std::stri
   return ResultatChargement::Charge;
 }
 
-void CheminsDuSysteme([[maybe_unused]] Projet& projet) {
+std::string CheminLu(std::string chemin) {
 #ifndef _WIN32
-  auto barres = [](std::string& chemin) { std::replace(chemin.begin(), chemin.end(), '\\', '/'); };
-  for (auto& source : projet.Sources) barres(source);
-  barres(projet.Destination);
-  barres(projet.CheminSources);
-  barres(projet.CheminInclus);
+  std::replace(chemin.begin(), chemin.end(), '\\', '/');
 #endif
+  return chemin;
+}
+
+void CheminsDuSysteme(Projet& projet) {
+  for (auto& source : projet.Sources) source = CheminLu(std::move(source));
+  projet.Destination = CheminLu(std::move(projet.Destination));
+  projet.CheminSources = CheminLu(std::move(projet.CheminSources));
+  projet.CheminInclus = CheminLu(std::move(projet.CheminInclus));
 }
 
 }  // namespace korv

@@ -49,6 +49,9 @@ enum class ResultatChargement { Charge, PasUnProjet, Illisible };
 ResultatChargement ChargeProjet(const std::string& fichier, Projet& projet,
                                 std::string& message, ISystemeFichiers& fs = Disque());
 
+// One path of a project file as this system reads it: \ is a folder
+// separator on both systems (a project written on Windows reads anywhere).
+std::string CheminLu(std::string chemin);
 // The paths of a project as this system reads them, for a run: a project
 // written on Windows separates its folders by "\\", which other systems read
 // as "/" (in the sources, the destination and both search paths).

@@ -12,6 +12,7 @@
 #include <QToolButton>
 
 #include "execution/programme.h"
+#include "projet/projet.h"
 #include "socle/fichiers.h"
 #include "ui/commun/dialogues.h"
 #include "ui/simulation/fenetre_simulation.h"
@@ -204,20 +205,22 @@ void TFormAsm::Centre() {
   move(cadre.topLeft());
 }
 
-std::string TFormAsm::Destination() { return EditComp->text().toStdString(); }
+// The run reads the controls' paths as this system reads a project file's;
+// the controls, and so a saved project, keep them as written.
+std::string TFormAsm::Destination() { return CheminLu(EditComp->text().toStdString()); }
 
 std::vector<std::string> TFormAsm::Sources() {
   std::vector<std::string> sources;
-  for (const QString& s : LBSrc->Items()) sources.push_back(s.toStdString());
+  for (const QString& s : LBSrc->Items()) sources.push_back(CheminLu(s.toStdString()));
   return sources;
 }
 
-std::string TFormAsm::CheminSources() { return EditSrcPath->text().toStdString(); }
-std::string TFormAsm::CheminInclus() { return EditIncPath->text().toStdString(); }
+std::string TFormAsm::CheminSources() { return CheminLu(EditSrcPath->text().toStdString()); }
+std::string TFormAsm::CheminInclus() { return CheminLu(EditIncPath->text().toStdString()); }
 std::string TFormAsm::DossierProjet() { return DossierDe(NomProjet.toStdString()); }
 
 QString TFormAsm::CheminDuProjet(const QString& chemin) const {
-  return QString::fromStdString(CheminDepuis(DossierDe(NomProjet.toStdString()), chemin.toStdString()));
+  return QString::fromStdString(CheminDepuis(DossierDe(NomProjet.toStdString()), CheminLu(chemin.toStdString())));
 }
 
 void TFormAsm::MessageAjoute(const EntreeMessage& entree) {

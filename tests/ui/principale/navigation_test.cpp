@@ -166,6 +166,27 @@ TEST_F(ProjetAilleurs, UnProjetOuvertDAilleursLitSesCheminsDepuisSonDossier) {
   EXPECT_FALSE(fenetre.LBMsg->findItems(refus, Qt::MatchExactly).isEmpty()) << refus.toStdString();
 }
 
+TEST_F(ProjetAilleurs, UnProjetEcritSousWindowsSeLitAvecSesBarresInverses) {
+  // The same project with its folders separated by \: the run reads it, a
+  // double click opens its source, and a save keeps the paths as written.
+  dossier.Ecrit("jeu/jeu.prj", "[Produit]\r\nProduit=Assembleur\r\n[Sources]\r\nsrc\\t.asm\r\n[Binaire]\r\n"
+                               "out\\jeu.bin\r\n[Options]\r\n[Chemins]\r\nSources=mod\r\nInclus=inc\r\n");
+  fenetre.OuvreProjet(Chemin("jeu/jeu.prj"));
+  EXPECT_EQ(fenetre.EditComp->text(), "out\\jeu.bin");
+  fenetre.MIAssemblerClick();
+  EXPECT_THAT(Statut(), ElementsAre("jeu.prj", "", "Erreurs : 0"));
+  EXPECT_EQ(dossier.Lit("jeu/out/jeu.bin"), std::string("\x3E\x07\xCD\x05\x00\xC9", 6));
+  fenetre.show();
+  DoubleClic(*fenetre.LBSrc, 0);
+  ASSERT_EQ(fenetre.SourcesOuvertes->Fenetres().size(), 1);
+  EXPECT_EQ(fenetre.SourcesOuvertes->Fenetres()[0]->Editeur->Texte().toStdString(), dossier.Lit("jeu/src/t.asm"));
+  EXPECT_TRUE(dialogues.appels.empty()) << dialogues.appels.front();
+  fenetre.ASauver = true;
+  fenetre.MIEnregClick();
+  EXPECT_NE(dossier.Lit("jeu/jeu.prj").find("[Sources]\r\nsrc\\t.asm\r\n[Binaire]\r\nout\\jeu.bin\r\n"),
+            std::string::npos);
+}
+
 TEST_F(Navigation, UnFichierIntrouvableEstSignaleSansFenetre) {
   fenetre.MIAssemblerClick();
   const auto rangs = RangsLocalises();
