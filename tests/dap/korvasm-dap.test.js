@@ -203,7 +203,12 @@ test('stepBack rend la mémoire et les registres exacts', async () => {
   await arreteAEntree();
   await pointArret(horloge(), 31);
   await continueJusquA('breakpoint');
+  // ACTUEL filled with FFH first: the digit MOV M,A writes there always
+  // changes it, whatever the hour of the assembly (00:00:00 is its own text).
+  const ref = (await evalue('ACTUEL')).memoryReference;
+  await dc.customRequest('writeMemory', { memoryReference: ref, data: Buffer.alloc(8, 0xff).toString('base64') });
   const avant = await memoire('ACTUEL', 8);
+  assert.deepStrictEqual(avant, Buffer.alloc(8, 0xff));
   const hl = (await variable('Registres', 'HL')).value;
   await pas('nextRequest');
   const apres = await memoire('ACTUEL', 8);
